@@ -1,0 +1,40 @@
+#include "platform/engine/application.h"
+
+#include <mutex>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
+#include "platform/engine/scene.h"
+
+namespace plexa {
+namespace {
+std::mutex gNameMutex;
+std::string& ProductNameStorage() {
+  static auto* name = new std::string;
+  return *name;
+}
+}  // namespace
+
+void Application::SetProductName(std::string name) {
+  std::lock_guard lock(gNameMutex);
+  ProductNameStorage() = std::move(name);
+}
+
+std::string Application::ProductName() {
+  std::lock_guard lock(gNameMutex);
+  return ProductNameStorage();
+}
+
+void Application::Quit() {
+  PLEXA_DCHECK_MAIN_THREAD();
+  auto& state = EngineState::Get();
+  if (state.quitting) return;
+  state.quitting = true;
+  for (const auto& object : AllObjects())
+    for (const auto& component : object->Components())
+      if (component->IsAlive()) EngineAccess::OnApplicationQuit(*component);
+}
+
+bool Application::IsQuitting() { return EngineState::Get().quitting; }
+
+}  // namespace plexa

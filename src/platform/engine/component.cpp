@@ -1,0 +1,48 @@
+#include "platform/engine/component.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
+#include "platform/engine/scene.h"
+
+namespace plexa {
+
+bool Component::IsAlive() const {
+  if (destroyed_) return false;
+  auto object = object_.lock();
+  return object && object->IsAlive();
+}
+
+void Component::SetEnabled(bool enabled) {
+  PLEXA_DCHECK_MAIN_THREAD();
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!IsAlive()) return;
+  if (enabled)
+    OnEnable();
+  else
+    OnDisable();
+}
+
+void Component::Invoke(std::chrono::milliseconds delay, std::function<void()> task) {
+  PLEXA_DCHECK_MAIN_THREAD();
+  auto& state = EngineState::Get();
+  state.timers.push_back(
+      {Time::Now() + delay, state.nextTimerSequence++, weak_from_this(), std::move(task)});
+}
+
+bool IsAlive(const std::shared_ptr<Component>& component) {
+  return component && component->IsAlive();
+}
+
+void Destroy(const std::shared_ptr<Component>& component) {
+  PLEXA_DCHECK_MAIN_THREAD();
+  if (!component || EngineAccess::Destroyed(*component)) return;
+  auto object = component->gameObject();
+  const bool wasAlive = component->IsAlive();
+  if (wasAlive && component->Enabled()) EngineAccess::OnDisable(*component);
+  EngineAccess::Destroyed(*component) = true;
+  if (wasAlive) EngineAccess::OnDestroy(*component);
+  if (object) object->Detach(component.get());
+}
+
+}  // namespace plexa

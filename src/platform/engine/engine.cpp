@@ -1,0 +1,171 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+#include "platform/engine/engine_state.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+
+namespace plexa {
+namespace {
+
+std::atomic<std::int64_t> gTimeOffsetMs{0};
+
+std::string DescribeCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+void FlushQueuedLogs(std::vector<QueuedLog>& logs) {
+  for (auto& entry : logs) Log::Write(entry.type, entry.message, entry.stackTrace);
+}
+
+void Deliver(const QueuedMessage& message) {
+  auto object = FindObject(message.object);
+  if (!object) {
+    Log::Warning("SendMessage: no scene object named \"", message.object, "\"; message \"",
+                 message.method, "\" dropped");
+    return;
+  }
+  bool received = false;
+  for (const auto& component : object->Components()) {
+    if (!component->IsAlive()) continue;  // destroyed by an earlier receiver
+    try {
+      received = component->ReceiveMessage(message.method, message.text) || received;
+    } catch (...) {
+      received = true;
+      Log::Exception("SendMessage: " + message.object + "." + message.method +
+                     " threw: " + DescribeCurrentException());
+    }
+  }
+  if (!received) {
+    Log::Warning("SendMessage: no component of \"", message.object,
+                 "\" has a message method \"", message.method, "\"; message dropped");
+  }
+}
+
+void DeliverMessages(EngineState& state) {
+  std::vector<QueuedMessage> messages;
+  std::vector<QueuedLog> logs;
+  {
+    std::lock_guard lock(state.queueMutex);
+    messages.swap(state.messages);
+    logs.swap(state.logs);
+  }
+  FlushQueuedLogs(logs);
+  for (const auto& message : messages) Deliver(message);
+}
+
+void RunStarts(EngineState& state) {
+  // Components attached while these starts run start on the next frame.
+  std::vector<std::weak_ptr<Component>> pending;
+  pending.swap(state.pendingStarts);
+  for (auto& weak : pending) {
+    auto component = weak.lock();
+    if (!component || !component->IsAlive() || EngineAccess::Started(*component)) continue;
+    if (!component->Enabled()) {
+      state.pendingStarts.push_back(weak);  // starts when it is enabled
+      continue;
+    }
+    EngineAccess::Started(*component) = true;
+    EngineAccess::Start(*component);
+  }
+}
+
+void RunTimers(EngineState& state) {
+  const auto now = Time::Now();
+  std::vector<TimedTask> due;
+  auto split = std::stable_partition(state.timers.begin(), state.timers.end(),
+                                     [now](const TimedTask& t) { return t.due > now; });
+  std::move(split, state.timers.end(), std::back_inserter(due));
+  state.timers.erase(split, state.timers.end());
+  std::sort(due.begin(), due.end(), [](const TimedTask& a, const TimedTask& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+  for (auto& task : due) {
+    auto owner = task.owner.lock();
+    if (!owner || !owner->IsAlive()) continue;
+    task.task();
+  }
+}
+
+}  // namespace
+
+EngineState& EngineState::Get() {
+  static auto* state = new EngineState;
+  return *state;
+}
+
+void Engine::BindMainThread() {
+  auto& state = EngineState::Get();
+  std::lock_guard lock(state.mainThreadMutex);
+  state.mainThread = std::this_thread::get_id();
+  state.mainThreadBound = true;
+}
+
+bool Engine::IsMainThread() {
+  auto& state = EngineState::Get();
+  std::lock_guard lock(state.mainThreadMutex);
+  if (!state.mainThreadBound) {
+    state.mainThread = std::this_thread::get_id();
+    state.mainThreadBound = true;
+  }
+  return state.mainThread == std::this_thread::get_id();
+}
+
+void Engine::Step() {
+  PLEXA_DCHECK_MAIN_THREAD();
+  auto& state = EngineState::Get();
+  DeliverMessages(state);
+  RunStarts(state);
+  RunTimers(state);
+}
+
+void Engine::GuiPass() {
+  PLEXA_DCHECK_MAIN_THREAD();
+  for (const auto& object : AllObjects()) {
+    for (const auto& component : object->Components()) {
+      if (!component->HasGui() || !component->IsAlive() || !component->Enabled()) continue;
+      EngineAccess::OnGUI(*component);
+    }
+  }
+}
+
+void Engine::Frame() {
+  Step();
+  GuiPass();
+}
+
+void Engine::RunFramesFor(std::chrono::milliseconds duration) {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  do {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    Step();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+Time::Clock::time_point Time::Now() {
+  return Clock::now() + std::chrono::milliseconds(gTimeOffsetMs.load());
+}
+
+void Time::AdvanceForTesting(std::chrono::milliseconds by) { gTimeOffsetMs += by.count(); }
+
+}  // namespace plexa

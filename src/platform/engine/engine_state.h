@@ -1,0 +1,84 @@
+#pragma once
+
+// Internal state of the engine layer, shared by its source files. One
+// instance lives for the whole process and is never destroyed, so threads
+// that outlive main (a Java SDK thread, say) never reach freed memory.
+
+#include <cassert>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+
+namespace plexa {
+
+struct QueuedMessage {
+  std::string object;
+  std::string method;
+  std::string text;
+};
+
+struct QueuedLog {
+  LogType type;
+  std::string message;
+  std::string stackTrace;
+};
+
+struct TimedTask {
+  std::chrono::steady_clock::time_point due;
+  std::uint64_t sequence;
+  std::weak_ptr<Component> owner;
+  std::function<void()> task;
+};
+
+struct EngineState {
+  static EngineState& Get();
+
+  // Main thread only.
+  std::vector<std::shared_ptr<SceneObject>> objects;
+  std::vector<std::weak_ptr<Component>> pendingStarts;
+  std::vector<TimedTask> timers;
+  std::uint64_t nextTimerSequence = 0;
+  bool quitting = false;
+
+  // Any thread, under `queueMutex`.
+  std::mutex queueMutex;
+  std::vector<QueuedMessage> messages;
+  std::vector<QueuedLog> logs;
+
+  std::mutex mainThreadMutex;
+  std::thread::id mainThread;
+  bool mainThreadBound = false;
+};
+
+// Gives the engine's source files access to private parts of components.
+class EngineAccess {
+ public:
+  static void Awake(Component& c) { c.Awake(); }
+  static void Start(Component& c) { c.Start(); }
+  static void OnEnable(Component& c) { c.OnEnable(); }
+  static void OnDisable(Component& c) { c.OnDisable(); }
+  static void OnDestroy(Component& c) { c.OnDestroy(); }
+  static void OnApplicationQuit(Component& c) { c.OnApplicationQuit(); }
+  static void OnGUI(Component& c) { c.OnGUI(); }
+  static bool& Started(Component& c) { return c.started_; }
+  static bool& Destroyed(Component& c) { return c.destroyed_; }
+  static void SetObject(Component& c, const std::shared_ptr<SceneObject>& o) { c.object_ = o; }
+};
+
+}  // namespace plexa
+
+#ifdef NDEBUG
+#define PLEXA_DCHECK_MAIN_THREAD() ((void)0)
+#else
+#define PLEXA_DCHECK_MAIN_THREAD() \
+  assert(::plexa::Engine::IsMainThread() && "scene operation off the main thread")
+#endif

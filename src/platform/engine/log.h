@@ -1,0 +1,66 @@
+#pragma once
+
+// The engine log. Every entry goes to the output sink (standard output by
+// default) and raises the log-message event with (message, stack trace, type).
+// Entries written on the main thread are handled at once; entries written on
+// any other thread are queued and handled by the next frame step, so the
+// event is always raised on the main thread.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/events/handler_list.h"
+
+namespace plexa {
+
+enum class LogType { Log, Warning, Error, Exception };
+
+// "Log", "Warning", "Error", "Exception".
+std::string_view ToString(LogType type);
+
+class Log {
+ public:
+  using MessageEvent =
+      HandlerList<void(const std::string& message, const std::string& stackTrace, LogType type)>;
+  using Sink = std::function<void(LogType type, const std::string& message)>;
+
+  // Writes the pieces joined without separator. The joined text is built in a
+  // reused per-thread buffer, so steady-state logging does not allocate.
+  template <class... Pieces>
+  static void Info(const Pieces&... pieces) {
+    WritePieces(LogType::Log, pieces...);
+  }
+  template <class... Pieces>
+  static void Warning(const Pieces&... pieces) {
+    WritePieces(LogType::Warning, pieces...);
+  }
+  template <class... Pieces>
+  static void Error(const Pieces&... pieces) {
+    WritePieces(LogType::Error, pieces...);
+  }
+  static void Exception(std::string_view message, std::string_view stackTrace = {});
+
+  static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});
+
+  // The log-message event. Handlers run on the main thread.
+  static MessageEvent& messageReceived();
+
+  // Replaces the output sink; an empty sink discards output. Returns the old one.
+  static Sink SetSink(Sink sink);
+  // The default sink: one line per entry on standard output, warnings,
+  // errors and exceptions marked with a prefix.
+  static void WriteToStdout(LogType type, const std::string& message);
+
+ private:
+  template <class... Pieces>
+  static void WritePieces(LogType type, const Pieces&... pieces) {
+    std::string& buffer = AcquireBuffer();
+    (buffer.append(std::string_view(pieces)), ...);
+    WriteFromBuffer(type, buffer);
+  }
+  static std::string& AcquireBuffer();
+  static void WriteFromBuffer(LogType type, std::string& buffer);
+};
+
+}  // namespace plexa

@@ -1,0 +1,77 @@
+#include "platform/engine/scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
+
+namespace plexa {
+
+SceneObject::SceneObject(Key, std::string name) : name_(std::move(name)) {}
+
+std::shared_ptr<SceneObject> SceneObject::Create(std::string name) {
+  PLEXA_DCHECK_MAIN_THREAD();
+  auto object = std::make_shared<SceneObject>(Key{}, std::move(name));
+  EngineState::Get().objects.push_back(object);
+  return object;
+}
+
+std::vector<std::shared_ptr<Component>> SceneObject::Components() const {
+  std::vector<std::shared_ptr<Component>> live;
+  for (const auto& component : components_)
+    if (component->IsAlive()) live.push_back(component);
+  return live;
+}
+
+void SceneObject::Attach(const std::shared_ptr<Component>& component) {
+  PLEXA_DCHECK_MAIN_THREAD();
+  EngineAccess::SetObject(*component, shared_from_this());
+  components_.push_back(component);
+  EngineState::Get().pendingStarts.push_back(component);
+  EngineAccess::Awake(*component);
+  if (component->IsAlive() && component->Enabled()) EngineAccess::OnEnable(*component);
+}
+
+void SceneObject::Detach(const Component* component) {
+  std::erase_if(components_, [component](const auto& c) { return c.get() == component; });
+}
+
+std::shared_ptr<SceneObject> CreateObject(std::string name) {
+  return SceneObject::Create(std::move(name));
+}
+
+std::shared_ptr<SceneObject> FindObject(std::string_view name) {
+  PLEXA_DCHECK_MAIN_THREAD();
+  for (const auto& object : EngineState::Get().objects)
+    if (object->IsAlive() && object->Name() == name) return object;
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<SceneObject>> AllObjects() {
+  std::vector<std::shared_ptr<SceneObject>> live;
+  for (const auto& object : EngineState::Get().objects)
+    if (object->IsAlive()) live.push_back(object);
+  return live;
+}
+
+bool IsAlive(const std::shared_ptr<SceneObject>& object) { return object && object->IsAlive(); }
+
+void Destroy(const std::shared_ptr<SceneObject>& object) {
+  PLEXA_DCHECK_MAIN_THREAD();
+  if (!IsAlive(object)) return;
+  // Copy: OnDestroy steps may attach or destroy other components.
+  const auto components = object->components_;
+  for (const auto& component : components) Destroy(component);
+  object->alive_ = false;
+  object->components_.clear();
+  std::erase(EngineState::Get().objects, object);
+}
+
+void LoadScene() {
+  PLEXA_DCHECK_MAIN_THREAD();
+  const auto objects = EngineState::Get().objects;
+  for (const auto& object : objects)
+    if (!object->IsPersistent()) Destroy(object);
+}
+
+}  // namespace plexa
