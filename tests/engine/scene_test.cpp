@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+
+namespace {
+
+using plexa::Component;
+using plexa::Engine;
+
+std::vector<std::string> gSteps;
+
+class Recorder : public Component {
+ public:
+  std::string tag = "r";
+
+ protected:
+  void Awake() override { gSteps.push_back("Awake"); }
+  void Start() override { gSteps.push_back("Start"); }
+  void OnEnable() override { gSteps.push_back("OnEnable"); }
+  void OnDisable() override { gSteps.push_back("OnDisable"); }
+  void OnDestroy() override { gSteps.push_back("OnDestroy"); }
+  void OnApplicationQuit() override { gSteps.push_back("OnApplicationQuit"); }
+};
+
+class Other : public Component {};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gSteps.clear(); }
+};
+
+TEST_F(SceneTest, ObjectsAreFoundByNameUntilDestroyed) {
+  auto a = plexa::CreateObject("Main Camera");
+  auto b = plexa::CreateObject("Main Camera");
+  EXPECT_EQ(plexa::FindObject("Main Camera"), a);  // the oldest of equal names
+  EXPECT_EQ(plexa::FindObject("main camera"), nullptr);
+  plexa::Destroy(a);
+  EXPECT_FALSE(plexa::IsAlive(a));
+  EXPECT_EQ(plexa::FindObject("Main Camera"), b);
+  plexa::Destroy(a);  // destroying twice is harmless
+  EXPECT_FALSE(plexa::IsAlive(std::shared_ptr<plexa::SceneObject>()));
+}
+
+TEST_F(SceneTest, SceneLoadKeepsOnlyPersistentObjects) {
+  auto kept = plexa::CreateObject("GlobalMono");
+  kept->DontDestroyOnLoad();
+  auto dropped = plexa::CreateObject("Panel");
+  auto component = dropped->AddComponent<Recorder>();
+  plexa::LoadScene();
+  EXPECT_TRUE(plexa::IsAlive(kept));
+  EXPECT_FALSE(plexa::IsAlive(dropped));
+  EXPECT_FALSE(plexa::IsAlive(std::static_pointer_cast<Component>(component)));
+  EXPECT_EQ(plexa::FindObject("Panel"), nullptr);
+}
+
+TEST_F(SceneTest, ComponentStepsRunInEngineOrder) {
+  auto object = plexa::CreateObject("o");
+  auto c = object->AddComponent<Recorder>();
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable"}));
+  Engine::Step();
+  Engine::Step();  // Start runs once, on the first frame after attaching
+  c->SetEnabled(false);
+  c->SetEnabled(false);  // no change, no step
+  c->SetEnabled(true);
+  plexa::Destroy(std::static_pointer_cast<Component>(c));
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable",
+                                              "OnEnable", "OnDisable", "OnDestroy"}));
+  EXPECT_FALSE(c->IsAlive());
+  EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(SceneTest, DisabledComponentStartsWhenEnabled) {
+  auto c = plexa::CreateObject("o")->AddComponent<Recorder>();
+  c->SetEnabled(false);
+  Engine::Step();
+  EXPECT_EQ(std::count(gSteps.begin(), gSteps.end(), "Start"), 0);
+  c->SetEnabled(true);
+  Engine::Step();
+  EXPECT_EQ(std::count(gSteps.begin(), gSteps.end(), "Start"), 1);
+}
+
+TEST_F(SceneTest, ComponentsAreFetchedByType) {
+  auto object = plexa::CreateObject("o");
+  EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+  auto r = object->AddComponent<Recorder>();
+  auto o = object->AddComponent<Other>();
+  EXPECT_EQ(object->GetComponent<Recorder>(), r);
+  EXPECT_EQ(object->GetComponent<Other>(), o);
+  EXPECT_EQ(object->GetComponent<Component>(), r);
+  EXPECT_EQ(r->gameObject(), object);
+  EXPECT_EQ(object->Components().size(), 2u);
+}
+
+TEST_F(SceneTest, DestroyingTheObjectMakesItsComponentsAbsent) {
+  auto object = plexa::CreateObject("o");
+  std::shared_ptr<Component> c = object->AddComponent<Recorder>();
+  plexa::Destroy(object);
+  EXPECT_FALSE(plexa::IsAlive(c));
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "OnDisable", "OnDestroy"}));
+  EXPECT_FALSE(plexa::IsAlive(c->gameObject()));
+}
+
+TEST_F(SceneTest, ApplicationQuitReachesEveryLiveComponentOnce) {
+  plexa::CreateObject("a")->AddComponent<Recorder>();
+  auto b = plexa::CreateObject("b")->AddComponent<Recorder>();
+  b->SetEnabled(false);
+  gSteps.clear();
+  plexa::Application::Quit();
+  plexa::Application::Quit();
+  EXPECT_TRUE(plexa::Application::IsQuitting());
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"OnApplicationQuit", "OnApplicationQuit"}));
+}
+
+class Timed : public Component {};
+
+TEST_F(SceneTest, TimedTasksRunWhenDueOnTheMainThreadAndDieWithTheComponent) {
+  std::vector<std::string> ran;
+  auto object = plexa::CreateObject("t");
+  auto keep = object->AddComponent<Timed>();
+  auto gone = object->AddComponent<Timed>();
+  keep->Invoke(std::chrono::milliseconds(200), [&] { ran.push_back("late"); });
+  keep->Invoke(std::chrono::milliseconds(100), [&] { ran.push_back("early"); });
+  keep->Invoke(std::chrono::milliseconds(100), [&] { ran.push_back("early2"); });
+  gone->Invoke(std::chrono::milliseconds(100), [&] { ran.push_back("gone"); });
+  Engine::Step();
+  EXPECT_TRUE(ran.empty());
+  plexa::Destroy(std::static_pointer_cast<Component>(gone));
+  plexa::Time::AdvanceForTesting(std::chrono::milliseconds(150));
+  Engine::Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"early", "early2"}));
+  plexa::Time::AdvanceForTesting(std::chrono::milliseconds(100));
+  Engine::Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"early", "early2", "late"}));
+}
+
+}  // namespace

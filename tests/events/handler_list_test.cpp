@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/events/handler_list.h"
+
+namespace {
+
+using plexa::Handler;
+using plexa::HandlerList;
+using IntHandler = Handler<void(int)>;
+using IntList = HandlerList<void(int)>;
+
+std::vector<std::string>* gCalls = nullptr;
+
+void FreeA(int v) { gCalls->push_back("A" + std::to_string(v)); }
+void FreeB(int v) { gCalls->push_back("B" + std::to_string(v)); }
+
+struct Target {
+  explicit Target(std::string n) : name(std::move(n)) {}
+  void On(int v) { gCalls->push_back(name + ".On" + std::to_string(v)); }
+  void Other(int v) { gCalls->push_back(name + ".Other" + std::to_string(v)); }
+  std::string name;
+};
+
+class HandlerListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gCalls = &calls; }
+  void TearDown() override { gCalls = nullptr; }
+  std::vector<std::string> calls;
+};
+
+TEST_F(HandlerListTest, EqualityFollowsTargetAndFunction) {
+  auto t1 = std::make_shared<Target>("t1");
+  auto t2 = std::make_shared<Target>("t2");
+  auto lambda = IntHandler::Of([](int) {});
+  auto lambdaCopy = lambda;
+  auto sameLooking = IntHandler::Of([](int) {});
+
+  struct Case {
+    const char* what;
+    IntHandler a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"free function with itself", IntHandler(&FreeA), IntHandler(&FreeA), true},
+      {"two free functions", IntHandler(&FreeA), IntHandler(&FreeB), false},
+      {"member on same target", IntHandler::Bind(t1, &Target::On), IntHandler::Bind(t1, &Target::On),
+       true},
+      {"member on other target", IntHandler::Bind(t1, &Target::On),
+       IntHandler::Bind(t2, &Target::On), false},
+      {"other member on same target", IntHandler::Bind(t1, &Target::On),
+       IntHandler::Bind(t1, &Target::Other), false},
+      {"lambda with its copy", lambda, lambdaCopy, true},
+      {"two lambdas of the same text", lambda, sameLooking, false},
+      {"free function against lambda", IntHandler(&FreeA), lambda, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.what;
+}
+
+TEST_F(HandlerListTest, RaiseCallsInOrderOfAdding) {
+  IntList list;
+  auto t = std::make_shared<Target>("t");
+  list.Add(&FreeA);
+  list.Add(IntHandler::Bind(t, &Target::On));
+  list.Add(&FreeB);
+  list.Add(&FreeA);  // the same handler twice runs twice
+  list.Raise(7);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A7", "t.On7", "B7", "A7"}));
+}
+
+TEST_F(HandlerListTest, EmptyRaiseDoesNothing) {
+  IntList list;
+  list.Raise(1);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(HandlerListTest, RemoveTakesOutTheLastEqualEntry) {
+  IntList list;
+  list.Add(&FreeA);
+  list.Add(&FreeB);
+  list.Add(&FreeA);
+  list.Add(&FreeB);
+  list.Remove(&FreeA);
+  list.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A1", "B1", "B1"}));
+
+  calls.clear();
+  list.Remove(IntHandler::Of([](int) {}));  // not registered: unchanged
+  list.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A2", "B2", "B2"}));
+}
+
+TEST_F(HandlerListTest, RemoveByAnEqualBoundHandler) {
+  IntList list;
+  auto t = std::make_shared<Target>("t");
+  list.Add(IntHandler::Bind(t, &Target::On));
+  list.Remove(IntHandler::Bind(t, &Target::On));  // a distinct but equal object
+  EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(HandlerListTest, RaiseUsesTheSnapshotTakenWhenItBegan) {
+  IntList list;
+  auto late = IntHandler::Of([this](int v) { calls.push_back("late" + std::to_string(v)); });
+  list.Add(IntHandler::Of([&](int v) {
+    calls.push_back("first" + std::to_string(v));
+    list.Remove(&FreeB);  // placed after this one: still runs in this raise
+    list.Add(late);       // added during the raise: runs from the next one
+  }));
+  list.Add(&FreeB);
+  list.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first1", "B1"}));
+  calls.clear();
+  list.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first2", "late2"}));
+}
+
+TEST_F(HandlerListTest, ThrowingHandlerEndsTheRaiseAndReachesTheRaiser) {
+  IntList list;
+  list.Add(&FreeA);
+  list.Add(IntHandler::Of([](int) { throw std::runtime_error("boom"); }));
+  list.Add(&FreeB);
+  EXPECT_THROW(list.Raise(3), std::runtime_error);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A3"}));
+}
+
+TEST_F(HandlerListTest, BoundHandlerKeepsItsTargetAlive) {
+  IntList list;
+  std::weak_ptr<Target> weak;
+  {
+    auto t = std::make_shared<Target>("kept");
+    weak = t;
+    list.Add(IntHandler::Bind(t, &Target::On));
+  }
+  ASSERT_FALSE(weak.expired());
+  list.Raise(5);
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept.On5"}));
+  list.Remove(IntHandler::Bind(weak.lock(), &Target::On));
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(HandlerListTest, ArgumentsReachHandlersUnchanged) {
+  HandlerList<void(const std::string&, bool)> list;
+  std::vector<std::pair<std::string, bool>> got;
+  list.Add(decltype(list)::HandlerType::Of(
+      [&](const std::string& s, bool b) { got.emplace_back(s, b); }));
+  list.Raise("60300", true);
+  list.Raise("中文", false);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"60300", true}, {"中文", false}}));
+}
+
+// Many threads add and remove on one list at once; no registration may be lost.
+TEST(HandlerListConcurrency, RacingAddsAndRemovesLoseNothing) {
+  constexpr int kThreads = 8;
+  constexpr int kPerThread = 500;
+  IntList list;
+  std::atomic<int> sum{0};
+  std::vector<IntHandler> handlers;
+  for (int i = 0; i < kThreads * kPerThread; ++i)
+    handlers.push_back(IntHandler::Of([&sum](int v) { sum += v; }));
+  // Each thread adds its handlers, removes every second one, and raises meanwhile.
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) list.Add(handlers[t * kPerThread + i]);
+      for (int i = 0; i < kPerThread; i += 2) {
+        list.Remove(handlers[t * kPerThread + i]);
+        list.Raise(0);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(list.Size(), static_cast<std::size_t>(kThreads * kPerThread / 2));
+  list.Raise(1);
+  EXPECT_EQ(sum.load(), kThreads * kPerThread / 2);
+  for (int i = 1; i < kThreads * kPerThread; i += 2) EXPECT_TRUE(list.Contains(handlers[i]));
+}
+
+}  // namespace
