@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/engine/scene.h"
+
+// The live component of type T on `sceneObject`, attaching a new one when it
+// has none; a second T is never attached. An absent or destroyed object is a
+// caller error, reported as std::invalid_argument.
+template <class T>
+std::shared_ptr<T> GetOrAddComponent(const std::shared_ptr<plexa::SceneObject>& sceneObject) {
+  if (!plexa::IsAlive(sceneObject))
+    throw std::invalid_argument("GetOrAddComponent: no live scene object");
+  if (auto existing = sceneObject->GetComponent<T>()) return existing;
+  return sceneObject->AddComponent<T>();
+}

@@ -1,0 +1,19 @@
+#include "services/global_mono.h"
+
+#include "platform/engine/scene.h"
+#include "services/get_or_add_component.h"
+
+std::shared_ptr<GlobalMono> GlobalMono::m_Instance;
+
+std::shared_ptr<GlobalMono> GlobalMono::Instance() {
+  if (m_Instance && m_Instance->IsAlive()) return m_Instance;
+  auto host = plexa::FindObject(monoObjName);
+  if (!host) {
+    // Only a host created here is kept across scene loads; one found in the
+    // scene is used as it is.
+    host = plexa::CreateObject(monoObjName);
+    host->DontDestroyOnLoad();
+  }
+  m_Instance = GetOrAddComponent<GlobalMono>(host);
+  return m_Instance;
+}
