@@ -5,9 +5,22 @@
 // std::atomic_load / std::atomic_compare_exchange_weak free functions where it
 // does not (as in the C++ library of the Android toolchain). Define
 // PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR to build the fallback on any library.
+//
+// ThreadSanitizer builds use the fallback too: libstdc++ 12's specialisation
+// releases its internal lock with a relaxed store after a load, which
+// ThreadSanitizer reports as a race against the next writer.
 
 #include <atomic>
 #include <memory>
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer) && !defined(__SANITIZE_THREAD__)
+#define __SANITIZE_THREAD__ 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR)
+#define PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR 1
+#endif
 
 namespace plexa {
 
