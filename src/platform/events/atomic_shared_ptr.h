@@ -13,12 +13,14 @@
 #include <atomic>
 #include <memory>
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer) && !defined(__SANITIZE_THREAD__)
-#define __SANITIZE_THREAD__ 1
+#if defined(__SANITIZE_THREAD__)
+#define PLEXA_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PLEXA_UNDER_TSAN 1
 #endif
 #endif
-#if defined(__SANITIZE_THREAD__) && !defined(PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR)
+#if defined(PLEXA_UNDER_TSAN) && !defined(PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR)
 #define PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR 1
 #endif
 
