@@ -4,6 +4,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/engine/resources.h"
 
 namespace {
@@ -41,6 +43,27 @@ TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
                            "sub\\inner", "", "link"}) {
     EXPECT_THROW(Resources::LoadText(name), ResourceError) << name;
   }
+}
+
+}  // namespace
+
+#include "platform/engine/settings.h"
+
+namespace {
+
+TEST(Settings, SetGetEraseAndEnvironment) {
+  using plexa::Settings;
+  EXPECT_EQ(Settings::Get("lumora.pubKey"), std::nullopt);
+  EXPECT_EQ(Settings::GetOr("lumora.pubKey", "fallback"), "fallback");
+  Settings::Set("lumora.pubKey", "k1");
+  EXPECT_EQ(Settings::Get("lumora.pubKey"), "k1");
+  ::setenv("LUMORA_TEST_SETTING", "from-env", 1);
+  EXPECT_TRUE(Settings::SetFromEnvironment("lumora.pubKey", "LUMORA_TEST_SETTING"));
+  EXPECT_EQ(Settings::Get("lumora.pubKey"), "from-env");
+  ::setenv("LUMORA_TEST_SETTING", "", 1);
+  EXPECT_FALSE(Settings::SetFromEnvironment("lumora.pubKey", "LUMORA_TEST_SETTING"));
+  Settings::Erase("lumora.pubKey");
+  EXPECT_EQ(Settings::Get("lumora.pubKey"), std::nullopt);
 }
 
 }  // namespace
