@@ -1,0 +1,20 @@
+// On a device the VM arrives when the game's library is loaded. Built only
+// for Android: on the desktop the VM comes from Vm::Create, and a second
+// JNI_OnLoad would clash with whatever library embeds this one.
+
+#if defined(__ANDROID__)
+
+#include <jni.h>
+
+#include "platform/java/vm.h"
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+  try {
+    plexa::java::Vm::Adopt(vm);
+    return JNI_VERSION_1_6;
+  } catch (...) {
+    return JNI_ERR;  // the loading Java code sees UnsatisfiedLinkError
+  }
+}
+
+#endif

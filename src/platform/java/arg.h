@@ -1,0 +1,103 @@
+#pragma once
+
+// An owned call argument, for argument lists built at run time:
+//
+//   std::vector<plexa::java::Arg> args = {std::string("Lumora"), 3, true, activity};
+//   activity.CallWith<void>("InitAnalyticsSdk", args);
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/java/arg_view.h"
+#include "platform/java/object.h"
+
+namespace plexa::java {
+
+class Arg {
+ public:
+  // Java null (as an object).
+  Arg() = default;
+  Arg(std::string text) : kind_(ArgKind::Text), text_(std::move(text)) {}
+  Arg(std::string_view text) : Arg(std::string(text)) {}
+  Arg(const char* text)
+      : kind_(ArgKind::Text), text_(text ? std::optional<std::string>(text) : std::nullopt) {}
+  Arg(std::optional<std::string> text) : kind_(ArgKind::Text), text_(std::move(text)) {}
+  Arg(std::nullopt_t) : kind_(ArgKind::Text) {}
+  Arg(std::int32_t value) : kind_(ArgKind::Int), number_(value) {}
+  Arg(bool value) : kind_(ArgKind::Bool), flag_(value) {}
+  template <std::integral T>
+  Arg(T) = delete;
+  Arg(plexa::java::Object object) : kind_(ArgKind::Object), object_(std::move(object)) {}
+  Arg(const Class& cls) : kind_(ArgKind::Object), object_(ClassObject(cls)) {}
+
+  static Arg Text(std::optional<std::string> text) { return Arg(std::move(text)); }
+  static Arg Int(std::int32_t value) { return Arg(value); }
+  static Arg Bool(bool value) { return Arg(value); }
+  static Arg Object(plexa::java::Object object) { return Arg(std::move(object)); }
+  // A proxy's Java object, matched as a proxy of its interface.
+  static Arg ProxyObject(plexa::java::Object proxy) {
+    Arg arg(std::move(proxy));
+    arg.kind_ = ArgKind::Proxy;
+    return arg;
+  }
+
+  ArgKind Kind() const noexcept { return kind_; }
+
+  detail::ArgView AsArgView() const {
+    switch (kind_) {
+      case ArgKind::Text:
+        return text_ ? detail::ArgView(*text_) : detail::ArgView(std::nullopt);
+      case ArgKind::Int:
+        return detail::ArgView(number_);
+      case ArgKind::Bool:
+        return detail::ArgView(flag_);
+      case ArgKind::Object:
+      case ArgKind::Proxy:
+        break;
+    }
+    return detail::ArgView::Handle(kind_, object_.Get());
+  }
+
+ private:
+  static plexa::java::Object ClassObject(const Class& cls);
+
+  ArgKind kind_ = ArgKind::Object;
+  bool flag_ = false;
+  std::int32_t number_ = 0;
+  std::optional<std::string> text_;
+  plexa::java::Object object_;
+};
+
+namespace detail {
+std::vector<ArgView> ViewsOf(std::span<const Arg> args);
+}
+
+template <class R>
+R Object::CallWith(std::string_view method, std::span<const Arg> args) const {
+  const std::vector<detail::ArgView> views = detail::ViewsOf(args);
+  detail::ResultSlot slot(detail::ResultOf<R>::kKind);
+  detail::InvokeInstance(ref_, method, views, slot);
+  return detail::ResultOf<R>::Take(slot);
+}
+
+template <class R>
+R Object::CallStaticWith(std::string_view method, std::span<const Arg> args) const {
+  const std::vector<detail::ArgView> views = detail::ViewsOf(args);
+  detail::ResultSlot slot(detail::ResultOf<R>::kKind);
+  detail::InvokeStatic(detail::ClassOf(ref_), method, views, slot);
+  return detail::ResultOf<R>::Take(slot);
+}
+
+template <class R>
+R Class::CallStaticWith(std::string_view method, std::span<const Arg> args) const {
+  const std::vector<detail::ArgView> views = detail::ViewsOf(args);
+  detail::ResultSlot slot(detail::ResultOf<R>::kKind);
+  detail::InvokeStatic(info_, method, views, slot);
+  return detail::ResultOf<R>::Take(slot);
+}
+
+}  // namespace plexa::java

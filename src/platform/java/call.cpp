@@ -1,0 +1,656 @@
+// Calls by method name: resolution through reflection (once per class, name
+// and argument kinds), then plain JNI calls with the cached method ID.
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/java/arg.h"
+#include "platform/java/env.h"
+#include "platform/java/exception.h"
+#include "platform/java/object.h"
+#include "platform/java/text.h"
+#include "platform/java/vm.h"
+#include "platform/java/vm_state.h"
+
+namespace plexa::java {
+namespace detail {
+namespace {
+
+constexpr std::size_t kMaxArgs = 20;
+constexpr jint kStaticModifier = 0x0008;
+constexpr jint kFinalModifier = 0x0010;
+
+std::uint64_t EncodeKinds(std::span<const ArgView> args) {
+  if (args.size() > kMaxArgs) {
+    throw Error("a bridge call takes at most " + std::to_string(kMaxArgs) + " arguments");
+  }
+  std::uint64_t kinds = args.size();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    kinds |= static_cast<std::uint64_t>(args[i].kind) << (5 + 3 * i);
+  }
+  return kinds;
+}
+
+std::size_t MethodHash(const ClassInfo* owner, bool isStatic, std::uint64_t kinds,
+                       std::string_view name) {
+  const auto seed = reinterpret_cast<std::uintptr_t>(owner) ^ (kinds * 0x9E3779B97F4A7C15ull) ^
+                    static_cast<std::uintptr_t>(isStatic);
+  return HashText(name, seed);
+}
+
+const char* KindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::Text:
+      return "text";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Bool:
+      return "boolean";
+    case ArgKind::Object:
+      return "object";
+    case ArgKind::Proxy:
+      return "proxy";
+  }
+  return "?";
+}
+
+std::string ClassName(JNIEnv* env, const Jdk& jdk, jobject cls) {
+  auto name = static_cast<jstring>(env->CallObjectMethod(cls, jdk.classGetName));
+  ThrowIfPending(env);
+  std::string text = ReadJavaString(env, name).value_or("?");
+  env->DeleteLocalRef(name);
+  return text;
+}
+
+// One parameter of a candidate method and how the argument reaches it.
+struct Match {
+  Conversion conversion;
+  int rank;        // among primitive conversions of one kind: lower is more specific
+  GlobalRef type;  // the parameter type
+  bool isObjectType;
+};
+
+bool IsReferenceConversion(Conversion c) {
+  return c == Conversion::Text || c == Conversion::BoxInt || c == Conversion::BoxBool ||
+         c == Conversion::Reference;
+}
+
+std::optional<Match> Applicable(JNIEnv* env, const Jdk& jdk, jclass type, const ArgView& arg) {
+  auto same = [&](const GlobalRef& known) {
+    return env->IsSameObject(type, known.Get()) == JNI_TRUE;
+  };
+  auto assignableFrom = [&](const GlobalRef& from) {
+    return env->IsAssignableFrom(static_cast<jclass>(from.Get()), type) == JNI_TRUE;
+  };
+  auto match = [&](Conversion c, int rank) {
+    return std::optional<Match>(
+        Match{c, rank, GlobalRef::NewFrom(env, type), same(jdk.objectClass)});
+  };
+  switch (arg.kind) {
+    case ArgKind::Text:
+      if (assignableFrom(jdk.stringClass)) return match(Conversion::Text, 0);
+      return std::nullopt;
+    case ArgKind::Int:
+      if (same(jdk.intType)) return match(Conversion::Int, 0);
+      if (same(jdk.longType)) return match(Conversion::IntToLong, 1);
+      if (assignableFrom(jdk.integerClass)) return match(Conversion::BoxInt, 2);
+      return std::nullopt;
+    case ArgKind::Bool:
+      if (same(jdk.booleanType)) return match(Conversion::Bool, 0);
+      if (assignableFrom(jdk.booleanClass)) return match(Conversion::BoxBool, 1);
+      return std::nullopt;
+    case ArgKind::Object:
+    case ArgKind::Proxy:
+      // Primitive types accept no object; IsInstanceOf answers false for them.
+      if (arg.object == nullptr) {
+        if (same(jdk.booleanType) || same(jdk.byteType) || same(jdk.charType) ||
+            same(jdk.shortType) || same(jdk.intType) || same(jdk.longType) || same(jdk.floatType) ||
+            same(jdk.doubleType)) {
+          return std::nullopt;
+        }
+        return match(Conversion::Reference, 0);
+      }
+      if (env->IsInstanceOf(arg.object, type)) return match(Conversion::Reference, 0);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+struct Candidate {
+  GlobalRef method;
+  std::vector<Match> params;
+  bool isBridge;
+};
+
+// Whether `a` is at least as specific as `b` in every parameter.
+bool AtLeastAsSpecific(JNIEnv* env, const Candidate& a, const Candidate& b) {
+  for (std::size_t i = 0; i < a.params.size(); ++i) {
+    const Match& x = a.params[i];
+    const Match& y = b.params[i];
+    if (IsReferenceConversion(x.conversion) && IsReferenceConversion(y.conversion)) {
+      if (!env->IsAssignableFrom(static_cast<jclass>(x.type.Get()),
+                                 static_cast<jclass>(y.type.Get()))) {
+        return false;
+      }
+    } else if (x.rank > y.rank) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string DescribeCall(const ClassInfo* owner, bool isStatic, std::string_view name,
+                         std::span<const ArgView> args) {
+  std::string text =
+      std::string(isStatic ? "static " : "") + owner->name + "." + std::string(name) + "(";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += KindName(args[i].kind);
+  }
+  return text + ")";
+}
+
+ReturnKind ReturnKindOf(JNIEnv* env, const Jdk& jdk, jobject type) {
+  auto same = [&](const GlobalRef& known) {
+    return env->IsSameObject(type, known.Get()) == JNI_TRUE;
+  };
+  if (same(jdk.voidType)) return ReturnKind::Void;
+  if (same(jdk.booleanType)) return ReturnKind::Boolean;
+  if (same(jdk.byteType)) return ReturnKind::Byte;
+  if (same(jdk.charType)) return ReturnKind::Char;
+  if (same(jdk.shortType)) return ReturnKind::Short;
+  if (same(jdk.intType)) return ReturnKind::Int;
+  if (same(jdk.longType)) return ReturnKind::Long;
+  if (same(jdk.floatType)) return ReturnKind::Float;
+  if (same(jdk.doubleType)) return ReturnKind::Double;
+  return ReturnKind::Reference;
+}
+
+const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, bool isStatic,
+                           std::string_view name, std::span<const ArgView> args,
+                           std::uint64_t kinds, std::size_t hash) {
+  const Jdk& jdk = state.jdk;
+  LocalFrame frame(env, 16);
+  auto methods =
+      static_cast<jobjectArray>(env->CallObjectMethod(owner->Get(), jdk.classGetMethods));
+  ThrowIfPending(env);
+  const jsize count = env->GetArrayLength(methods);
+
+  std::vector<Candidate> candidates;
+  for (jsize i = 0; i < count; ++i) {
+    // Each method is inspected in a frame of its own; survivors become globals.
+    LocalFrame inspect(env, static_cast<jint>(args.size()) + 8);
+    jobject method = env->GetObjectArrayElement(methods, i);
+    ThrowIfPending(env);
+    auto methodName = static_cast<jstring>(env->CallObjectMethod(method, jdk.methodGetName));
+    ThrowIfPending(env);
+    if (ReadJavaString(env, methodName) != name) continue;
+    const jint modifiers = env->CallIntMethod(method, jdk.methodGetModifiers);
+    ThrowIfPending(env);
+    if (((modifiers & kStaticModifier) != 0) != isStatic) continue;
+    auto types =
+        static_cast<jobjectArray>(env->CallObjectMethod(method, jdk.methodGetParameterTypes));
+    ThrowIfPending(env);
+    if (static_cast<std::size_t>(env->GetArrayLength(types)) != args.size()) continue;
+
+    Candidate candidate;
+    bool fits = true;
+    for (std::size_t p = 0; p < args.size() && fits; ++p) {
+      auto type = static_cast<jclass>(env->GetObjectArrayElement(types, static_cast<jsize>(p)));
+      ThrowIfPending(env);
+      std::optional<Match> m = Applicable(env, jdk, type, args[p]);
+      env->DeleteLocalRef(type);
+      if (m) {
+        candidate.params.push_back(std::move(*m));
+      } else {
+        fits = false;
+      }
+    }
+    if (!fits) continue;
+    candidate.isBridge = env->CallBooleanMethod(method, jdk.methodIsBridge) == JNI_TRUE;
+    ThrowIfPending(env);
+    candidate.method = GlobalRef::NewFrom(env, method);
+    candidates.push_back(std::move(candidate));
+  }
+
+  // Compiler-made bridge methods only count when nothing else fits.
+  bool anyPlain = false;
+  for (const Candidate& c : candidates) anyPlain = anyPlain || !c.isBridge;
+  if (anyPlain) std::erase_if(candidates, [](const Candidate& c) { return c.isBridge; });
+
+  if (candidates.empty()) {
+    throw JavaException("java.lang.NoSuchMethodError",
+                        "no public method " + DescribeCall(owner, isStatic, name, args));
+  }
+  const Candidate* best = nullptr;
+  for (const Candidate& c : candidates) {
+    bool beatsAll = true;
+    for (const Candidate& other : candidates) {
+      if (&other != &c && !AtLeastAsSpecific(env, c, other)) {
+        beatsAll = false;
+        break;
+      }
+    }
+    if (beatsAll) {
+      best = &c;
+      break;
+    }
+  }
+  if (best == nullptr) {
+    throw Error("ambiguous call " + DescribeCall(owner, isStatic, name, args) + ": " +
+                std::to_string(candidates.size()) + " public methods fit equally well");
+  }
+
+  jobject returnType = env->CallObjectMethod(best->method.Get(), jdk.methodGetReturnType);
+  ThrowIfPending(env);
+  jmethodID id = env->FromReflectedMethod(best->method.Get());
+  ThrowIfPending(env);
+
+  std::lock_guard lock(state.writeMutex);
+  auto sameKey = [&](const MethodEntry& m) {
+    return m.owner == owner && m.isStatic == isStatic && m.kinds == kinds && m.name == name;
+  };
+  const MethodEntry* first = state.methods.Find(hash, sameKey);
+  for (const MethodEntry* m = first; m != nullptr;
+       m = m->alternative.load(std::memory_order_acquire)) {
+    if (m->id == id) return *m;  // another thread resolved it meanwhile
+  }
+  MethodEntry& entry = state.methodStore.emplace_back();
+  entry.hash = hash;
+  entry.owner = owner;
+  entry.isStatic = isStatic;
+  entry.kinds = kinds;
+  entry.name = std::string(name);
+  entry.id = id;
+  entry.returns = ReturnKindOf(env, jdk, returnType);
+  entry.returnsString = env->IsSameObject(returnType, jdk.stringClass.Get()) == JNI_TRUE;
+  entry.returnTypeName = ClassName(env, jdk, returnType);
+  entry.description = owner->name + "." + std::string(name) + "(";
+  for (std::size_t p = 0; p < best->params.size(); ++p) {
+    const Match& m = best->params[p];
+    if (p > 0) entry.description += ", ";
+    entry.description += ClassName(env, jdk, m.type.Get());
+    Param param{m.conversion, {}};
+    if (m.conversion == Conversion::Reference && !m.isObjectType) param.checkType = m.type;
+    entry.params.push_back(std::move(param));
+  }
+  entry.description += ")";
+  if (first == nullptr) {
+    state.methods.Insert(&entry);
+  } else {
+    const MethodEntry* last = first;
+    while (const MethodEntry* next = last->alternative.load(std::memory_order_relaxed)) last = next;
+    last->alternative.store(&entry, std::memory_order_release);
+  }
+  return entry;
+}
+
+// Whether the object arguments are instances of the parameter types this
+// resolution was made for (a call with other classes may need another).
+bool ArgumentsFit(JNIEnv* env, const MethodEntry& method, std::span<const ArgView> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Param& param = method.params[i];
+    if (param.checkType && args[i].object != nullptr &&
+        !env->IsInstanceOf(args[i].object, static_cast<jclass>(param.checkType.Get()))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const MethodEntry& FindMethod(JNIEnv* env, VmState& state, const ClassInfo* owner, bool isStatic,
+                              std::string_view name, std::span<const ArgView> args) {
+  const std::uint64_t kinds = EncodeKinds(args);
+  const std::size_t hash = MethodHash(owner, isStatic, kinds, name);
+  auto sameKey = [&](const MethodEntry& m) {
+    return m.owner == owner && m.isStatic == isStatic && m.kinds == kinds && m.name == name;
+  };
+  for (const MethodEntry* m = state.methods.Find(hash, sameKey); m != nullptr;
+       m = m->alternative.load(std::memory_order_acquire)) {
+    if (ArgumentsFit(env, *m, args)) return *m;
+  }
+  return Resolve(env, state, owner, isStatic, name, args, kinds, hash);
+}
+
+const char* WantName(ResultKind want) {
+  switch (want) {
+    case ResultKind::Void:
+      return "nothing";
+    case ResultKind::Bool:
+      return "bool";
+    case ResultKind::Int:
+      return "std::int32_t";
+    case ResultKind::Text:
+      return "text";
+    case ResultKind::Object:
+      return "Object";
+  }
+  return "?";
+}
+
+[[noreturn]] void ResultMismatch(const MethodEntry& method, ResultKind want) {
+  throw Error(method.description + " returns " + method.returnTypeName +
+              ", which cannot be read as " + WantName(want));
+}
+
+void CheckResultFits(const MethodEntry& method, ResultKind want) {
+  const ReturnKind r = method.returns;
+  bool fits = false;
+  switch (want) {
+    case ResultKind::Void:
+      fits = true;
+      break;
+    case ResultKind::Bool:
+      fits = r == ReturnKind::Boolean || r == ReturnKind::Reference;
+      break;
+    case ResultKind::Int:
+      fits = r == ReturnKind::Int || r == ReturnKind::Short || r == ReturnKind::Byte ||
+             r == ReturnKind::Char || r == ReturnKind::Reference;
+      break;
+    case ResultKind::Text:
+    case ResultKind::Object:
+      fits = r == ReturnKind::Reference;
+      break;
+  }
+  if (!fits) ResultMismatch(method, want);
+}
+
+jvalue Convert(JNIEnv* env, const Jdk& jdk, Conversion conversion, const ArgView& arg) {
+  jvalue value{};
+  switch (conversion) {
+    case Conversion::Text:
+      value.l = arg.flag ? nullptr : NewJavaString(env, std::string_view(arg.data, arg.size));
+      break;
+    case Conversion::Int:
+      value.i = arg.number;
+      break;
+    case Conversion::IntToLong:
+      value.j = arg.number;
+      break;
+    case Conversion::BoxInt:
+      value.l = env->CallStaticObjectMethod(static_cast<jclass>(jdk.integerClass.Get()),
+                                            jdk.integerValueOf, static_cast<jint>(arg.number));
+      ThrowIfPending(env);
+      break;
+    case Conversion::Bool:
+      value.z = arg.flag ? JNI_TRUE : JNI_FALSE;
+      break;
+    case Conversion::BoxBool:
+      value.l = env->CallStaticObjectMethod(static_cast<jclass>(jdk.booleanClass.Get()),
+                                            jdk.booleanValueOf,
+                                            static_cast<jboolean>(arg.flag ? JNI_TRUE : JNI_FALSE));
+      ThrowIfPending(env);
+      break;
+    case Conversion::Reference:
+      value.l = arg.object;
+      break;
+  }
+  return value;
+}
+
+// Reads a returned reference as the wanted result.
+void StoreReference(JNIEnv* env, const Jdk& jdk, const MethodEntry& method, jobject result,
+                    ResultSlot& out) {
+  switch (out.want) {
+    case ResultKind::Void:
+      return;
+    case ResultKind::Object:
+      out.object = GlobalRef::NewFrom(env, result);
+      return;
+    case ResultKind::Text:
+      if (result == nullptr) return;
+      if (!method.returnsString &&
+          !env->IsInstanceOf(result, static_cast<jclass>(jdk.stringClass.Get()))) {
+        ResultMismatch(method, out.want);
+      }
+      out.text = ReadJavaString(env, static_cast<jstring>(result));
+      return;
+    case ResultKind::Bool:
+      if (result == nullptr ||
+          !env->IsInstanceOf(result, static_cast<jclass>(jdk.booleanClass.Get()))) {
+        ResultMismatch(method, out.want);
+      }
+      out.flag = env->CallBooleanMethod(result, jdk.booleanBooleanValue) == JNI_TRUE;
+      ThrowIfPending(env);
+      return;
+    case ResultKind::Int:
+      if (result == nullptr ||
+          !env->IsInstanceOf(result, static_cast<jclass>(jdk.integerClass.Get()))) {
+        ResultMismatch(method, out.want);
+      }
+      out.number = env->CallIntMethod(result, jdk.integerIntValue);
+      ThrowIfPending(env);
+      return;
+  }
+}
+
+void Invoke(JNIEnv* env, const ClassInfo* owner, jobject self, std::string_view name,
+            std::span<const ArgView> args, ResultSlot& out) {
+  VmState& state = State();
+  const bool isStatic = self == nullptr;
+  // Sized for the converted arguments, the result and the checks.
+  LocalFrame frame(env, static_cast<jint>(args.size()) + 4);
+  const MethodEntry& method = FindMethod(env, state, owner, isStatic, name, args);
+  CheckResultFits(method, out.want);
+
+  std::array<jvalue, kMaxArgs> values;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    values[i] = Convert(env, state.jdk, method.params[i].conversion, args[i]);
+  }
+  const jvalue* v = values.data();
+  const jclass cls = owner->Get();
+  const jmethodID id = method.id;
+  jvalue result{};
+  switch (method.returns) {
+    case ReturnKind::Void:
+      isStatic ? env->CallStaticVoidMethodA(cls, id, v) : env->CallVoidMethodA(self, id, v);
+      break;
+    case ReturnKind::Boolean:
+      result.z = isStatic ? env->CallStaticBooleanMethodA(cls, id, v)
+                          : env->CallBooleanMethodA(self, id, v);
+      break;
+    case ReturnKind::Byte:
+      result.b =
+          isStatic ? env->CallStaticByteMethodA(cls, id, v) : env->CallByteMethodA(self, id, v);
+      break;
+    case ReturnKind::Char:
+      result.c =
+          isStatic ? env->CallStaticCharMethodA(cls, id, v) : env->CallCharMethodA(self, id, v);
+      break;
+    case ReturnKind::Short:
+      result.s =
+          isStatic ? env->CallStaticShortMethodA(cls, id, v) : env->CallShortMethodA(self, id, v);
+      break;
+    case ReturnKind::Int:
+      result.i =
+          isStatic ? env->CallStaticIntMethodA(cls, id, v) : env->CallIntMethodA(self, id, v);
+      break;
+    case ReturnKind::Long:
+      result.j =
+          isStatic ? env->CallStaticLongMethodA(cls, id, v) : env->CallLongMethodA(self, id, v);
+      break;
+    case ReturnKind::Float:
+      result.f =
+          isStatic ? env->CallStaticFloatMethodA(cls, id, v) : env->CallFloatMethodA(self, id, v);
+      break;
+    case ReturnKind::Double:
+      result.d =
+          isStatic ? env->CallStaticDoubleMethodA(cls, id, v) : env->CallDoubleMethodA(self, id, v);
+      break;
+    case ReturnKind::Reference:
+      result.l =
+          isStatic ? env->CallStaticObjectMethodA(cls, id, v) : env->CallObjectMethodA(self, id, v);
+      break;
+  }
+  ThrowIfPending(env);
+
+  switch (method.returns) {
+    case ReturnKind::Boolean:
+      out.flag = result.z == JNI_TRUE;
+      break;
+    case ReturnKind::Byte:
+      out.number = result.b;
+      break;
+    case ReturnKind::Char:
+      out.number = result.c;
+      break;
+    case ReturnKind::Short:
+      out.number = result.s;
+      break;
+    case ReturnKind::Int:
+      out.number = result.i;
+      break;
+    case ReturnKind::Reference:
+      StoreReference(env, state.jdk, method, result.l, out);
+      break;
+    default:
+      break;
+  }
+}
+
+const FieldEntry& FindField(JNIEnv* env, VmState& state, const ClassInfo* owner,
+                            std::string_view name) {
+  const std::size_t hash = HashText(name, reinterpret_cast<std::uintptr_t>(owner));
+  auto sameKey = [&](const FieldEntry& f) { return f.owner == owner && f.name == name; };
+  if (const FieldEntry* known = state.fields.Find(hash, sameKey)) return *known;
+
+  const Jdk& jdk = state.jdk;
+  LocalFrame frame(env, 8);
+  jstring fieldName = NewJavaString(env, name);
+  jobject field = env->CallObjectMethod(owner->Get(), jdk.classGetField, fieldName);
+  ThrowIfPending(env);  // NoSuchFieldException
+  const jint modifiers = env->CallIntMethod(field, jdk.fieldGetModifiers);
+  ThrowIfPending(env);
+  jobject type = env->CallObjectMethod(field, jdk.fieldGetType);
+  ThrowIfPending(env);
+  const std::string where = owner->name + "." + std::string(name);
+  if ((modifiers & kStaticModifier) == 0) throw Error("field " + where + " is not static");
+  if (ReturnKindOf(env, jdk, type) != ReturnKind::Reference) {
+    throw Error("field " + where + " holds a primitive " + ClassName(env, jdk, type) +
+                ", not an object");
+  }
+  jfieldID id = env->FromReflectedField(field);
+  ThrowIfPending(env);
+  GlobalRef typeRef = GlobalRef::NewFrom(env, type);
+
+  std::lock_guard lock(state.writeMutex);
+  if (const FieldEntry* known = state.fields.Find(hash, sameKey)) return *known;
+  FieldEntry& entry = state.fieldStore.emplace_back();
+  entry.hash = hash;
+  entry.owner = owner;
+  entry.name = std::string(name);
+  entry.id = id;
+  entry.type = std::move(typeRef);
+  entry.isFinal = (modifiers & kFinalModifier) != 0;
+  state.fields.Insert(&entry);
+  return entry;
+}
+
+}  // namespace
+
+void InvokeInstance(const GlobalRef& self, std::string_view method, std::span<const ArgView> args,
+                    ResultSlot& out) {
+  if (!self) throw Error("instance method " + std::string(method) + " called on a null object");
+  JNIEnv* env = Env();
+  Invoke(env, ClassOf(self), self.Get(), method, args, out);
+}
+
+void InvokeStatic(const ClassInfo* owner, std::string_view method, std::span<const ArgView> args,
+                  ResultSlot& out) {
+  if (owner == nullptr) {
+    throw Error("static method " + std::string(method) + " called on a null class");
+  }
+  Invoke(Env(), owner, nullptr, method, args, out);
+}
+
+const ClassInfo* ClassOf(const GlobalRef& object) {
+  if (!object) throw Error("a null object has no class");
+  if (const ClassInfo* known = object.KnownClass()) return known;
+  JNIEnv* env = Env();
+  LocalFrame frame(env, 4);
+  const ClassInfo& info = ClassOfClass(env, env->GetObjectClass(object.Get()));
+  object.SetKnownClass(&info);
+  return &info;
+}
+
+std::vector<ArgView> ViewsOf(std::span<const Arg> args) {
+  std::vector<ArgView> views;
+  views.reserve(args.size());
+  for (const Arg& arg : args) views.push_back(arg.AsArgView());
+  return views;
+}
+
+}  // namespace detail
+
+Object Object::New(std::string_view dottedName) {
+  JNIEnv* env = Env();
+  const detail::ClassInfo& info = detail::ClassNamed(env, dottedName);
+  jmethodID constructor = info.defaultConstructor.load(std::memory_order_acquire);
+  if (constructor == nullptr) {
+    constructor = env->GetMethodID(info.Get(), "<init>", "()V");
+    detail::ThrowIfPending(env);  // NoSuchMethodError: no constructor without arguments
+    info.defaultConstructor.store(constructor, std::memory_order_release);
+  }
+  LocalFrame frame(env, 4);
+  jobject object = env->NewObject(info.Get(), constructor);
+  detail::ThrowIfPending(env);
+  GlobalRef ref = GlobalRef::NewFrom(env, object);
+  ref.SetKnownClass(&info);
+  return Object(std::move(ref));
+}
+
+Object Object::FromLocal(JNIEnv* env, jobject object) {
+  return Object(GlobalRef::NewFrom(env, object));
+}
+
+Class Object::GetClass() const { return Class(detail::ClassOf(ref_)); }
+
+bool Object::IsSameObject(const Object& other) const {
+  if (IsNull() || other.IsNull()) return IsNull() == other.IsNull();
+  return Env()->IsSameObject(Get(), other.Get()) == JNI_TRUE;
+}
+
+Class Class::ForName(std::string_view dottedName) {
+  return Class(&detail::ClassNamed(Env(), dottedName));
+}
+
+jclass Class::Get() const noexcept { return info_ ? info_->Get() : nullptr; }
+
+const std::string& Class::Name() const {
+  if (info_ == nullptr) throw Error("a null class has no name");
+  return info_->name;
+}
+
+Object Class::GetStaticField(std::string_view name) const {
+  if (info_ == nullptr)
+    throw Error("static field " + std::string(name) + " read from a null class");
+  JNIEnv* env = Env();
+  const detail::FieldEntry& field = detail::FindField(env, detail::State(), info_, name);
+  LocalFrame frame(env, 4);
+  jobject value = env->GetStaticObjectField(info_->Get(), field.id);
+  detail::ThrowIfPending(env);
+  return Object(GlobalRef::NewFrom(env, value));
+}
+
+void Class::SetStaticField(std::string_view name, const Object& value) const {
+  if (info_ == nullptr) throw Error("static field " + std::string(name) + " set on a null class");
+  JNIEnv* env = Env();
+  const detail::FieldEntry& field = detail::FindField(env, detail::State(), info_, name);
+  const std::string where = info_->name + "." + std::string(name);
+  if (field.isFinal) throw Error("field " + where + " is final");
+  if (value && !env->IsInstanceOf(value.Get(), static_cast<jclass>(field.type.Get()))) {
+    throw Error("the value does not fit field " + where);
+  }
+  env->SetStaticObjectField(info_->Get(), field.id, value.Get());
+  detail::ThrowIfPending(env);
+}
+
+Object Arg::ClassObject(const Class& cls) {
+  return cls.IsNull() ? plexa::java::Object() : plexa::java::Object(cls.Info()->ref);
+}
+
+}  // namespace plexa::java

@@ -1,0 +1,97 @@
+#include "platform/java/env.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/java/exception.h"
+
+namespace plexa::java {
+namespace {
+
+// The env of a thread whose attachment this bridge owns: attached on demand
+// or by a guard, or the thread that created the VM. Envs of threads attached
+// by someone else are not cached, since their owner may detach them.
+thread_local JNIEnv* t_ownedEnv = nullptr;
+
+pthread_key_t g_detachKey;
+std::once_flag g_detachKeyOnce;
+
+// Runs when a thread attached on demand ends.
+void DetachAtThreadExit(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
+
+char g_threadName[] = "plexa-native";
+
+JNIEnv* Attach(JavaVM* vm) {
+  JNIEnv* env = nullptr;
+  JavaVMAttachArgs args{JNI_VERSION_1_6, g_threadName, nullptr};
+  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+    throw Error("cannot attach this thread to the Java VM");
+  }
+  return env;
+}
+
+// Set as soon as a VM arrives, before the bridge's own state is ready, so
+// references made while the state is being built can be released.
+std::atomic<JavaVM*> g_rawVm{nullptr};
+
+JavaVM* RawVm() {
+  JavaVM* vm = g_rawVm.load(std::memory_order_acquire);
+  if (vm == nullptr) throw Error("no Java VM: create it with plexa::java::Vm::Create first");
+  return vm;
+}
+
+// JNI_OK with *env set, or JNI_EDETACHED.
+jint ExistingEnv(JavaVM* vm, JNIEnv** env) {
+  jint rc = vm->GetEnv(reinterpret_cast<void**>(env), JNI_VERSION_1_6);
+  if (rc != JNI_OK && rc != JNI_EDETACHED) throw Error("the Java VM refused this thread's env");
+  return rc;
+}
+
+}  // namespace
+
+namespace detail {
+void SetRawVm(JavaVM* vm) noexcept { g_rawVm.store(vm, std::memory_order_release); }
+// The VM's creating thread stays attached for the life of the process.
+void AdoptCreatingThread(JNIEnv* env) noexcept { t_ownedEnv = env; }
+}  // namespace detail
+
+JNIEnv* Env() {
+  if (t_ownedEnv != nullptr) return t_ownedEnv;
+  JavaVM* vm = RawVm();
+  JNIEnv* env = nullptr;
+  if (ExistingEnv(vm, &env) == JNI_OK) return env;
+  std::call_once(g_detachKeyOnce, [] { pthread_key_create(&g_detachKey, &DetachAtThreadExit); });
+  env = Attach(vm);
+  t_ownedEnv = env;
+  pthread_setspecific(g_detachKey, vm);
+  return env;
+}
+
+AttachGuard::AttachGuard() {
+  if (t_ownedEnv != nullptr) {
+    env_ = t_ownedEnv;
+    return;
+  }
+  JavaVM* vm = RawVm();
+  if (ExistingEnv(vm, &env_) == JNI_OK) return;
+  env_ = Attach(vm);
+  t_ownedEnv = env_;
+  attached_ = true;
+}
+
+AttachGuard::~AttachGuard() {
+  if (!attached_) return;
+  t_ownedEnv = nullptr;
+  RawVm()->DetachCurrentThread();
+}
+
+LocalFrame::LocalFrame(JNIEnv* env, jint capacity) : env_(env) {
+  if (env->PushLocalFrame(capacity) != 0) {
+    detail::ThrowIfPending(env);
+    throw Error("cannot push a JNI local frame");
+  }
+}
+
+}  // namespace plexa::java

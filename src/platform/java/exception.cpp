@@ -1,0 +1,115 @@
+#include "platform/java/exception.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/java/text.h"
+#include "platform/java/vm.h"
+#include "platform/java/vm_state.h"
+
+namespace plexa::java {
+namespace {
+
+std::string WhatOf(const std::string& className, const std::string& message) {
+  return message.empty() ? className : className + ": " + message;
+}
+
+// Reads the class name and message of `thrown` with no exception pending.
+// Works before the bridge's own caches exist (while the VM is starting).
+void Describe(JNIEnv* env, jthrowable thrown, std::string& className, std::string& message) {
+  const detail::Jdk* jdk = Vm::Current() ? &Vm::Current()->State().jdk : nullptr;
+  jclass thrownClass = env->GetObjectClass(thrown);
+  jmethodID getName = jdk ? jdk->classGetName : nullptr;
+  jmethodID getMessage = jdk ? jdk->throwableGetMessage : nullptr;
+  if (getName == nullptr) {
+    jclass classClass = env->FindClass("java/lang/Class");
+    if (classClass != nullptr)
+      getName = env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
+  }
+  if (getMessage == nullptr) {
+    jclass throwable = env->FindClass("java/lang/Throwable");
+    if (throwable != nullptr) {
+      getMessage = env->GetMethodID(throwable, "getMessage", "()Ljava/lang/String;");
+    }
+  }
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return;
+  }
+  auto name = static_cast<jstring>(env->CallObjectMethod(thrownClass, getName));
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+  } else if (auto text = ReadJavaString(env, name)) {
+    className = std::move(*text);
+  }
+  auto text = static_cast<jstring>(env->CallObjectMethod(thrown, getMessage));
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+  } else if (auto read = ReadJavaString(env, text)) {
+    message = std::move(*read);
+  }
+}
+
+[[noreturn]] void ThrowPending(JNIEnv* env) {
+  jthrowable thrown = env->ExceptionOccurred();
+  env->ExceptionClear();
+  std::string className = "java.lang.Throwable";
+  std::string message;
+  if (env->PushLocalFrame(16) == 0) {
+    try {
+      Describe(env, thrown, className, message);
+    } catch (...) {
+      // Keep what was read: the original failure matters more than this one.
+      if (env->ExceptionCheck()) env->ExceptionClear();
+    }
+    env->PopLocalFrame(nullptr);
+  } else {
+    env->ExceptionClear();
+  }
+  env->DeleteLocalRef(thrown);
+  throw JavaException(std::move(className), std::move(message));
+}
+
+}  // namespace
+
+JavaException::JavaException(std::string className, std::string message)
+    : Error(WhatOf(className, message)),
+      className_(std::move(className)),
+      message_(std::move(message)) {}
+
+namespace detail {
+
+void ThrowIfPending(JNIEnv* env) {
+  if (env->ExceptionCheck()) ThrowPending(env);
+}
+
+void ThrowToJava(JNIEnv* env, const char* className, const char* message) noexcept {
+  if (env->ExceptionCheck()) return;  // a Java exception is on its way already
+  try {
+    if (env->PushLocalFrame(8) != 0) {
+      env->ExceptionClear();
+    } else {
+      // Built by hand rather than with ThrowNew, which takes modified UTF-8.
+      jclass cls = env->FindClass(className);
+      jmethodID init = cls ? env->GetMethodID(cls, "<init>", "(Ljava/lang/String;)V") : nullptr;
+      jobject thrown = nullptr;
+      if (init != nullptr) {
+        jstring text = NewJavaString(env, message);
+        thrown = env->NewObject(cls, init, text);
+      }
+      if (env->ExceptionCheck()) env->ExceptionClear();
+      if (thrown != nullptr) env->Throw(static_cast<jthrowable>(thrown));
+      env->PopLocalFrame(nullptr);
+      if (thrown != nullptr) return;
+    }
+  } catch (...) {
+    if (env->ExceptionCheck()) return;
+  }
+  if (env->ExceptionCheck()) return;
+  if (jclass fallback = env->FindClass("java/lang/RuntimeException")) {
+    env->ThrowNew(fallback, "native failure");
+  }
+}
+
+}  // namespace detail
+}  // namespace plexa::java

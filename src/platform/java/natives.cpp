@@ -1,0 +1,137 @@
+// The native methods of the engine's Java side. Each entry point catches
+// everything: a C++ exception must never unwind into the Java frames.
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/engine/messages.h"
+#include "platform/java/env.h"
+#include "platform/java/exception.h"
+#include "platform/java/proxy.h"
+#include "platform/java/text.h"
+#include "platform/java/vm.h"
+#include "platform/java/vm_state.h"
+
+namespace plexa::java::detail {
+namespace {
+
+constexpr const char* kRuntimeException = "java/lang/RuntimeException";
+
+// Turns whatever is in flight into a Java RuntimeException for the caller.
+void RethrowToJava(JNIEnv* env, const char* where) noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ThrowToJava(env, kRuntimeException, (std::string(where) + ": " + e.what()).c_str());
+  } catch (...) {
+    ThrowToJava(env, kRuntimeException, (std::string(where) + ": unknown C++ failure").c_str());
+  }
+}
+
+void JNICALL SendMessageNative(JNIEnv* env, jclass, jstring objectName, jstring methodName,
+                               jstring text) noexcept {
+  try {
+    plexa::SendMessage(ReadJavaString(env, objectName).value_or(std::string()),
+                       ReadJavaString(env, methodName).value_or(std::string()),
+                       ReadJavaString(env, text).value_or(std::string()));
+  } catch (...) {
+    RethrowToJava(env, "PlexaPlayer.SendMessage");
+  }
+}
+
+ProxyValue ToProxyValue(JNIEnv* env, const Jdk& jdk, jobject value) {
+  if (value == nullptr) return std::monostate{};
+  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.stringClass.Get()))) {
+    return ReadJavaString(env, static_cast<jstring>(value)).value_or(std::string());
+  }
+  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.integerClass.Get()))) {
+    const jint number = env->CallIntMethod(value, jdk.integerIntValue);
+    ThrowIfPending(env);
+    return static_cast<std::int32_t>(number);
+  }
+  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.booleanClass.Get()))) {
+    const jboolean flag = env->CallBooleanMethod(value, jdk.booleanBooleanValue);
+    ThrowIfPending(env);
+    return flag == JNI_TRUE;
+  }
+  return Object::FromLocal(env, value);
+}
+
+void JNICALL InvokeNative(JNIEnv* env, jclass, jlong id, jstring method,
+                          jobjectArray args) noexcept {
+  try {
+    VmState& state = State();
+    std::shared_ptr<const Proxy::Handler> handler;
+    {
+      std::lock_guard lock(state.proxies.mutex);
+      auto it = state.proxies.handlers.find(id);
+      if (it == state.proxies.handlers.end()) return;  // released: nothing to call
+      handler = it->second;
+    }
+    LocalFrame frame(env, 8);
+    std::string name = ReadJavaString(env, method).value_or(std::string());
+    std::vector<ProxyValue> values;
+    const jsize count = args ? env->GetArrayLength(args) : 0;
+    values.reserve(static_cast<std::size_t>(count));
+    for (jsize i = 0; i < count; ++i) {
+      jobject value = env->GetObjectArrayElement(args, i);
+      ThrowIfPending(env);
+      values.push_back(ToProxyValue(env, state.jdk, value));
+      env->DeleteLocalRef(value);
+    }
+    const ProxyCall call(std::move(name), std::move(values));
+    if (*handler) (*handler)(call);
+  } catch (...) {
+    RethrowToJava(env, "native proxy");
+  }
+}
+
+void JNICALL ReleaseNative(JNIEnv*, jclass, jlong id) noexcept {
+  try {
+    VmState& state = State();
+    std::shared_ptr<const Proxy::Handler> dropped;  // destroyed outside the lock
+    std::lock_guard lock(state.proxies.mutex);
+    auto it = state.proxies.handlers.find(id);
+    if (it == state.proxies.handlers.end()) return;
+    dropped = std::move(it->second);
+    state.proxies.handlers.erase(it);
+  } catch (const std::exception& e) {
+    try {
+      Log::Error("native proxy release failed: ", std::string_view(e.what()));
+    } catch (...) {
+    }
+  } catch (...) {
+  }
+}
+
+void Register(JNIEnv* env, const GlobalRef& cls, const char* what,
+              std::vector<JNINativeMethod> methods) {
+  if (env->RegisterNatives(static_cast<jclass>(cls.Get()), methods.data(),
+                           static_cast<jint>(methods.size())) != JNI_OK) {
+    env->ExceptionClear();
+    throw Error(std::string("the Java bridge cannot register the natives of ") + what);
+  }
+}
+
+char kSendMessage[] = "SendMessage";
+char kSendMessageSignature[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+char kInvokeNative[] = "invokeNative";
+char kInvokeNativeSignature[] = "(JLjava/lang/String;[Ljava/lang/Object;)V";
+char kRelease[] = "release";
+char kReleaseSignature[] = "(J)V";
+
+}  // namespace
+
+void RegisterNatives(JNIEnv* env, VmState& state) {
+  Register(env, state.jdk.playerClass, "plexa.engine.PlexaPlayer",
+           {{kSendMessage, kSendMessageSignature, reinterpret_cast<void*>(&SendMessageNative)}});
+  Register(env, state.jdk.invocationHandlerClass, "plexa.engine.NativeInvocationHandler",
+           {{kInvokeNative, kInvokeNativeSignature, reinterpret_cast<void*>(&InvokeNative)},
+            {kRelease, kReleaseSignature, reinterpret_cast<void*>(&ReleaseNative)}});
+}
+
+}  // namespace plexa::java::detail

@@ -1,0 +1,163 @@
+#include "platform/java/text.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/java/exception.h"
+
+namespace plexa::java {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::size_t kStackUnits = 256;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Decodes one UTF-8 sequence at `text[i]`, advancing `i`. Malformed input
+// (overlong forms, surrogates, values past U+10FFFF, truncated sequences)
+// gives U+FFFD and consumes one byte.
+char32_t DecodeOne(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t minimum = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    value = lead & 0x1F;
+    minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    value = lead & 0x0F;
+    minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    value = lead & 0x07;
+    minimum = 0x10000;
+  } else {
+    ++i;
+    return kReplacement;
+  }
+  if (i + length > text.size()) {
+    ++i;
+    return kReplacement;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(text[i + k]);
+    if (!IsContinuation(byte)) {
+      ++i;
+      return kReplacement;
+    }
+    value = (value << 6) | (byte & 0x3F);
+  }
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    ++i;
+    return kReplacement;
+  }
+  i += length;
+  return value;
+}
+
+void AppendCodePoint(char32_t value, std::string& out) {
+  if (value < 0x80) {
+    out.push_back(static_cast<char>(value));
+  } else if (value < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (value >> 6)));
+    out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+  } else if (value < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (value >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (value >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+  }
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AppendUtf16(std::string_view utf8, std::u16string& out) {
+  out.reserve(out.size() + utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t value = DecodeOne(utf8, i);
+    if (value < 0x10000) {
+      out.push_back(static_cast<char16_t>(value));
+    } else {
+      const char32_t offset = value - 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+    }
+  }
+}
+
+void AppendUtf8(std::u16string_view utf16, std::string& out) {
+  out.reserve(out.size() + utf16.size());
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    const char16_t unit = utf16[i];
+    if (unit < 0x80) {
+      out.push_back(static_cast<char>(unit));
+    } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+               utf16[i + 1] <= 0xDFFF) {
+      const char32_t high = unit - 0xD800;
+      const char32_t low = utf16[i + 1] - 0xDC00;
+      AppendCodePoint(0x10000 + (high << 10) + low, out);
+      ++i;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      AppendCodePoint(kReplacement, out);  // a lone surrogate
+    } else {
+      AppendCodePoint(unit, out);
+    }
+  }
+}
+
+jstring NewJavaString(JNIEnv* env, std::string_view utf8) {
+  jchar stackUnits[kStackUnits];
+  std::u16string heapUnits;
+  const jchar* units = stackUnits;
+  std::size_t count = utf8.size();
+  if (count <= kStackUnits && IsAscii(utf8)) {
+    for (std::size_t i = 0; i < count; ++i) stackUnits[i] = static_cast<unsigned char>(utf8[i]);
+  } else {
+    AppendUtf16(utf8, heapUnits);
+    units = reinterpret_cast<const jchar*>(heapUnits.data());
+    count = heapUnits.size();
+  }
+  jstring text = env->NewString(units, static_cast<jsize>(count));
+  if (text == nullptr) {
+    detail::ThrowIfPending(env);
+    throw Error("cannot create a Java string");
+  }
+  return text;
+}
+
+std::optional<std::string> ReadJavaString(JNIEnv* env, jstring text) {
+  if (text == nullptr) return std::nullopt;
+  const jsize length = env->GetStringLength(text);
+  jchar stackUnits[kStackUnits];
+  std::u16string heapUnits;
+  jchar* units = stackUnits;
+  if (static_cast<std::size_t>(length) > kStackUnits) {
+    heapUnits.resize(static_cast<std::size_t>(length));
+    units = reinterpret_cast<jchar*>(heapUnits.data());
+  }
+  env->GetStringRegion(text, 0, length, units);
+  std::string out;
+  AppendUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(units),
+                                 static_cast<std::size_t>(length)),
+             out);
+  return out;
+}
+
+}  // namespace plexa::java

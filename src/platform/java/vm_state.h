@@ -1,0 +1,171 @@
+#pragma once
+
+// Internal: the state the Vm object owns. Not part of the public API.
+
+#include <jni.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/java/lookup_table.h"
+#include "platform/java/object.h"
+#include "platform/java/proxy.h"
+#include "platform/java/ref.h"
+
+namespace plexa::java::detail {
+
+std::size_t HashText(std::string_view text, std::size_t seed = 0) noexcept;
+
+// A class the bridge has met, kept for the life of the VM object.
+struct ClassInfo {
+  GlobalRef ref;
+  std::string name;
+  jint identityHash = 0;
+  // The next class with the same identity hash (collisions are rare).
+  mutable std::atomic<const ClassInfo*> sameHashNext{nullptr};
+  // The constructor without arguments, once looked up.
+  mutable std::atomic<jmethodID> defaultConstructor{nullptr};
+
+  jclass Get() const noexcept { return static_cast<jclass>(ref.Get()); }
+};
+
+struct ClassByName {
+  std::size_t hash;
+  std::string name;
+  const ClassInfo* info;
+};
+
+struct ClassByIdentity {
+  std::size_t hash;
+  const ClassInfo* first;
+};
+
+// How one argument becomes the jvalue a method's parameter takes.
+enum class Conversion : std::uint8_t {
+  Text,       // java.lang.String (or a supertype of it)
+  Int,        // int
+  IntToLong,  // long, by widening
+  BoxInt,     // Integer or a supertype of it
+  Bool,       // boolean
+  BoxBool,    // Boolean or a supertype of it
+  Reference,  // the object (or proxy) itself
+};
+
+struct Param {
+  Conversion conversion;
+  // For Reference parameters narrower than java.lang.Object: the parameter
+  // type, which each call checks its argument against (IsInstanceOf).
+  GlobalRef checkType;
+};
+
+enum class ReturnKind : std::uint8_t {
+  Void,
+  Boolean,
+  Byte,
+  Char,
+  Short,
+  Int,
+  Long,
+  Float,
+  Double,
+  Reference
+};
+
+struct MethodEntry {
+  std::size_t hash;
+  const ClassInfo* owner;
+  bool isStatic;
+  std::uint64_t kinds;
+  std::string name;
+
+  jmethodID id = nullptr;
+  ReturnKind returns = ReturnKind::Void;
+  bool returnsString = false;  // declared java.lang.String: no per-call check
+  std::vector<Param> params;
+  std::string description;  // "pkg.Type.name(java.lang.String, int)", for messages
+  std::string returnTypeName;
+
+  // Another resolution of the same key, taken when the object arguments of
+  // a later call did not fit this one.
+  mutable std::atomic<const MethodEntry*> alternative{nullptr};
+};
+
+struct FieldEntry {
+  std::size_t hash;
+  const ClassInfo* owner;
+  std::string name;
+  jfieldID id = nullptr;
+  GlobalRef type;
+  bool isFinal = false;
+};
+
+// Method IDs and classes of the JDK that the bridge itself uses, resolved
+// once when the VM arrives.
+struct Jdk {
+  GlobalRef loader;  // the application class loader
+  jmethodID loadClass = nullptr;
+
+  GlobalRef classClass, objectClass, stringClass, integerClass, booleanClass, systemClass,
+      throwableClass, methodClass, fieldClass, runtimeExceptionClass;
+  jmethodID classGetName = nullptr, classGetMethods = nullptr, classGetField = nullptr;
+  jmethodID methodGetName = nullptr, methodGetParameterTypes = nullptr,
+            methodGetReturnType = nullptr, methodGetModifiers = nullptr, methodIsBridge = nullptr;
+  jmethodID fieldGetType = nullptr, fieldGetModifiers = nullptr;
+  jmethodID throwableGetMessage = nullptr;
+  jmethodID identityHashCode = nullptr;
+  jmethodID integerValueOf = nullptr, integerIntValue = nullptr;
+  jmethodID booleanValueOf = nullptr, booleanBooleanValue = nullptr;
+
+  // The primitive types' Class objects (int.class and the others).
+  GlobalRef voidType, booleanType, byteType, charType, shortType, intType, longType, floatType,
+      doubleType;
+
+  GlobalRef playerClass;             // plexa.engine.PlexaPlayer
+  GlobalRef invocationHandlerClass;  // plexa.engine.NativeInvocationHandler
+  jmethodID newProxy = nullptr;
+};
+
+struct ProxyRegistry {
+  std::mutex mutex;
+  std::unordered_map<std::int64_t, std::shared_ptr<const Proxy::Handler>> handlers;
+  std::atomic<std::int64_t> nextId{1};
+};
+
+struct VmState {
+  JavaVM* vm = nullptr;
+  Jdk jdk;
+
+  // Writers of every cache below take this lock; readers never do.
+  std::mutex writeMutex;
+  LookupTable<ClassByName> classesByName;
+  LookupTable<ClassByIdentity> classesByIdentity;
+  LookupTable<MethodEntry> methods;
+  LookupTable<FieldEntry> fields;
+  std::deque<ClassInfo> classStore;
+  std::deque<ClassByName> byNameStore;
+  std::deque<ClassByIdentity> byIdentityStore;
+  std::deque<MethodEntry> methodStore;
+  std::deque<FieldEntry> fieldStore;
+
+  ProxyRegistry proxies;
+};
+
+// The state of the current VM; throws Error when there is none.
+VmState& State();
+
+// The class of `dottedName`, loaded through the application class loader.
+const ClassInfo& ClassNamed(JNIEnv* env, std::string_view dottedName);
+// The record of `cls` (a local or global class reference).
+const ClassInfo& ClassOfClass(JNIEnv* env, jclass cls);
+
+void RegisterNatives(JNIEnv* env, VmState& state);
+
+}  // namespace plexa::java::detail
