@@ -1,0 +1,61 @@
+package navo.android;
+
+import plexa.standins.AdNetwork;
+import plexa.standins.AdNetwork.Format;
+import plexa.standins.Recorder;
+
+/**
+ * Stand-in of the native ad SDK's engine-facing class. Every operation is static; instances serve
+ * only as handles. Outcomes arrive later as callback payloads on the callback object named by
+ * {@link #initSdk}; nothing is sent before it.
+ */
+public class LumoraSDKPlexa {
+  private static final String CLASS = LumoraSDKPlexa.class.getName();
+
+  public LumoraSDKPlexa() {
+    Recorder.construction(this);
+  }
+
+  /** The activity is an Activity on a device, a plain object on the desktop. */
+  public static void initSdk(
+      String callbackObjectName, Object activity, String appId, String pubKey) {
+    Recorder.staticCall(
+        CLASS, "initSdk", callbackObjectName, activity, appId, Recorder.secret(pubKey));
+    AdNetwork.initSdk(callbackObjectName, activity, appId);
+  }
+
+  public static void setAppsFlyerConversionData(String conversionData) {
+    Recorder.staticCall(CLASS, "setAppsFlyerConversionData", conversionData);
+    AdNetwork.setConversionData(conversionData);
+  }
+
+  public static void loadRewardAd(String slotId) {
+    Recorder.staticCall(CLASS, "loadRewardAd", slotId);
+    AdNetwork.load(Format.REWARDED, slotId);
+  }
+
+  public static void showRewardAd(String slotId) {
+    Recorder.staticCall(CLASS, "showRewardAd", slotId);
+    AdNetwork.show(Format.REWARDED, slotId);
+  }
+
+  public static boolean isRewardAdReady(String slotId) {
+    return Recorder.staticCallReturning(
+        AdNetwork.isReady(Format.REWARDED, slotId), CLASS, "isRewardAdReady", slotId);
+  }
+
+  public static void loadInterstitialAd(String slotId) {
+    Recorder.staticCall(CLASS, "loadInterstitialAd", slotId);
+    AdNetwork.load(Format.INTERSTITIAL, slotId);
+  }
+
+  public static void showInterstitialAd(String slotId) {
+    Recorder.staticCall(CLASS, "showInterstitialAd", slotId);
+    AdNetwork.show(Format.INTERSTITIAL, slotId);
+  }
+
+  public static boolean isInterstitialAdReady(String slotId) {
+    return Recorder.staticCallReturning(
+        AdNetwork.isReady(Format.INTERSTITIAL, slotId), CLASS, "isInterstitialAdReady", slotId);
+  }
+}

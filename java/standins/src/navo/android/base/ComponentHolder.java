@@ -1,0 +1,24 @@
+package navo.android.base;
+
+import plexa.standins.AdNetwork;
+import plexa.standins.Recorder;
+
+/** Stand-in of the SDK's component holder: the engine flag and the activity. */
+public class ComponentHolder {
+  private static final String CLASS = ComponentHolder.class.getName();
+
+  public ComponentHolder() {
+    Recorder.construction(this);
+  }
+
+  public static void setPlexa(boolean plexa) {
+    Recorder.staticCall(CLASS, "setPlexa", plexa);
+    AdNetwork.setPlexa(plexa);
+  }
+
+  /** On a device the parameter is an Activity; the desktop activity is a plain object. */
+  public static void setPlexaActivity(Object activity) {
+    Recorder.staticCall(CLASS, "setPlexaActivity", activity);
+    AdNetwork.setHolderActivity(activity);
+  }
+}
