@@ -1,0 +1,24 @@
+#pragma once
+
+// Log texts of the ad API layer.
+
+namespace lumora::ApiText {
+
+inline constexpr const char* kForwarding = "收到加载回调，向上层回传";
+inline constexpr const char* kLoadSuccess = "Vesk 接口层：广告加载成功";
+inline constexpr const char* kLoadError = "Vesk 接口层：广告加载失败";
+inline constexpr const char* kShown = "Vesk 接口层：广告已经展示";
+inline constexpr const char* kClosed = "Vesk 接口层：广告已经关闭";
+inline constexpr const char* kShowError = "Vesk 接口层：广告播放错误";
+inline constexpr const char* kBannerClosed = "Vesk 接口层：广告关闭";
+inline constexpr const char* kBannerClicked = "Vesk 接口层：广告被点击";
+
+inline constexpr const char* kLoadRewardAd = "实现激励视频回调";
+inline constexpr const char* kPlayRewardAd = "播放激励视频";
+inline constexpr const char* kLoadInterstitial = "实现插屏广告回调";
+inline constexpr const char* kLoadInterstitialAndroid = "调用Android插屏";
+inline constexpr const char* kShowInterstitial = "展示插屏广告";
+inline constexpr const char* kShowBanner = "实现Banner广告回调";
+
+}  // namespace lumora::ApiText
+

@@ -1,0 +1,64 @@
+#include "ads_api/lm_banner_ads.h"
+
+#include "ads_api/api_messages.h"
+#include "ads_api/delegate_wiring.h"
+#include "android/banner_ad.h"
+#include "platform/engine/log.h"
+
+using lumora::detail::CachedWiring;
+namespace text = lumora::ApiText;
+
+plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onLoadSuccessHandler;
+plexa::Event<void(const std::string&, const std::string&), LMBannerAds>
+    LMBannerAds::onLoadErrorHandler;
+plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onCloseHandler;
+plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onClickedHandler;
+
+void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int32_t postion) {
+  plexa::Log::Info(text::kShowBanner);
+  setAndroidDelegate();
+  BannerAd::ShowAd(unitId, postion);
+}
+
+void LMBannerAds::DestroyAd(const std::string&, const std::string& unitId) {
+  BannerAd::DestroyAd(unitId);
+}
+
+void LMBannerAds::setAndroidDelegate() {
+  static CachedWiring<BannerAd::OnLoadSuccess> loadSuccess(&bannerLoadSuccess);
+  static CachedWiring<BannerAd::OnError> loadError(&bannerLoadError);
+  static CachedWiring<BannerAd::OnAdClosed> closed(&bannerAdClose);
+  static CachedWiring<BannerAd::OnAdClicked> clicked(&bannerAdClicked);
+  loadSuccess.Rewire(BannerAd::onLoadSuccessHandler);
+  loadError.Rewire(BannerAd::onLoadErrorHandler);
+  closed.Rewire(BannerAd::onAdClosedHandler);
+  clicked.Rewire(BannerAd::onAdClickedHandler);
+}
+
+void LMBannerAds::bannerLoadSuccess(const std::string& unitId) {
+  plexa::Log::Info(text::kLoadSuccess);
+  if (onLoadSuccessHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onLoadSuccessHandler.Raise(unitId);
+}
+
+void LMBannerAds::bannerLoadError(const std::string& unitId, const std::string& errMsg) {
+  plexa::Log::Info(text::kLoadError);
+  if (onLoadErrorHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onLoadErrorHandler.Raise(unitId, errMsg);
+}
+
+void LMBannerAds::bannerAdClose(const std::string& unitId) {
+  plexa::Log::Info(text::kBannerClosed);
+  if (onCloseHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onCloseHandler.Raise(unitId);
+}
+
+void LMBannerAds::bannerAdClicked(const std::string& unitId) {
+  plexa::Log::Info(text::kBannerClicked);
+  if (onClickedHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onClickedHandler.Raise(unitId);
+}

@@ -1,0 +1,81 @@
+#include "ads_api/lm_rewards_ads.h"
+
+#include "ads_api/api_messages.h"
+#include "ads_api/delegate_wiring.h"
+#include "android/reward_ad.h"
+#include "platform/engine/log.h"
+
+using lumora::detail::CachedWiring;
+namespace text = lumora::ApiText;
+
+plexa::Event<void(const std::string&), LMRewardsAds> LMRewardsAds::onLoadSuccessHandler;
+plexa::Event<void(const std::string&, const std::string&), LMRewardsAds>
+    LMRewardsAds::onLoadErrorHandler;
+plexa::Event<void(const std::string&), LMRewardsAds> LMRewardsAds::onShowHandler;
+plexa::Event<void(const std::string&, bool), LMRewardsAds> LMRewardsAds::onCloseHandler;
+plexa::Event<void(const std::string&, const std::string&), LMRewardsAds>
+    LMRewardsAds::onShowErrorHandler;
+
+void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
+  plexa::Log::Info(text::kLoadRewardAd);
+  setAndroidDelegate();
+  RewardAd::LoadAd(unitId);
+}
+
+void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
+  plexa::Log::Info(text::kPlayRewardAd);
+  setAndroidDelegate();
+  RewardAd::Show(unitId);
+}
+
+bool LMRewardsAds::IsAdReady(const std::string&, const std::string& unitId) {
+  return RewardAd::IsReady(unitId);
+}
+
+void LMRewardsAds::setAndroidDelegate() {
+  static CachedWiring<RewardAd::OnLoadSuccess> loadSuccess(&rewardLoadSuccess);
+  static CachedWiring<RewardAd::OnLoadError> loadError(&rewardLoadError);
+  static CachedWiring<RewardAd::OnShowStart> showStart(&rewardOnShow);
+  static CachedWiring<RewardAd::OnShowFinish> showFinish(&rewardOnClose);
+  static CachedWiring<RewardAd::OnShowError> showError(&rewardOnShowError);
+  loadSuccess.Rewire(RewardAd::onLoadSuccessHandler);
+  loadError.Rewire(RewardAd::onLoadErrorHandler);
+  showStart.Rewire(RewardAd::onShowStartHandler);
+  showFinish.Rewire(RewardAd::onShowFinishHandler);
+  showError.Rewire(RewardAd::onShowErrorHandler);
+}
+
+void LMRewardsAds::rewardLoadSuccess(const std::string& unitId) {
+  plexa::Log::Info(text::kLoadSuccess);
+  if (onLoadSuccessHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onLoadSuccessHandler.Raise(unitId);
+}
+
+void LMRewardsAds::rewardLoadError(const std::string& unitId, const std::string& errMsg) {
+  plexa::Log::Info(text::kLoadError);
+  if (onLoadErrorHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onLoadErrorHandler.Raise(unitId, errMsg);
+}
+
+void LMRewardsAds::rewardOnShow(const std::string& unitId) {
+  plexa::Log::Info(text::kShown);
+  if (onShowHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onShowHandler.Raise(unitId);
+}
+
+void LMRewardsAds::rewardOnClose(const std::string& unitId, bool shouldReward) {
+  plexa::Log::Info(text::kClosed);
+  if (onCloseHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onCloseHandler.Raise(unitId, shouldReward);
+}
+
+void LMRewardsAds::rewardOnShowError(const std::string& unitId, const std::string& errMsg) {
+  plexa::Log::Info(text::kShowError);
+  if (onShowErrorHandler.Empty()) return;
+  plexa::Log::Info(text::kForwarding);
+  onShowErrorHandler.Raise(unitId, errMsg);
+}

@@ -1,0 +1,43 @@
+#include "ads_api/utils.h"
+
+#include "android/native_sdk_contract.h"
+#include "services/host_player.h"
+
+namespace AndroidSdk::Utils {
+
+namespace contract = AndroidSdk::Contract;
+
+const std::string Utils::plexa_class = plexa::HostPlayer::kClassName;
+const std::string Utils::analytics_class = "navo.kelmut.tresk.lite.AnalyticsSdk";
+const std::string Utils::analytics_builder_class = "navo.kelmut.tresk.lite.AnalyticsBuilder$Builder";
+const std::string Utils::quendaH_class = contract::kSdkPlexaClass;
+const std::string Utils::quenda_class = contract::kSdkClass;
+const std::string Utils::quenda_builder_class = contract::kAdOptionBuilderClass;
+const std::string Utils::quenda_holder = contract::kComponentHolderClass;
+const std::string Utils::quenda_reward_class = contract::kRewardClass;
+const std::string Utils::quenda_reward_load_listener = contract::kAdLoadListenerInterface;
+const std::string Utils::quenda_reward_show_listener = contract::kAdShowListenerInterface;
+const std::string Utils::quenda_analytics_provide = contract::kDataReportProviderInterface;
+const std::string Utils::interstitial_class = contract::kInterstitialClass;
+const std::string Utils::inter_listener_class = contract::kInterLoadListenerInterface;
+const std::string Utils::banner_class = contract::kBannerClass;
+const std::string Utils::banner_listener_class = contract::kBannerListenerInterface;
+
+plexa::java::Class Utils::GetPlexaClass() { return plexa::java::Class::ForName(plexa_class); }
+
+plexa::java::Object Utils::GetPlexaObject() {
+  return GetPlexaClass().GetStaticField(plexa::HostPlayer::kActivityField);
+}
+
+std::optional<plexa::java::Object> Utils::dicToMap(
+    const std::optional<std::map<std::string, std::string>>& dictionary) {
+  if (!dictionary) return std::nullopt;
+  plexa::java::Object map = plexa::java::Object::New("java.util.HashMap");
+  for (const auto& [key, value] : *dictionary) {
+    // "put" answers the previous value; it is not needed.
+    map.Call<std::optional<std::string>>("put", key, value);
+  }
+  return map;
+}
+
+}  // namespace AndroidSdk::Utils

@@ -1,0 +1,70 @@
+#include "android/banner_ad.h"
+
+#include "android/android_payload.h"
+#include "android/native_sdk_contract.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using AndroidSdk::detail::ParseRow;
+using AndroidSdk::detail::PayloadTexts;
+
+constexpr plexa::MessageMethod<BannerAd> kMessages[] = {
+    {AndroidSdk::Contract::kBannerCallback, &BannerAd::AndroidBannerAdsCallBack},
+};
+
+}  // namespace
+
+plexa::Event<void(const std::string&), BannerAd> BannerAd::onLoadSuccessHandler;
+plexa::Event<void(const std::string&, const std::string&), BannerAd> BannerAd::onLoadErrorHandler;
+plexa::Event<void(const std::string&), BannerAd> BannerAd::onAdClosedHandler;
+plexa::Event<void(const std::string&), BannerAd> BannerAd::onAdClickedHandler;
+std::int32_t BannerAd::POSTION_TOP = 1;
+std::int32_t BannerAd::POSTION_BOTTOM = 2;
+plexa::java::Object BannerAd::bannerAdClient;
+
+plexa::java::Proxy BannerAd::InterListener::Create() {
+  // onAdLoaded, onError, onAdClosed and onAdClicked: banner events arrive as
+  // payloads, so the listener ignores them, on whatever thread they come.
+  return plexa::java::Proxy::Implement(AndroidSdk::Contract::kBannerListenerInterface,
+                                       [](const plexa::java::ProxyCall&) {});
+}
+
+const plexa::java::Object& BannerAd::Client() {
+  if (!bannerAdClient) bannerAdClient = plexa::java::Object::New(AndroidSdk::Contract::kBannerClass);
+  return bannerAdClient;
+}
+
+void BannerAd::ShowAd(const std::string& slotId, std::int32_t postion) {
+  const auto& client = Client();
+  const plexa::java::Proxy listener = InterListener::Create();
+  client.CallStatic<void>(AndroidSdk::Contract::kShowBannerAd, slotId, postion, listener);
+}
+
+void BannerAd::DestroyAd(const std::string& slotId) {
+  Client().CallStatic<void>(AndroidSdk::Contract::kDestroyBannerAd, slotId);
+}
+
+void BannerAd::AndroidBannerAdsCallBack(const std::string& data) {
+  plexa::Log::Info("get Android callback data: ", data);
+  DataParse(data);
+}
+
+void BannerAd::DataParse(const std::string& data) {
+  static const ParseRow rows[] = {
+      {"onAdLoaded", "Plexa banner ad laod success！",
+       [](const PayloadTexts& t) { onLoadSuccessHandler.Raise(t.slotId); }},
+      {"onError", "Plexa banner ad laod error！",
+       [](const PayloadTexts& t) { onLoadErrorHandler.Raise(t.slotId, t.error); }},
+      {"onAdClosed", "Plexa banner ad closed！",
+       [](const PayloadTexts& t) { onAdClosedHandler.Raise(t.slotId); }},
+      {"onAdClicked", "Plexa banner ad clicked！",
+       [](const PayloadTexts& t) { onAdClickedHandler.Raise(t.slotId); }},
+  };
+  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward,
+                                       rows);
+}
+
+bool BannerAd::ReceiveMessage(std::string_view method, const std::string& text) {
+  return plexa::DispatchMessage(*this, kMessages, method, text);
+}

@@ -1,0 +1,69 @@
+#include "android/reward_ad.h"
+
+#include "android/android_payload.h"
+#include "android/native_sdk_contract.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using AndroidSdk::detail::ParseRow;
+using AndroidSdk::detail::PayloadTexts;
+
+constexpr plexa::MessageMethod<RewardAd> kMessages[] = {
+    {AndroidSdk::Contract::kRewardCallback, &RewardAd::AndroidRewardAdsCallBack},
+};
+
+}  // namespace
+
+plexa::Event<void(const std::string&), RewardAd> RewardAd::onLoadSuccessHandler;
+plexa::Event<void(const std::string&, const std::string&), RewardAd> RewardAd::onLoadErrorHandler;
+plexa::Event<void(const std::string&), RewardAd> RewardAd::onShowStartHandler;
+plexa::Event<void(const std::string&, bool), RewardAd> RewardAd::onShowFinishHandler;
+plexa::Event<void(const std::string&, const std::string&), RewardAd> RewardAd::onShowErrorHandler;
+plexa::java::Object RewardAd::rewardClient;
+
+const plexa::java::Object& RewardAd::Client() {
+  if (!rewardClient) rewardClient = plexa::java::Object::New(AndroidSdk::Contract::kSdkPlexaClass);
+  return rewardClient;
+}
+
+void RewardAd::LoadAd(const std::string& slotId) {
+  Client().CallStatic<void>(AndroidSdk::Contract::kLoadRewardAd, slotId);
+}
+
+bool RewardAd::IsReady(const std::string& slotId) {
+  return Client().CallStatic<bool>(AndroidSdk::Contract::kIsRewardAdReady, slotId);
+}
+
+void RewardAd::Show(const std::string& slotId) {
+  Client().CallStatic<void>(AndroidSdk::Contract::kShowRewardAd, slotId);
+}
+
+void RewardAd::AndroidRewardAdsCallBack(const std::string& data) {
+  plexa::Log::Info("get Android callback data: ", data);
+  DataParse(data);
+}
+
+void RewardAd::DataParse(const std::string& data) {
+  static const ParseRow rows[] = {
+      {"onLoad", "Plexa reward ad laod success！",
+       [](const PayloadTexts& t) { onLoadSuccessHandler.Raise(t.slotId); }},
+      {"onLoadError", "Plexa reward ad laod error！",
+       [](const PayloadTexts& t) { onLoadErrorHandler.Raise(t.slotId, t.error); }},
+      {"onStart", "Plexa reward ad show success！",
+       [](const PayloadTexts& t) { onShowStartHandler.Raise(t.slotId); }},
+      {"onFinish", "Plexa reward ad closed！",
+       [](const PayloadTexts& t) {
+         onShowFinishHandler.Raise(t.slotId, AndroidSdk::detail::RewardFlag(t.isReward));
+       }},
+      {"onClick", "Plexa reward ad click！", nullptr},
+      {"onShowError", "Plexa reward ad show error！",
+       [](const PayloadTexts& t) { onShowErrorHandler.Raise(t.slotId, t.error); }},
+  };
+  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithReward, rows);
+}
+
+bool RewardAd::ReceiveMessage(std::string_view method, const std::string& text) {
+  return plexa::DispatchMessage(*this, kMessages, method, text);
+}
+

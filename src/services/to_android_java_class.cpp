@@ -1,0 +1,22 @@
+#include "services/to_android_java_class.h"
+
+#include "services/host_player.h"
+
+std::shared_ptr<ToAndroidJavaClass> ToAndroidJavaClass::m_Instance;
+
+std::shared_ptr<ToAndroidJavaClass> ToAndroidJavaClass::Instance() {
+  if (!m_Instance) m_Instance = std::shared_ptr<ToAndroidJavaClass>(new ToAndroidJavaClass());
+  return m_Instance;
+}
+
+plexa::java::Object ToAndroidJavaClass::CurrentActivity() {
+  if (!m_PlayerClass) m_PlayerClass = plexa::java::Class::ForName(plexa::HostPlayer::kClassName);
+  return m_PlayerClass.GetStaticField(plexa::HostPlayer::kActivityField);
+}
+
+void ToAndroidJavaClass::CallJavaFunction(const std::string& funcName,
+                                          std::span<const plexa::java::Arg> parms) {
+  const plexa::java::Object activity = CurrentActivity();
+  if (!activity) return;
+  activity.CallWith<void>(funcName, parms);
+}
