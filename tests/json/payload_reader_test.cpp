@@ -1,0 +1,361 @@
+#include "platform/json/payload_reader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plexa::json {
+// Readable failure messages.
+void PrintTo(const PayloadMap::Entry& entry, std::ostream* os) {
+  *os << '{' << ::testing::PrintToString(entry.key) << ": " << ::testing::PrintToString(entry.text)
+      << '}';
+}
+void PrintTo(PayloadError error, std::ostream* os) { *os << Describe(error); }
+}  // namespace plexa::json
+
+namespace {
+
+using plexa::json::Describe;
+using plexa::json::kMaxDepth;
+using plexa::json::kMaxPayloadBytes;
+using plexa::json::PayloadError;
+using plexa::json::PayloadMap;
+using plexa::json::PayloadReader;
+using Entries = std::vector<PayloadMap::Entry>;
+using namespace std::string_literals;
+
+constexpr std::string_view kAndroidFinish =
+    R"({"functionName":"onFinish","slotId":"60300","isReward":"true"})";
+
+// Text of the key "v" of a payload nested `levels` deep in total (the payload
+// object counting as one), made of arrays.
+std::string NestedArrays(std::size_t levels) {
+  return R"({"v":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+}
+
+// Expects that `reader` is ready for the next payload after whatever came
+// before.
+void ExpectReadsAndroidFinish(PayloadReader& reader) {
+  const auto map = reader.Parse(kAndroidFinish);
+  ASSERT_TRUE(map.has_value()) << Describe(reader.error());
+  EXPECT_EQ(map->Get("functionName"), "onFinish");
+  EXPECT_EQ(map->Get("slotId"), "60300");
+  EXPECT_EQ(map->Get("isReward"), "true");
+  EXPECT_EQ(reader.error(), PayloadError::kNone);
+}
+
+// --- Text of a value ---------------------------------------------------------
+
+struct TextCase {
+  std::string payload;
+  std::string key;
+  std::string expected;
+  bool present = true;
+};
+
+const std::vector<TextCase>& TextCases() {
+  static const std::vector<TextCase> cases = {
+      // Strings: their characters, unescaped.
+      {R"({"slotId":"60300"})", "slotId", "60300"},
+      {R"({"error":""})", "error", ""},
+      {R"({"e":"a\"b\\c\/d\n\t\r\b\f"})", "e", "a\"b\\c/d\n\t\r\b\f"},
+      {R"({"e":"\u00e9\u4e2d\u6587"})", "e", "é中文"},
+      {R"({"e":"\ud83d\ude00"})", "e", "\xF0\x9F\x98\x80"},
+      {R"({"e":"a\u0000b"})", "e", "a\0b"s},
+      {R"({"error":"Plexa激励视频加载失败！"})", "error", "Plexa激励视频加载失败！"},
+      {R"({"functionName":"onLoad","slotId":"7"})", "functionName", "onLoad"},
+      // Keys are compared unescaped.
+      {R"({"slot\u0049d":"7"})", "slotId", "7"},
+      {R"({"回调":"数据"})", "回调", "数据"},
+      // Integers: the digits as written, sign kept, no 64-bit limit.
+      {R"({"slotId":60300})", "slotId", "60300"},
+      {R"({"n":0})", "n", "0"},
+      {R"({"n":-5})", "n", "-5"},
+      {R"({"n":-0})", "n", "-0"},
+      {R"({"n":9223372036854775807})", "n", "9223372036854775807"},
+      {R"({"n":18446744073709551616})", "n", "18446744073709551616"},
+      {R"({"n":-123456789012345678901234567890})", "n", "-123456789012345678901234567890"},
+      // Literals.
+      {R"({"isReward":true})", "isReward", "True"},
+      {R"({"isReward":false})", "isReward", "False"},
+      // null reads like a missing key, but the key is there.
+      {R"({"error":null})", "error", ""},
+      // Fractions and exponents: the number text as written.
+      {R"({"n":1.5})", "n", "1.5"},
+      {R"({"n":-0.25})", "n", "-0.25"},
+      {R"({"n":1e3})", "n", "1e3"},
+      {R"({"n":2.50E-07})", "n", "2.50E-07"},
+      {R"({"n":1E+400})", "n", "1E+400"},
+      // Objects and arrays: compact JSON, strings re-escaped minimally.
+      {R"({"o":{ "a" : [ 1 , "x\n" ] , "b" : null }})", "o", R"({"a":[1,"x\n"],"b":null})"},
+      {R"({"o":{}})", "o", "{}"},
+      {R"({"a":[ ]})", "a", "[]"},
+      {R"({"a":[true,false,null,-1.5e2,"\u4e2d\/\"",{"k":[[]]}]})", "a",
+       R"([true,false,null,-1.5e2,"中/\"",{"k":[[]]}])"},
+      {R"({"a":["\u0001\u001f"]})", "a", R"(["\u0001\u001f"])"},
+      {R"({"o":{"k\"ey":1}})", "o", R"({"k\"ey":1})"},
+      // A missing key gives the empty text.
+      {R"({"functionName":"onLoad"})", "slotId", "", false},
+      {R"({})", "slotId", "", false},
+      {R"({"SlotId":"7"})", "slotId", "", false},
+      // Whitespace around the object and between tokens.
+      {" \r\n\t{ \"slotId\" :\t\"7\" } \n", "slotId", "7"},
+      // Duplicate keys: the last value wins.
+      {R"({"slotId":"1","slotId":"2"})", "slotId", "2"},
+      {R"({"slotId":"1","x":0,"slotId":null})", "slotId", ""},
+  };
+  return cases;
+}
+
+TEST(PayloadReaderText, ParseGivesTheTextOfEachKindOfValue) {
+  PayloadReader reader;
+  for (const TextCase& c : TextCases()) {
+    SCOPED_TRACE(c.payload);
+    const auto map = reader.Parse(c.payload);
+    ASSERT_TRUE(map.has_value()) << Describe(reader.error());
+    EXPECT_EQ(map->Get(c.key), c.expected);
+    EXPECT_EQ(map->Contains(c.key), c.present);
+  }
+}
+
+TEST(PayloadReaderText, ReadKeysGivesTheSameTextsAsParse) {
+  PayloadReader reader;
+  std::array<std::string, 2> out;
+  for (const TextCase& c : TextCases()) {
+    SCOPED_TRACE(c.payload);
+    out = {"stale", "stale"};
+    const std::array<std::string_view, 2> keys = {c.key, "noSuchKey"};
+    ASSERT_TRUE(reader.ReadKeys(c.payload, keys, out)) << Describe(reader.error());
+    EXPECT_EQ(out[0], c.expected);
+    EXPECT_EQ(out[1], "");
+  }
+}
+
+TEST(PayloadReaderText, ReadsTheFourAndroidKeysIntoTheirSlots) {
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 4> keys = {"functionName", "slotId", "error", "isReward"};
+  std::array<std::string, 4> out;
+  ASSERT_TRUE(reader.ReadKeys(
+      R"({"functionName":"onLoadError","slotId":60300,"error":"no fill","other":[1,{}]})", keys,
+      out));
+  EXPECT_THAT(out, ::testing::ElementsAre("onLoadError", "60300", "no fill", ""));
+
+  ASSERT_TRUE(reader.ReadKeys(kAndroidFinish, keys, out));
+  EXPECT_THAT(out, ::testing::ElementsAre("onFinish", "60300", "", "true"));
+}
+
+TEST(PayloadReaderText, AKeyAskedForTwiceFillsBothSlots) {
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 3> keys = {"slotId", "error", "slotId"};
+  std::array<std::string, 3> out;
+  ASSERT_TRUE(reader.ReadKeys(R"({"slotId":"7","slotId":"8"})", keys, out));
+  EXPECT_THAT(out, ::testing::ElementsAre("8", "", "8"));
+}
+
+TEST(PayloadReaderText, ReadKeysRefusesSpansOfDifferentLength) {
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 2> keys = {"functionName", "slotId"};
+  std::array<std::string, 1> out = {"stale"};
+  EXPECT_FALSE(reader.ReadKeys(kAndroidFinish, keys, out));
+  EXPECT_EQ(reader.error(), PayloadError::kKeyCountMismatch);
+  EXPECT_EQ(out[0], "");
+  ExpectReadsAndroidFinish(reader);
+}
+
+// --- The map ------------------------------------------------------------------
+
+TEST(PayloadReaderMap, KeepsKeysInTheOrderTheyFirstAppearWithTheLastValue) {
+  PayloadReader reader;
+  const auto map = reader.Parse(R"({"b":"1","a":"2","b":"3","c":4,"a":true})");
+  ASSERT_TRUE(map.has_value());
+  EXPECT_EQ(map->entries(), (Entries{{"b", "3"}, {"a", "True"}, {"c", "4"}}));
+}
+
+TEST(PayloadReaderMap, DropsDuplicatesOfALargeMapTheSameWay) {
+  // Past the size where duplicates are found by a plain scan.
+  std::string payload = "{";
+  Entries expected;
+  for (int i = 0; i < 40; ++i) {
+    payload += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    expected.push_back({"k" + std::to_string(i), std::to_string(i)});
+  }
+  for (int i = 0; i < 40; i += 3) {
+    payload += "\"k" + std::to_string(i) + "\":\"again" + std::to_string(i) + "\",";
+    payload += "\"k" + std::to_string(i) + "\":\"last" + std::to_string(i) + "\",";
+    expected[i].text = "last" + std::to_string(i);
+  }
+  payload += "\"end\":null}";
+  expected.push_back({"end", ""});
+
+  PayloadReader reader;
+  const auto map = reader.Parse(payload);
+  ASSERT_TRUE(map.has_value()) << Describe(reader.error());
+  EXPECT_EQ(map->entries(), expected);
+}
+
+TEST(PayloadReaderMap, TextFormIsOneLineOfJsonThatReadsBackToTheSameMap) {
+  PayloadReader reader;
+  const auto map =
+      reader.Parse(R"({"callbackFunc":"AdDidClose","unitIdKey":60300,"shouldReward":true,)"
+                   R"("errorMsg":"line1\nline2 \"q\" \\ 中","extra":{"a":[1]},"none":null})");
+  ASSERT_TRUE(map.has_value());
+  const std::string text = map->ToText();
+  EXPECT_EQ(text, R"({"callbackFunc":"AdDidClose","unitIdKey":"60300","shouldReward":"True",)"
+                  R"("errorMsg":"line1\nline2 \"q\" \\ 中","extra":"{\"a\":[1]}","none":""})");
+
+  const auto again = reader.Parse(text);
+  ASSERT_TRUE(again.has_value()) << Describe(reader.error());
+  EXPECT_EQ(again->entries(), map->entries());
+}
+
+TEST(PayloadReaderMap, TextFormOfAnEmptyMap) {
+  PayloadReader reader;
+  const auto map = reader.Parse("{ }");
+  ASSERT_TRUE(map.has_value());
+  EXPECT_TRUE(map->empty());
+  EXPECT_EQ(map->ToText(), "{}");
+}
+
+// --- Payloads that yield no map -----------------------------------------------
+
+struct RejectCase {
+  std::string name;
+  std::string payload;
+  PayloadError error;
+};
+
+std::vector<RejectCase> RejectCases() {
+  return {
+      {"array", R"([{"functionName":"onLoad","slotId":"7"}])", PayloadError::kNotAnObject},
+      {"empty array", "[]", PayloadError::kNotAnObject},
+      {"bare string", R"("onLoad")", PayloadError::kNotAnObject},
+      {"bare number", "60300", PayloadError::kNotAnObject},
+      {"bare true", "true", PayloadError::kNotAnObject},
+      {"bare null", "null", PayloadError::kNotAnObject},
+      {"empty", "", PayloadError::kEmpty},
+      {"whitespace", " \t\r\n ", PayloadError::kEmpty},
+      {"plain text", "get Android callback data", PayloadError::kNotAnObject},
+      {"missing value", R"({"a":})", PayloadError::kMalformed},
+      {"missing colon", R"({"a" 1})", PayloadError::kMalformed},
+      {"trailing comma", R"({"a":1,})", PayloadError::kMalformed},
+      {"unquoted key", R"({a:1})", PayloadError::kMalformed},
+      {"single quotes", R"({'a':'b'})", PayloadError::kMalformed},
+      {"leading zero", R"({"a":01})", PayloadError::kMalformed},
+      {"bare dot", R"({"a":1.})", PayloadError::kMalformed},
+      {"lone minus", R"({"a":-})", PayloadError::kMalformed},
+      {"plus sign", R"({"a":+1})", PayloadError::kMalformed},
+      {"empty exponent", R"({"a":1e})", PayloadError::kMalformed},
+      {"hex number", R"({"a":0x10})", PayloadError::kMalformed},
+      {"NaN", R"({"a":NaN})", PayloadError::kMalformed},
+      {"short literal", R"({"a":tru})", PayloadError::kMalformed},
+      {"long literal", R"({"a":nullx})", PayloadError::kMalformed},
+      {"capital literal", R"({"a":True})", PayloadError::kMalformed},
+      {"bad escape", R"({"a":"\x"})", PayloadError::kMalformed},
+      {"short unicode escape", R"({"a":"\u12"})", PayloadError::kMalformed},
+      {"lone surrogate", R"({"a":"\ud800"})", PayloadError::kMalformed},
+      {"raw control character", "{\"a\":\"x\x01y\"}", PayloadError::kMalformed},
+      {"raw newline in string", "{\"a\":\"x\ny\"}", PayloadError::kMalformed},
+      {"nested malformed array", R"({"a":[1,,2]})", PayloadError::kMalformed},
+      {"nested malformed object", R"({"a":{"b":}})", PayloadError::kMalformed},
+      {"nested bad number", R"({"a":[1,2,03]})", PayloadError::kMalformed},
+      {"nested bad escape", R"({"a":{"b":["\q"]}})", PayloadError::kMalformed},
+      {"unclosed nested", R"({"a":[1,2})", PayloadError::kMalformed},
+      {"truncated", R"({"functionName":"onFinish","slotId":"603)", PayloadError::kMalformed},
+      {"truncated after comma", R"({"functionName":"onFinish",)", PayloadError::kMalformed},
+      {"open brace", "{", PayloadError::kMalformed},
+      {"close brace", "}", PayloadError::kNotAnObject},
+      {"extra brace", R"({"a":1}})", PayloadError::kTrailingContent},
+      // The parser sees an object that does not end in its closing brace.
+      {"garbage after", "{}x", PayloadError::kMalformed},
+      {"second object", R"({"a":1} {"b":2})", PayloadError::kTrailingContent},
+      {"second empty object", "{}{}", PayloadError::kTrailingContent},
+      {"invalid byte", "{\"a\":\"\xFF\"}", PayloadError::kInvalidUtf8},
+      {"overlong encoding", "{\"a\":\"\xC0\xAF\"}", PayloadError::kInvalidUtf8},
+      {"encoded surrogate", "{\"a\":\"\xED\xA0\x80\"}", PayloadError::kInvalidUtf8},
+      {"cut multibyte", "{\"a\":\"\xE4\xB8\"}", PayloadError::kInvalidUtf8},
+      {"invalid byte in key", "{\"\xFE\":1}", PayloadError::kInvalidUtf8},
+      {"too deep", NestedArrays(kMaxDepth + 1), PayloadError::kTooDeep},
+      {"far too deep", NestedArrays(100000), PayloadError::kTooDeep},
+      {"huge", R"({"a":")" + std::string(kMaxPayloadBytes, 'x') + R"("})", PayloadError::kTooLarge},
+  };
+}
+
+TEST(PayloadReaderReject, YieldsNoMapAndTheReasonThenReadsTheNextPayload) {
+  PayloadReader reader;
+  for (const RejectCase& c : RejectCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(reader.Parse(c.payload), std::nullopt);
+    EXPECT_EQ(reader.error(), c.error) << Describe(reader.error());
+    ExpectReadsAndroidFinish(reader);
+  }
+}
+
+TEST(PayloadReaderReject, ReadKeysFailsWithEverySlotEmptyThenReadsTheNextPayload) {
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 2> keys = {"a", "functionName"};
+  std::array<std::string, 2> out;
+  for (const RejectCase& c : RejectCases()) {
+    SCOPED_TRACE(c.name);
+    // A payload that fails late must not leave the texts read before.
+    ASSERT_TRUE(reader.ReadKeys(R"({"a":"old","functionName":"old"})", keys, out));
+    EXPECT_FALSE(reader.ReadKeys(c.payload, keys, out));
+    EXPECT_EQ(reader.error(), c.error) << Describe(reader.error());
+    EXPECT_THAT(out, ::testing::ElementsAre("", ""));
+  }
+  ASSERT_TRUE(reader.ReadKeys(kAndroidFinish, keys, out));
+  EXPECT_THAT(out, ::testing::ElementsAre("", "onFinish"));
+}
+
+TEST(PayloadReaderReject, KeysReadBeforeTheFaultAreNotHandedOut) {
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 1> keys = {"functionName"};
+  std::array<std::string, 1> out;
+  EXPECT_FALSE(reader.ReadKeys(R"({"functionName":"onFinish","slotId":"60300",})", keys, out));
+  EXPECT_EQ(out[0], "");
+}
+
+TEST(PayloadReaderLimits, AcceptsTheDeepestAndTheLongestPayloadAllowed) {
+  PayloadReader reader;
+  const auto deep = reader.Parse(NestedArrays(kMaxDepth));
+  ASSERT_TRUE(deep.has_value()) << Describe(reader.error());
+  EXPECT_EQ(deep->Get("v"), std::string(kMaxDepth - 1, '[') + std::string(kMaxDepth - 1, ']'));
+
+  const std::string prefix = R"({"slotId":"7","pad":")";
+  const std::string suffix = R"("})";
+  const std::string longest =
+      prefix + std::string(kMaxPayloadBytes - prefix.size() - suffix.size(), 'x') + suffix;
+  ASSERT_EQ(longest.size(), kMaxPayloadBytes);
+  const auto map = reader.Parse(longest);
+  ASSERT_TRUE(map.has_value()) << Describe(reader.error());
+  EXPECT_EQ(map->Get("slotId"), "7");
+  EXPECT_EQ(map->Get("pad").size(), kMaxPayloadBytes - prefix.size() - suffix.size());
+
+  EXPECT_EQ(reader.Parse(longest + " "), std::nullopt);
+  EXPECT_EQ(reader.error(), PayloadError::kTooLarge);
+  ExpectReadsAndroidFinish(reader);
+}
+
+TEST(PayloadReaderLimits, ReasonsAreDistinctOneLineTexts) {
+  const std::vector<PayloadError> errors = {
+      PayloadError::kNone,        PayloadError::kEmpty,
+      PayloadError::kTooLarge,    PayloadError::kInvalidUtf8,
+      PayloadError::kNotAnObject, PayloadError::kMalformed,
+      PayloadError::kTooDeep,     PayloadError::kTrailingContent,
+      PayloadError::kOutOfMemory, PayloadError::kKeyCountMismatch};
+  std::set<std::string_view> seen;
+  for (PayloadError e : errors) {
+    const std::string_view text = Describe(e);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), std::string_view::npos);
+    EXPECT_TRUE(seen.insert(text).second) << text;
+  }
+  EXPECT_EQ(Describe(PayloadError::kNotAnObject), "payload is not a JSON object");
+}
+
+}  // namespace
