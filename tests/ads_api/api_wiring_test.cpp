@@ -1,0 +1,203 @@
+// The ad APIs' wiring onto the Android clients' lists and their callbacks,
+// driven by payloads through message delivery (no Java calls involved).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads_api/lm_banner_ads.h"
+#include "ads_api/lm_interstitial_ads.h"
+#include "ads_api/lm_rewards_ads.h"
+#include "android/banner_ad.h"
+#include "android/interstitial_ad.h"
+#include "android/reward_ad.h"
+#include "log_capture.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/messages.h"
+#include "platform/engine/scene.h"
+
+struct LMRewardsAdsTestAccess {
+  static void Wire() { LMRewardsAds::setAndroidDelegate(); }
+};
+struct LMInterstitialAdsTestAccess {
+  static void Wire() { LMInterstitialAds::setAndroidDelegate(); }
+};
+struct LMBannerAdsTestAccess {
+  static void Wire() { LMBannerAds::setAndroidDelegate(); }
+};
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ApiWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto object = plexa::CreateObject("AdsObject");
+    object->AddComponent<RewardAd>();
+    object->AddComponent<InterstitialAd>();
+    object->AddComponent<BannerAd>();
+  }
+  Lines Deliver(const char* method, const std::string& payload) {
+    log.Clear();
+    plexa::SendMessage("AdsObject", method, payload);
+    plexa::Engine::Step();
+    return log.Lines();
+  }
+  // The lines after the client's own lines (the API's part of the road).
+  static Lines After(const Lines& lines, const std::string& clientMessage) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i] == clientMessage) return Lines(lines.begin() + i + 1, lines.end());
+    return {"<client message missing>"};
+  }
+
+  plexa::testing::LogCapture log;
+  std::vector<std::string> game;
+};
+
+template <class List, class Handler>
+int CountOf(const List& list, const Handler& handler) {
+  int n = 0;
+  for (const auto& h : list.Snapshot()) n += (h == handler);
+  return n;
+}
+
+TEST_F(ApiWiringTest, RepeatedWiringLeavesOneEntryLastAndKeepsEarlierOnes) {
+  const auto early = RewardAd::OnShowFinish::Of([this](const std::string& s, bool) {
+    game.push_back("early " + s);
+  });
+  RewardAd::onShowFinishHandler.Add(early);
+  for (int i = 0; i < 5; ++i) LMRewardsAdsTestAccess::Wire();
+  const RewardAd::OnShowFinish api(&LMRewardsAds::rewardOnClose);
+  EXPECT_EQ(CountOf(RewardAd::onShowFinishHandler, api), 1);
+  ASSERT_EQ(RewardAd::onShowFinishHandler.Size(), 2u);
+  EXPECT_TRUE(RewardAd::onShowFinishHandler.Snapshot()[0] == early);
+  EXPECT_TRUE(RewardAd::onShowFinishHandler.Snapshot()[1] == api);
+  EXPECT_EQ(CountOf(RewardAd::onLoadSuccessHandler,
+                    RewardAd::OnLoadSuccess(&LMRewardsAds::rewardLoadSuccess)),
+            1);
+  EXPECT_EQ(CountOf(RewardAd::onShowErrorHandler,
+                    RewardAd::OnShowError(&LMRewardsAds::rewardOnShowError)),
+            1);
+
+  // A handler added after the wiring ends up before the API entry at the next wiring.
+  const auto late = RewardAd::OnShowFinish::Of([](const std::string&, bool) {});
+  RewardAd::onShowFinishHandler.Add(late);
+  LMRewardsAdsTestAccess::Wire();
+  EXPECT_TRUE(RewardAd::onShowFinishHandler.Snapshot().back() == api);
+}
+
+TEST_F(ApiWiringTest, CloseReachesTheGameOnceWithTheRewardFlag) {
+  for (int i = 0; i < 3; ++i) LMRewardsAdsTestAccess::Wire();
+  std::vector<std::pair<std::string, bool>> closes;
+  LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Of(
+      [&](const std::string& unit, bool reward) { closes.emplace_back(unit, reward); }));
+  const Lines lines = Deliver("AndroidRewardAdsCallBack",
+                              R"({"functionName":"onFinish","slotId":"60300","isReward":"true"})");
+  EXPECT_EQ(After(lines, "Plexa reward ad closed！"),
+            (Lines{"Vesk 接口层：广告已经关闭", "收到加载回调，向上层回传"}));
+  EXPECT_EQ(closes, (std::vector<std::pair<std::string, bool>>{{"60300", true}}));
+}
+
+TEST_F(ApiWiringTest, EveryRewardEventMapsToItsApiMessageAndList) {
+  LMRewardsAdsTestAccess::Wire();
+  LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
+      [this](const std::string& u) { game.push_back("load " + u); }));
+  LMRewardsAds::onLoadErrorHandler.Add(LMRewardsAds::LMRewardAdsLoadError::Of(
+      [this](const std::string& u, const std::string& e) { game.push_back("loadError " + u + " " + e); }));
+  LMRewardsAds::onShowHandler.Add(LMRewardsAds::LMRewardAdsDidShow::Of(
+      [this](const std::string& u) { game.push_back("show " + u); }));
+  LMRewardsAds::onShowErrorHandler.Add(LMRewardsAds::LMRewardAdsFailedToShow::Of(
+      [this](const std::string& u, const std::string& e) { game.push_back("showError " + u + " " + e); }));
+  struct Case {
+    std::string payload, clientMessage, apiMessage, game;
+  };
+  const Case cases[] = {
+      {R"({"functionName":"onLoad","slotId":"1"})", "Plexa reward ad laod success！",
+       "Vesk 接口层：广告加载成功", "load 1"},
+      {R"({"functionName":"onLoadError","slotId":"1","error":"e1"})",
+       "Plexa reward ad laod error！", "Vesk 接口层：广告加载失败", "loadError 1 e1"},
+      {R"({"functionName":"onStart","slotId":"1"})", "Plexa reward ad show success！",
+       "Vesk 接口层：广告已经展示", "show 1"},
+      {R"({"functionName":"onShowError","slotId":"1","error":"e2"})",
+       "Plexa reward ad show error！", "Vesk 接口层：广告播放错误", "showError 1 e2"},
+  };
+  for (const auto& c : cases) {
+    game.clear();
+    EXPECT_EQ(After(Deliver("AndroidRewardAdsCallBack", c.payload), c.clientMessage),
+              (Lines{c.apiMessage, "收到加载回调，向上层回传"}))
+        << c.payload;
+    EXPECT_EQ(game, std::vector<std::string>{c.game});
+  }
+}
+
+TEST_F(ApiWiringTest, EventWithoutGameHandlerLogsOnlyTheFirstMessage) {
+  LMRewardsAdsTestAccess::Wire();
+  LMInterstitialAdsTestAccess::Wire();
+  LMBannerAdsTestAccess::Wire();
+  struct Case {
+    const char* method;
+    std::string payload, clientMessage, apiMessage;
+  };
+  const Case cases[] = {
+      {"AndroidRewardAdsCallBack", R"({"functionName":"onFinish","slotId":"1"})",
+       "Plexa reward ad closed！", "Vesk 接口层：广告已经关闭"},
+      {"AndroidInterstitialAdsCallBack", R"({"functionName":"onAdClicked","slotId":"1"})",
+       "Plexa interstital ad clicked！", "Vesk 接口层：广告加载成功"},
+      {"AndroidBannerAdsCallBack", R"({"functionName":"onAdClicked","slotId":"1"})",
+       "Plexa banner ad clicked！", "Vesk 接口层：广告被点击"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(After(Deliver(c.method, c.payload), c.clientMessage), Lines{c.apiMessage})
+        << c.payload;
+}
+
+TEST_F(ApiWiringTest, InterstitialAndBannerEventsReachTheirApiLists) {
+  for (int i = 0; i < 2; ++i) LMInterstitialAdsTestAccess::Wire();
+  for (int i = 0; i < 3; ++i) LMBannerAdsTestAccess::Wire();
+  LMInterstitialAds::onCloseHandler.Add(LMInterstitialAds::LMInterAdsDidClose::Of(
+      [this](const std::string& u) { game.push_back("inter close " + u); }));
+  LMInterstitialAds::onLoadErrorHandler.Add(LMInterstitialAds::LMInterAdsLoadError::Of(
+      [this](const std::string& u, const std::string& e) { game.push_back("inter error " + u + " " + e); }));
+  LMBannerAds::onCloseHandler.Add(LMBannerAds::LMBannerAdsDidClose::Of(
+      [this](const std::string& u) { game.push_back("banner close " + u); }));
+  LMBannerAds::onLoadSuccessHandler.Add(LMBannerAds::LMBannerAdsLoadSuccess::Of(
+      [this](const std::string& u) { game.push_back("banner load " + u); }));
+
+  EXPECT_EQ(After(Deliver("AndroidInterstitialAdsCallBack",
+                          R"({"functionName":"onAdClosed","slotId":"60300"})"),
+                  "Plexa interstital ad closed！"),
+            (Lines{"Vesk 接口层：广告加载成功", "收到加载回调，向上层回传"}));
+  Deliver("AndroidInterstitialAdsCallBack",
+          R"({"functionName":"onError","slotId":"60300","error":"no fill"})");
+  EXPECT_EQ(After(Deliver("AndroidBannerAdsCallBack",
+                          R"({"functionName":"onAdClosed","slotId":"60300"})"),
+                  "Plexa banner ad closed！"),
+            (Lines{"Vesk 接口层：广告关闭", "收到加载回调，向上层回传"}));
+  Deliver("AndroidBannerAdsCallBack", R"({"functionName":"onAdLoaded","slotId":"7"})");
+  EXPECT_EQ(game, (std::vector<std::string>{"inter close 60300", "inter error 60300 no fill",
+                                            "banner close 60300", "banner load 7"}));
+}
+
+TEST_F(ApiWiringTest, WithoutWiringClientEventsReachNoApi) {
+  LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
+      [this](const std::string& u) { game.push_back(u); }));
+  const Lines lines =
+      Deliver("AndroidRewardAdsCallBack", R"({"functionName":"onLoad","slotId":"60300"})");
+  EXPECT_EQ(lines.back(), "Plexa reward ad laod success！");
+  EXPECT_TRUE(game.empty());
+}
+
+TEST_F(ApiWiringTest, GameHandlerThatThrowsEndsTheRaise) {
+  LMRewardsAdsTestAccess::Wire();
+  LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
+      [](const std::string&) { throw std::runtime_error("handler failed"); }));
+  LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
+      [this](const std::string& u) { game.push_back(u); }));
+  const Lines lines =
+      Deliver("AndroidRewardAdsCallBack", R"({"functionName":"onLoad","slotId":"60300"})");
+  EXPECT_EQ(lines.back(), "SendMessage: AdsObject.AndroidRewardAdsCallBack threw: handler failed");
+  EXPECT_TRUE(game.empty());
+}
+
+}  // namespace
