@@ -1,0 +1,68 @@
+#pragma once
+
+// Internal: the per-host state behind the free GUI functions. Hosts own one,
+// make it current for their lifetime, and bracket each frame's GUI pass with
+// BeginFrame/EndFrame.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gui/fonts.h"
+#include "platform/gui/registry.h"
+#include "platform/gui/types.h"
+
+struct ImGuiWindow;
+
+namespace plexa::gui::detail {
+
+struct Scope {
+  enum class Kind { Screen, Area, ScrollView };
+  Kind kind = Kind::Screen;
+  Rect rect;                     // in screen pixels
+  Rect clip;                     // the visible part of it
+  Vec2 cursor;                   // next laid-out control (screen and areas)
+  ImGuiWindow* window = nullptr;  // scroll views: their window; null when not shown
+  int layer = 0;
+  int items = 0;  // controls placed in a scroll view so far (their ImGui ids)
+};
+
+class Context {
+ public:
+  explicit Context(FontSet& fonts) : fonts(fonts) {}
+
+  // The context of the living host, if any.
+  static Context*& Current();
+
+  // Right after ImGui::NewFrame.
+  void BeginFrame(Vec2 screenSize);
+  // Right before ImGui::Render: ends what the GUI pass left open and returns
+  // how many areas and scroll views that was.
+  int EndFrame();
+
+  // A unique ImGui window name for a control drawn this frame. Buttons are
+  // named by label and occurrence, so that a button keeps its window (and
+  // its pressed state) while other controls come and go; the rest by count.
+  std::string WindowName(ControlKind kind, std::string_view label);
+
+  FontSet& fonts;
+  bool inFrame = false;
+  Color tint = Color::White();
+  std::vector<Scope> scopes;
+  int layers = 0;
+  int labelWindows = 0;
+  int textWindows = 0;
+  int scrollViews = 0;
+  std::unordered_map<std::string, int> buttonNames;
+  // Per scroll view, the position it returned last frame: a caller passing
+  // that back leaves the user's scrolling alone, anything else scrolls there.
+  std::unordered_map<std::string, Vec2> scrollReturned;
+  FrameRecord record;
+  FrameRecord last;
+};
+
+// The current context inside a frame; throws std::logic_error otherwise.
+Context& Active();
+
+}  // namespace plexa::gui::detail
