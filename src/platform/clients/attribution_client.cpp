@@ -1,0 +1,17 @@
+#include "platform/clients/attribution_client.h"
+
+#include "platform/clients/client_slot.h"
+#include "platform/clients/desktop_attribution_client.h"
+
+namespace plexa::clients {
+namespace {
+using Slot = internal::ClientSlot<AttributionClient, DesktopAttributionClient>;
+}  // namespace
+
+void SetAttributionClient(std::shared_ptr<AttributionClient> client) {
+  Slot::Get().Set(std::move(client));
+}
+
+std::shared_ptr<AttributionClient> CurrentAttributionClient() { return Slot::Get().Current(); }
+
+}  // namespace plexa::clients
