@@ -33,7 +33,7 @@ void DesktopAttributionClient::initialise(const std::string& devKey,
   // The thread owns copies of everything it sends; the counter it bumps lives
   // as long as this client, which joins the thread before it goes.
   deliveries_.emplace_back([this, delay, object = callbackObjectName,
-                            answers = std::move(answers)](std::stop_token stop) {
+                            answers = std::move(answers)](const std::stop_token& stop) {
     std::mutex waitMutex;
     std::condition_variable_any wake;
     std::unique_lock waitLock(waitMutex);
