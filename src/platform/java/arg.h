@@ -59,7 +59,7 @@ class Arg {
       case ArgKind::Proxy:
         break;
     }
-    return detail::ArgView::Handle(kind_, object_.Get());
+    return detail::ArgView::Handle(kind_, object_.Ref());
   }
 
  private:

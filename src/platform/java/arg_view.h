@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/java/ref.h"
+
 namespace plexa::java {
 
 // The runtime kinds of arguments that method resolution matches on.
@@ -26,7 +28,8 @@ struct ArgView {
   std::int32_t number = 0;
   const char* data = nullptr;
   std::size_t size = 0;
-  jobject object = nullptr;  // borrowed from the caller's handle
+  jobject object = nullptr;        // borrowed from the caller's handle
+  const GlobalRef* ref = nullptr;  // that handle, when there is one
 
   ArgView() = default;
   ArgView(std::string_view text) : kind(ArgKind::Text), data(text.data()), size(text.size()) {}
@@ -50,10 +53,11 @@ struct ArgView {
   }
   ArgView(const T& handle) : ArgView(handle.AsArgView()) {}
 
-  static ArgView Handle(ArgKind kind, jobject object) {
+  static ArgView Handle(ArgKind kind, const GlobalRef& handle) {
     ArgView view;
     view.kind = kind;
-    view.object = object;
+    view.object = handle.Get();
+    view.ref = &handle;
     return view;
   }
 };

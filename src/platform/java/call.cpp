@@ -170,6 +170,25 @@ ReturnKind ReturnKindOf(JNIEnv* env, const Jdk& jdk, jobject type) {
   return ReturnKind::Reference;
 }
 
+// The runtime classes of the object arguments (null for other kinds and for
+// null objects), remembered on each handle after the first look.
+std::vector<const ClassInfo*> ArgClasses(std::span<const ArgView> args) {
+  std::vector<const ClassInfo*> classes(args.size(), nullptr);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].object != nullptr && args[i].ref != nullptr) classes[i] = ClassOf(*args[i].ref);
+  }
+  return classes;
+}
+
+bool SameClasses(const MethodEntry& method, std::span<const ArgView> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const ClassInfo* known = nullptr;
+    if (args[i].object != nullptr && args[i].ref != nullptr) known = ClassOf(*args[i].ref);
+    if (method.argClasses[i] != known) return false;
+  }
+  return true;
+}
+
 const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, bool isStatic,
                            std::string_view name, std::span<const ArgView> args,
                            std::uint64_t kinds, std::size_t hash) {
@@ -181,6 +200,7 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
   const jsize count = env->GetArrayLength(methods);
 
   std::vector<Candidate> candidates;
+  std::size_t sameArity = 0;  // methods of this name, static-ness and arity
   for (jsize i = 0; i < count; ++i) {
     // Each method is inspected in a frame of its own; survivors become globals.
     LocalFrame inspect(env, static_cast<jint>(args.size()) + 8);
@@ -196,6 +216,7 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
         static_cast<jobjectArray>(env->CallObjectMethod(method, jdk.methodGetParameterTypes));
     ThrowIfPending(env);
     if (static_cast<std::size_t>(env->GetArrayLength(types)) != args.size()) continue;
+    ++sameArity;
 
     Candidate candidate;
     bool fits = true;
@@ -250,6 +271,10 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
   jmethodID id = env->FromReflectedMethod(best->method.Get());
   ThrowIfPending(env);
 
+  const bool overloaded = sameArity > 1;
+  std::vector<const ClassInfo*> classes;
+  if (overloaded) classes = ArgClasses(args);
+
   std::lock_guard lock(state.writeMutex);
   auto sameKey = [&](const MethodEntry& m) {
     return m.owner == owner && m.isStatic == isStatic && m.kinds == kinds && m.name == name;
@@ -257,9 +282,11 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
   const MethodEntry* first = state.methods.Find(hash, sameKey);
   for (const MethodEntry* m = first; m != nullptr;
        m = m->alternative.load(std::memory_order_acquire)) {
-    if (m->id == id) return *m;  // another thread resolved it meanwhile
+    if (m->id == id && m->argClasses == classes) return *m;  // resolved meanwhile
   }
   MethodEntry& entry = state.methodStore.emplace_back();
+  entry.overloaded = overloaded;
+  entry.argClasses = std::move(classes);
   entry.hash = hash;
   entry.owner = owner;
   entry.isStatic = isStatic;
@@ -309,9 +336,16 @@ const MethodEntry& FindMethod(JNIEnv* env, VmState& state, const ClassInfo* owne
   auto sameKey = [&](const MethodEntry& m) {
     return m.owner == owner && m.isStatic == isStatic && m.kinds == kinds && m.name == name;
   };
-  for (const MethodEntry* m = state.methods.Find(hash, sameKey); m != nullptr;
-       m = m->alternative.load(std::memory_order_acquire)) {
-    if (ArgumentsFit(env, *m, args)) return *m;
+  if (const MethodEntry* first = state.methods.Find(hash, sameKey)) {
+    if (!first->overloaded) {
+      // The only candidate: it fits or nothing does (Resolve then says so).
+      if (ArgumentsFit(env, *first, args)) return *first;
+    } else {
+      for (const MethodEntry* m = first; m != nullptr;
+           m = m->alternative.load(std::memory_order_acquire)) {
+        if (SameClasses(*m, args)) return *m;
+      }
+    }
   }
   return Resolve(env, state, owner, isStatic, name, args, kinds, hash);
 }
@@ -647,6 +681,10 @@ void Class::SetStaticField(std::string_view name, const Object& value) const {
   }
   env->SetStaticObjectField(info_->Get(), field.id, value.Get());
   detail::ThrowIfPending(env);
+}
+
+detail::ArgView Class::AsArgView() const {
+  return info_ ? detail::ArgView::Handle(ArgKind::Object, info_->ref) : detail::ArgView(nullptr);
 }
 
 Object Arg::ClassObject(const Class& cls) {

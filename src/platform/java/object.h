@@ -113,7 +113,7 @@ class Object {
   R CallStaticWith(std::string_view method, std::span<const Arg> args) const;
 
   detail::ArgView AsArgView() const noexcept {
-    return detail::ArgView::Handle(ArgKind::Object, ref_.Get());
+    return detail::ArgView::Handle(ArgKind::Object, ref_);
   }
   const GlobalRef& Ref() const noexcept { return ref_; }
   explicit Object(GlobalRef ref) : ref_(std::move(ref)) {}
@@ -150,9 +150,7 @@ class Class {
   void SetStaticField(std::string_view name, const Object& value) const;
 
   // The java.lang.Class object itself as an argument.
-  detail::ArgView AsArgView() const noexcept {
-    return detail::ArgView::Handle(ArgKind::Object, Get());
-  }
+  detail::ArgView AsArgView() const;
   explicit Class(const detail::ClassInfo* info) : info_(info) {}
   const detail::ClassInfo* Info() const noexcept { return info_; }
 

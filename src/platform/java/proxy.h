@@ -73,7 +73,7 @@ class Proxy {
   static std::size_t RegisteredCount();
 
   detail::ArgView AsArgView() const noexcept {
-    return detail::ArgView::Handle(ArgKind::Proxy, object_.Get());
+    return detail::ArgView::Handle(ArgKind::Proxy, object_.Ref());
   }
   operator Arg() const { return Arg::ProxyObject(object_); }
 

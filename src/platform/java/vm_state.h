@@ -93,8 +93,13 @@ struct MethodEntry {
   std::string description;  // "pkg.Type.name(java.lang.String, int)", for messages
   std::string returnTypeName;
 
-  // Another resolution of the same key, taken when the object arguments of
-  // a later call did not fit this one.
+  // Whether the class declares other public methods of this name, static-ness
+  // and arity. Then the best fit depends on the runtime classes of object
+  // arguments, and each resolution is made for the classes in `argClasses`
+  // (null for arguments that are no object, or null).
+  bool overloaded = false;
+  std::vector<const ClassInfo*> argClasses;
+  // The resolution of the same key for other argument classes.
   mutable std::atomic<const MethodEntry*> alternative{nullptr};
 };
 

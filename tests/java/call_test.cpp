@@ -1,0 +1,344 @@
+// Calls by name through a real VM: every argument and result kind, overload
+// resolution, static fields, failures and local-reference hygiene.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "java/java_test.h"
+#include "platform/java/java.h"
+
+namespace {
+
+using plexa::java::Arg;
+using plexa::java::Class;
+using plexa::java::JavaException;
+using plexa::java::Object;
+
+constexpr const char* kCalls = "plexa.test.Calls";
+
+class JavaCallTest : public plexa::testing::JavaTest {
+ protected:
+  void SetUp() override {
+    JavaTest::SetUp();
+    calls = Class::ForName(kCalls);
+    calls.CallStatic<std::optional<std::string>>("takeReceived");
+  }
+  // What the Java side recorded since the last look.
+  std::string Received() {
+    return calls.CallStatic<std::optional<std::string>>("takeReceived").value();
+  }
+
+  Class calls;
+};
+
+TEST_F(JavaCallTest, ArgumentsOfEveryKindReachJava) {
+  const Object list = calls.CallStatic<Object>("newList", "x");
+  const std::optional<std::string> nullText;
+  const std::string text = "slot 60300";
+  calls.CallStatic<void>("takeText", text);
+  calls.CallStatic<void>("takeText", std::string_view("view"));
+  calls.CallStatic<void>("takeText", "literal");
+  calls.CallStatic<void>("takeText", std::optional<std::string>("optional"));
+  calls.CallStatic<void>("takeText", nullText);
+  calls.CallStatic<void>("takeText", std::nullopt);
+  calls.CallStatic<void>("takeText", static_cast<const char*>(nullptr));
+  calls.CallStatic<void>("takeInt", -2147483647 - 1);
+  calls.CallStatic<void>("takeLong", 5);
+  calls.CallStatic<void>("takeBoxedInt", 6);
+  calls.CallStatic<void>("takeBool", true);
+  calls.CallStatic<void>("takeBoxedBool", false);
+  calls.CallStatic<void>("takeObject", list);
+  calls.CallStatic<void>("takeObject", Object());
+  calls.CallStatic<void>("takeObject", "text as Object");
+  calls.CallStatic<void>("takeObject", 7);
+  calls.CallStatic<void>("takeObject", true);
+  calls.CallStatic<void>("takeObject", calls);
+  calls.CallStatic<void>("takeCharSequence", "chars");
+  calls.CallStatic<void>("takeAll", "t", 2, true, list);
+  EXPECT_EQ(Received(),
+            "text='slot 60300'|text='view'|text='literal'|text='optional'|text=null|text=null|"
+            "text=null|int=-2147483648|long=5|Integer=6|boolean=true|Boolean=false|"
+            "Object=java.util.ArrayList:[x]|Object=null|Object=java.lang.String:text as Object|"
+            "Object=java.lang.Integer:7|Object=java.lang.Boolean:true|"
+            "Object=java.lang.Class:class plexa.test.Calls|CharSequence=chars|"
+            "all=t,2,true,java.util.ArrayList:[x]");
+}
+
+TEST_F(JavaCallTest, RuntimeArgumentListsReachJava) {
+  const Object list = calls.CallStatic<Object>("newList", "y");
+  const std::vector<Arg> args = {std::string("t"), 3, false, list};
+  calls.CallStaticWith<void>("takeAll", args);
+  const std::vector<Arg> nullArgs = {Arg::Text(std::nullopt)};
+  calls.CallStaticWith<void>("takeText", nullArgs);
+  EXPECT_EQ(Received(), "all=t,3,false,java.util.ArrayList:[y]|text=null");
+  const std::vector<Arg> echoArgs = {Arg::Text("echo")};
+  EXPECT_EQ(calls.CallStaticWith<std::optional<std::string>>("echo", echoArgs), "echo");
+}
+
+TEST_F(JavaCallTest, ResultsOfEveryKindComeBack) {
+  EXPECT_TRUE(calls.CallStatic<bool>("isNull", std::nullopt));
+  EXPECT_FALSE(calls.CallStatic<bool>("isNull", ""));
+  EXPECT_FALSE(calls.CallStatic<bool>("not", true));
+  EXPECT_TRUE(calls.CallStatic<bool>("boxedNot", false));
+  EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 40, 2), 42);
+  EXPECT_EQ(calls.CallStatic<std::int32_t>("boxedLength", "four"), 4);
+  EXPECT_EQ(calls.CallStatic<std::int32_t>("shortValue"), -7);
+  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echo", "back"), "back");
+  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echo", std::nullopt), std::nullopt);
+  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echoAsObject", "as object"), "as object");
+  const Object list = calls.CallStatic<Object>("newList", "first");
+  ASSERT_FALSE(list.IsNull());
+  EXPECT_EQ(list.GetClass().Name(), "java.util.ArrayList");
+  EXPECT_EQ(list.Call<std::int32_t>("size"), 1);
+  EXPECT_TRUE(calls.CallStatic<Object>("nothing").IsNull());
+  // A result that is dropped: any return type fits void.
+  calls.CallStatic<void>("length", "dropped");
+}
+
+TEST_F(JavaCallTest, TextsKeepEveryCharacter) {
+  const std::vector<std::string> texts = {
+      "",
+      "plain ascii",
+      "Plexa reward ad closed！",
+      "调用InitializeSDK",
+      "emoji 😀 and 𝄞",
+      std::string("embedded\0nul", 12),
+      std::string(1000, 'x') + "长",
+  };
+  for (const std::string& text : texts) {
+    EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echo", text), text);
+  }
+  // The Java side counts UTF-16 units: the emoji and the clef are two each.
+  EXPECT_EQ(calls.CallStatic<std::int32_t>("length", "😀𝄞"), 4);
+  EXPECT_EQ(calls.CallStatic<std::int32_t>("length", "无广告"), 3);
+}
+
+TEST_F(JavaCallTest, InstanceCallsAndObjectHandles) {
+  const Object counter = Object::New("plexa.test.Counter");
+  EXPECT_TRUE(counter.Call<bool>("isZero"));
+  counter.Call("increment");
+  EXPECT_EQ(counter.Call<std::int32_t>("add", 4), 5);
+  counter.Call<void>("setName", "名字");
+  EXPECT_EQ(counter.Call<std::optional<std::string>>("name"), "名字");
+  // Copies share the Java object.
+  const Object copy = counter;
+  copy.Call("increment");
+  EXPECT_EQ(counter.Call<std::int32_t>("get"), 6);
+  const Object other = counter.Call<Object>("copy");
+  EXPECT_FALSE(other.IsSameObject(counter));
+  EXPECT_TRUE(copy.IsSameObject(counter));
+  EXPECT_EQ(other.Call<std::int32_t>("get"), 6);
+  // Static calls go through an instance too, as the ad clients make them.
+  EXPECT_EQ(counter.CallStatic<std::optional<std::string>>("kind"), "Counter");
+  // Nested classes are named with "$".
+  const Object inner = Object::New("plexa.test.Calls$Inner");
+  EXPECT_EQ(inner.Call<std::optional<std::string>>("hello", "world"), "hello world");
+  EXPECT_EQ(inner.GetClass().Name(), "plexa.test.Calls$Inner");
+}
+
+TEST_F(JavaCallTest, OverloadsResolveToTheMostSpecificParameters) {
+  const Object list = calls.CallStatic<Object>("newList", "x");
+  const Object builder = Object::New("java.lang.StringBuilder");
+  const Object base = Object::New("plexa.test.BaseActivity");
+  const Object fake = Object::New("plexa.test.FakeActivity");
+  struct Case {
+    std::string method;
+    std::vector<Arg> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"pick", {Arg::Text("s")}, "String"},
+      {"pick", {Arg::Text(std::nullopt)}, "String"},
+      {"pick", {7}, "int"},
+      {"pick", {true}, "boolean"},
+      {"pick", {list}, "Object"},
+      {"pick", {builder}, "CharSequence"},
+      {"pickActivity", {base}, "BaseActivity"},
+      {"pickActivity", {fake}, "FakeActivity"},
+      {"pickActivity", {list}, "Object"},
+      // The same key (one object argument) with classes in another order:
+      // each call checks its argument against the resolved parameter type.
+      {"pickActivity", {base}, "BaseActivity"},
+      {"pickNumber", {3}, "long"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(calls.CallStaticWith<std::optional<std::string>>(c.method, c.args), c.expected)
+        << c.method;
+  }
+}
+
+TEST_F(JavaCallTest, AnActivityParameterAndAnObjectParameterBothAcceptTheActivity) {
+  const Class player = Class::ForName("plexa.engine.PlexaPlayer");
+  const Object activity = Object::New("plexa.test.FakeActivity");
+  player.SetStaticField("currentActivity", activity);
+  const Object current = player.GetStaticField("currentActivity");
+  ASSERT_TRUE(current.IsSameObject(activity));
+  calls.CallStatic<void>("takeObject", current);
+  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("pickActivity", current), "FakeActivity");
+  current.Call<void>("InitAnalyticsSdk", "Lumora");
+  EXPECT_EQ(activity.Call<std::optional<std::string>>("calls"), "InitAnalyticsSdk(Lumora)");
+  player.SetStaticField("currentActivity", Object());
+  EXPECT_TRUE(player.GetStaticField("currentActivity").IsNull());
+}
+
+TEST_F(JavaCallTest, StaticFieldsAreReadAnewEachTime) {
+  EXPECT_EQ(calls.GetStaticField("NAME").Call<std::optional<std::string>>("toString"), "calls");
+  EXPECT_TRUE(calls.GetStaticField("EMPTY").IsNull());
+  EXPECT_TRUE(calls.GetStaticField("holder").IsNull());
+  const Object first = Object::New("plexa.test.Counter");
+  calls.SetStaticField("holder", first);
+  EXPECT_TRUE(calls.GetStaticField("holder").IsSameObject(first));
+  const Object second = Object::New("plexa.test.Counter");
+  calls.SetStaticField("holder", second);
+  EXPECT_TRUE(calls.GetStaticField("holder").IsSameObject(second));
+  calls.SetStaticField("holder", Object());
+}
+
+TEST_F(JavaCallTest, MisusedFieldsAndResultsAreReported) {
+  EXPECT_THROW(calls.GetStaticField("count"), plexa::java::Error);           // a primitive
+  EXPECT_THROW(calls.SetStaticField("NAME", Object()), plexa::java::Error);  // final
+  EXPECT_THROW(calls.SetStaticField("label", Object::New("plexa.test.Counter")),
+               plexa::java::Error);                                       // wrong type
+  EXPECT_THROW(calls.CallStatic<bool>("echo", "x"), plexa::java::Error);  // a String, not a Boolean
+  EXPECT_THROW(calls.CallStatic<std::optional<std::string>>("number"), plexa::java::Error);
+  EXPECT_THROW(calls.CallStatic<Object>("add", 1, 2), plexa::java::Error);
+  EXPECT_THROW(calls.CallStatic<std::int32_t>("big"), plexa::java::Error);
+  EXPECT_THROW(calls.CallStatic<std::optional<std::string>>("ambiguous",
+                                                            Object::New("plexa.test.Calls$Both")),
+               plexa::java::Error);
+  EXPECT_THROW(Object().Call<void>("toString"), plexa::java::Error);
+  // The VM is fine afterwards.
+  EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 1, 2), 3);
+}
+
+struct FailureCase {
+  std::string name;
+  std::function<void()> call;
+  std::string className;
+  std::string message;
+};
+
+TEST_F(JavaCallTest, JavaExceptionsSurfaceWithClassAndMessageAndTheNextCallWorks) {
+  const Object counter = Object::New("plexa.test.Counter");
+  const std::vector<FailureCase> cases = {
+      {"void", [&] { calls.CallStatic<void>("fail", "bad state"); },
+       "java.lang.IllegalStateException", "bad state"},
+      {"bool", [&] { calls.CallStatic<bool>("failBool", "bad arg"); },
+       "java.lang.IllegalArgumentException", "bad arg"},
+      {"text", [&] { calls.CallStatic<std::optional<std::string>>("failText", "unsupported"); },
+       "java.lang.UnsupportedOperationException", "unsupported"},
+      {"object", [&] { calls.CallStatic<Object>("failObject"); }, "plexa.test.Calls$Custom",
+       "custom 失败"},
+      {"no message", [&] { calls.CallStatic<void>("failWithoutMessage"); },
+       "java.lang.IllegalStateException", ""},
+      {"instance", [&] { counter.Call<void>("explode"); }, "java.lang.ArithmeticException",
+       "counter exploded at 0"},
+      {"constructor", [] { Object::New("plexa.test.Calls$Throwing"); },
+       "java.lang.IllegalStateException", "constructor failed"},
+      {"no constructor", [] { Object::New("plexa.test.Calls$NeedsArgument"); },
+       "java.lang.NoSuchMethodError", "Lplexa/test/Calls$NeedsArgument;.<init>()V"},
+      {"abstract", [] { Object::New("java.lang.Number"); }, "java.lang.InstantiationException",
+       "java.lang.Number"},
+      {"unknown class", [] { Class::ForName("plexa.test.Missing"); },
+       "java.lang.ClassNotFoundException", "plexa.test.Missing"},
+      {"unknown method", [&] { calls.CallStatic<void>("missing", "x", 1); },
+       "java.lang.NoSuchMethodError",
+       "no public method static plexa.test.Calls.missing(text, int)"},
+      {"wrong kinds", [&] { calls.CallStatic<void>("takeInt", "not a number"); },
+       "java.lang.NoSuchMethodError", "no public method static plexa.test.Calls.takeInt(text)"},
+      {"unknown field", [&] { calls.GetStaticField("missing"); }, "java.lang.NoSuchFieldException",
+       "missing"},
+      {"not an interface", [] { plexa::java::Proxy::Implement("plexa.test.Counter", {}); },
+       "java.lang.IllegalArgumentException", "plexa.test.Counter is not an interface"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.call();
+      ADD_FAILURE() << "no exception";
+    } catch (const JavaException& e) {
+      EXPECT_EQ(e.ClassName(), c.className);
+      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(std::string(e.what()),
+                c.message.empty() ? c.className : c.className + ": " + c.message);
+    }
+    // Nothing stays pending: the next call works.
+    EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 2, 3), 5);
+  }
+}
+
+// -Xcheck:jni counts the live local references of the current frame and
+// warns once they pass the frame's planned capacity (capacity + 32); the
+// fixture fails on the warning. So a loop inside a small frame shows a leak of
+// even one reference per call within a few dozen calls.
+TEST_F(JavaCallTest, LocalReferencesDoNotPileUpOverManyCalls) {
+  JNIEnv* env = plexa::java::Env();
+
+  // First show that the VM reports a leak in such a frame at all.
+  ASSERT_EQ(env->PushLocalFrame(16), 0);
+  for (int i = 0; i < 64; ++i) env->NewStringUTF("leak");
+  env->PopLocalFrame(nullptr);
+  const std::vector<std::string> warnings =
+      plexa::testing::VmWarnings(plexa::testing::TakeVmOutput());
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.front().find("JNI local refs"), std::string::npos) << warnings.front();
+
+  const Object counter = Object::New("plexa.test.Counter");
+  const Object list = calls.CallStatic<Object>("newList", "x");
+  const Class player = Class::ForName("plexa.engine.PlexaPlayer");
+  ASSERT_EQ(env->PushLocalFrame(16), 0);
+  for (int i = 0; i < 100000; ++i) {
+    switch (i % 5) {
+      case 0:
+        calls.CallStatic<void>("takeAll", "text", i, true, list);
+        calls.CallStatic<std::optional<std::string>>("takeReceived");
+        break;
+      case 1:
+        counter.Call<std::int32_t>("add", 1);
+        break;
+      case 2:
+        calls.CallStatic<std::optional<std::string>>("echo", "echo");
+        break;
+      case 3:
+        calls.CallStatic<Object>("newList", "y");
+        break;
+      case 4:
+        player.GetStaticField("currentActivity");
+        calls.CallStatic<bool>("boxedNot", true);
+        break;
+    }
+  }
+  env->PopLocalFrame(nullptr);
+  EXPECT_EQ(counter.Call<std::int32_t>("get"), 20000);
+  // TearDown fails the test on any warning printed during the loop.
+}
+
+TEST_F(JavaCallTest, FailedCallsDoNotLeakLocalReferencesEither) {
+  JNIEnv* env = plexa::java::Env();
+  ASSERT_EQ(env->PushLocalFrame(16), 0);
+  for (int i = 0; i < 2000; ++i) {
+    EXPECT_THROW(calls.CallStatic<void>("fail", "again"), JavaException);
+  }
+  env->PopLocalFrame(nullptr);
+}
+
+TEST_F(JavaCallTest, MethodsAreResolvedOnceAndReused) {
+  plexa::java::Vm& vm = plexa::java::Vm::Get();
+  calls.CallStatic<std::int32_t>("add", 1, 1);
+  const std::size_t resolved = vm.ResolvedMethodCount();
+  for (int i = 0; i < 100; ++i) calls.CallStatic<std::int32_t>("add", i, i);
+  EXPECT_EQ(vm.ResolvedMethodCount(), resolved);
+  // Other kinds are another key.
+  calls.CallStatic<void>("takeObject", 1);
+  EXPECT_EQ(vm.ResolvedMethodCount(), resolved + 1);
+  vm.ForgetResolvedMethods();
+  EXPECT_EQ(vm.ResolvedMethodCount(), 0u);
+  EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 2, 2), 4);
+  EXPECT_EQ(vm.ResolvedMethodCount(), 1u);
+}
+
+}  // namespace
