@@ -23,13 +23,24 @@ plexa::json::PayloadReader& Reader() {
 
 void ParseAndDispatch(const std::string& data, SummaryLine summary,
                       std::span<const ParseRow> rows) {
-  thread_local std::array<std::string, 4> slots;
+  // The texts live in per-thread slots whose capacity is reused from payload
+  // to payload. A handler that parses another payload while this one is being
+  // raised gets slots of its own, so the texts raised here never change.
+  using Slots = std::array<std::string, 4>;
+  thread_local Slots reused;
+  thread_local int depth = 0;
+  Slots nested;
+  Slots& slots = depth == 0 ? reused : nested;
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } inParse;
+
   if (!Reader().ReadKeys(data, kKeys, slots)) {
     plexa::Log::Warning("callback data ignored: ", plexa::json::Describe(Reader().error()));
     return;
   }
-  PayloadTexts texts{std::move(slots[0]), std::move(slots[1]), std::move(slots[2]),
-                     std::move(slots[3])};
+  const PayloadTexts texts{slots[0], slots[1], slots[2], slots[3]};
   if (summary == SummaryLine::WithReward) {
     plexa::Log::Info("slotId: ", texts.slotId, " ,funcName: ", texts.functionName,
                      " ,errMsg: ", texts.error, " , isReward:", texts.isReward);
@@ -39,20 +50,15 @@ void ParseAndDispatch(const std::string& data, SummaryLine summary,
   }
   if (texts.functionName.empty() || texts.slotId.empty()) {
     plexa::Log::Info("callback data invalid");
-  } else {
-    bool matched = false;
-    for (const ParseRow& row : rows) {
-      if (row.functionName != texts.functionName) continue;
-      matched = true;
-      plexa::Log::Info(row.message);
-      if (row.raise) row.raise(texts);
-      break;
-    }
-    if (!matched) plexa::Log::Info("no callback type");
+    return;
   }
-  // Hand the buffers back for the next payload.
-  slots = {std::move(texts.functionName), std::move(texts.slotId), std::move(texts.error),
-           std::move(texts.isReward)};
+  for (const ParseRow& row : rows) {
+    if (row.functionName != texts.functionName) continue;
+    plexa::Log::Info(row.message);
+    if (row.raise) row.raise(texts);
+    return;
+  }
+  plexa::Log::Info("no callback type");
 }
 
 }  // namespace AndroidSdk::detail

@@ -11,10 +11,10 @@
 namespace AndroidSdk::detail {
 
 struct PayloadTexts {
-  std::string functionName;
-  std::string slotId;
-  std::string error;
-  std::string isReward;
+  const std::string& functionName;
+  const std::string& slotId;
+  const std::string& error;
+  const std::string& isReward;
 };
 
 struct ParseRow {

@@ -105,20 +105,19 @@ EngineState& EngineState::Get() {
 }
 
 void Engine::BindMainThread() {
-  auto& state = EngineState::Get();
-  std::lock_guard lock(state.mainThreadMutex);
-  state.mainThread = std::this_thread::get_id();
-  state.mainThreadBound = true;
+  EngineState::Get().mainThread.store(std::this_thread::get_id(), std::memory_order_release);
 }
 
 bool Engine::IsMainThread() {
-  auto& state = EngineState::Get();
-  std::lock_guard lock(state.mainThreadMutex);
-  if (!state.mainThreadBound) {
-    state.mainThread = std::this_thread::get_id();
-    state.mainThreadBound = true;
+  auto& mainThread = EngineState::Get().mainThread;
+  const auto self = std::this_thread::get_id();
+  std::thread::id bound = mainThread.load(std::memory_order_acquire);
+  if (bound == std::thread::id()) {
+    // The first engine call binds its thread, unless another thread won the race.
+    mainThread.compare_exchange_strong(bound, self, std::memory_order_acq_rel);
+    return mainThread.load(std::memory_order_acquire) == self;
   }
-  return state.mainThread == std::this_thread::get_id();
+  return bound == self;
 }
 
 void Engine::Step() {

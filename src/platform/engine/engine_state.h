@@ -4,6 +4,7 @@
 // instance lives for the whole process and is never destroyed, so threads
 // that outlive main (a Java SDK thread, say) never reach freed memory.
 
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cstdint>
@@ -54,9 +55,8 @@ struct EngineState {
   std::vector<QueuedMessage> messages;
   std::vector<QueuedLog> logs;
 
-  std::mutex mainThreadMutex;
-  std::thread::id mainThread;
-  bool mainThreadBound = false;
+  // The thread that drives the frame loop; empty until bound.
+  std::atomic<std::thread::id> mainThread{};
 };
 
 // Gives the engine's source files access to private parts of components.

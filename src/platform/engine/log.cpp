@@ -10,11 +10,6 @@
 namespace plexa {
 namespace {
 
-std::mutex& SinkMutex() {
-  static auto* mutex = new std::mutex;
-  return *mutex;
-}
-
 Log::Sink& CurrentSink() {
   static auto* sink = new Log::Sink(&Log::WriteToStdout);
   return *sink;
@@ -35,10 +30,7 @@ struct BufferStack {
 thread_local BufferStack tBuffers;
 
 void Emit(LogType type, const std::string& message, const std::string& stackTrace) {
-  {
-    std::lock_guard lock(SinkMutex());
-    if (CurrentSink()) CurrentSink()(type, message);
-  }
+  if (CurrentSink()) CurrentSink()(type, message);
   Log::messageReceived().Raise(message, stackTrace, type);
 }
 
@@ -70,7 +62,6 @@ Log::MessageEvent& Log::messageReceived() {
 }
 
 Log::Sink Log::SetSink(Sink sink) {
-  std::lock_guard lock(SinkMutex());
   Sink old = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return old;

@@ -46,7 +46,8 @@ class Log {
   // The log-message event. Handlers run on the main thread.
   static MessageEvent& messageReceived();
 
-  // Replaces the output sink; an empty sink discards output. Returns the old one.
+  // Replaces the output sink; an empty sink discards output. Returns the old
+  // one. The sink is only called on the main thread; set it there too.
   static Sink SetSink(Sink sink);
   // The default sink: one line per entry on standard output, warnings,
   // errors and exceptions marked with a prefix.

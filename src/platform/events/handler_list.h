@@ -9,6 +9,7 @@
 // adds or removes entries during a raise changes later raises only. A handler
 // that throws ends the raise and the exception reaches the raiser.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -40,6 +41,7 @@ class HandlerList<void(Args...)> {
       grown->push_back(handler);
       next = std::move(grown);
     } while (!entries_.compare_exchange_weak(current, next));
+    count_.fetch_add(1, std::memory_order_release);
   }
 
   // Takes out the last entry equal to `handler`; does nothing when none is.
@@ -58,18 +60,25 @@ class HandlerList<void(Args...)> {
         shrunk->insert(shrunk->end(), current->begin() + index, current->end());
         next = std::move(shrunk);
       }
-      if (entries_.compare_exchange_weak(current, next)) return;
+      if (entries_.compare_exchange_weak(current, next)) {
+        count_.fetch_sub(1, std::memory_order_release);
+        return;
+      }
     }
   }
 
   // Calls every handler of the current snapshot in order.
   void Raise(Args... args) const {
+    // An empty list skips the snapshot load, the common case of events
+    // nobody listens to. A raise that races with the first add may miss it,
+    // as if it had begun just before.
+    if (count_.load(std::memory_order_acquire) == 0) return;
     const std::shared_ptr<const Entries> snapshot = entries_.load();
     if (!snapshot) return;
     for (const HandlerType& handler : *snapshot) handler(args...);
   }
 
-  bool Empty() const { return Size() == 0; }
+  bool Empty() const { return count_.load(std::memory_order_acquire) == 0; }
   std::size_t Size() const {
     auto snapshot = entries_.load();
     return snapshot ? snapshot->size() : 0;
@@ -86,7 +95,6 @@ class HandlerList<void(Args...)> {
       if (h == handler) return true;
     return false;
   }
-  void Clear() { entries_.store(nullptr); }
 
   HandlerList& operator+=(const HandlerType& handler) {
     Add(handler);
@@ -99,6 +107,7 @@ class HandlerList<void(Args...)> {
 
  private:
   AtomicSharedPtr<const Entries> entries_;
+  std::atomic<std::size_t> count_{0};
 };
 
 }  // namespace plexa

@@ -1,0 +1,95 @@
+// One rewarded-video "onFinish" payload through the whole road up to one game
+// handler, against a bare simdjson parse of the same payload and one call.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <string>
+
+#include "ads_api/lm_rewards_ads.h"
+#include "android/reward_ad.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+
+struct LMRewardsAdsTestAccess {
+  static void Wire() { LMRewardsAds::setAndroidDelegate(); }
+};
+
+namespace {
+
+const std::string kPayload =
+    R"({"functionName":"onFinish","slotId":"60300","error":"","isReward":"true"})";
+
+struct Game {
+  long closes = 0;
+  void OnClose(const std::string& unitId, bool reward) { closes += reward + unitId.size(); }
+};
+
+// The engine log goes to an in-memory sink, as a game's log would go to its console.
+struct MemorySink {
+  std::size_t bytes = 0;
+  void operator()(plexa::LogType, const std::string& message) { bytes += message.size(); }
+};
+
+void BM_PayloadToGameHandler(benchmark::State& state) {
+  plexa::Engine::BindMainThread();
+  auto sink = std::make_shared<MemorySink>();
+  plexa::Log::SetSink([sink](plexa::LogType t, const std::string& m) { (*sink)(t, m); });
+  auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
+  LMRewardsAdsTestAccess::Wire();
+  auto game = std::make_shared<Game>();
+  LMRewardsAds::onCloseHandler.Add(
+      LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
+  for (auto _ : state) client->AndroidRewardAdsCallBack(kPayload);
+  benchmark::DoNotOptimize(game->closes);
+  state.counters["log_bytes_per_payload"] =
+      static_cast<double>(sink->bytes) / static_cast<double>(state.iterations());
+  plexa::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_PayloadToGameHandler);
+
+void BM_RawPayloadParse(benchmark::State& state) {
+  simdjson::ondemand::parser parser;
+  const simdjson::padded_string padded(kPayload);
+  auto game = std::make_shared<Game>();
+  void (*call)(Game&, const std::string&, bool) = [](Game& g, const std::string& u, bool r) {
+    g.OnClose(u, r);
+  };
+  std::string function, slot, error, reward;
+  for (auto _ : state) {
+    auto doc = parser.iterate(padded);
+    auto object = doc.get_object();
+    for (auto field : object) {
+      std::string_view key = field.unescaped_key().value();
+      std::string_view value = field.value().get_string().value();
+      if (key == "functionName") function.assign(value);
+      else if (key == "slotId") slot.assign(value);
+      else if (key == "error") error.assign(value);
+      else if (key == "isReward") reward.assign(value);
+    }
+    call(*game, slot, reward == "true");
+  }
+  benchmark::DoNotOptimize(game->closes);
+}
+BENCHMARK(BM_RawPayloadParse);
+
+}  // namespace
+
+namespace {
+// The five log lines of the payload road alone.
+void BM_PayloadLogLines(benchmark::State& state) {
+  plexa::Engine::BindMainThread();
+  auto sink = std::make_shared<MemorySink>();
+  plexa::Log::SetSink([sink](plexa::LogType t, const std::string& m) { (*sink)(t, m); });
+  const std::string slot = "60300", fn = "onFinish", err, reward = "true";
+  for (auto _ : state) {
+    plexa::Log::Info("get Android callback data: ", kPayload);
+    plexa::Log::Info("slotId: ", slot, " ,funcName: ", fn, " ,errMsg: ", err, " , isReward:", reward);
+    plexa::Log::Info("Plexa reward ad closed！");
+    plexa::Log::Info("Vesk 接口层：广告已经关闭");
+    plexa::Log::Info("收到加载回调，向上层回传");
+  }
+  plexa::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_PayloadLogLines);
+}  // namespace
