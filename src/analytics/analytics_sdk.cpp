@@ -1,0 +1,53 @@
+#include "analytics/analytics_sdk.h"
+
+#include "ads_api/utils.h"
+
+namespace {
+
+using AndroidSdk::Utils::Utils;
+
+// The builder setters, in the order the configuration is built.
+constexpr const char* kSetters[] = {"setAnalyticsUrl", "setAppsFlyerKey", "setTrafficId",
+                                    "setInstallChannel", "setBuglyAppId", "setAppId",
+                                    "setEncodeKey", "setDecodeKey"};
+
+}  // namespace
+
+plexa::java::Object AnalyticsSdk::anaObj;
+
+void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& trafficId,
+                        const Text& channel, const Text& buglyId, const Text& appId,
+                        const Text& encodeKey, const Text& decodeKey) {
+  const auto sdk = plexa::java::Object::New(Utils::analytics_class);
+  const Text* values[] = {&url,     &appFlyerKey, &trafficId, &channel,
+                          &buglyId, &appId,       &encodeKey, &decodeKey};
+  // Each setter returns the builder the chain goes on with.
+  plexa::java::Object builder = plexa::java::Object::New(Utils::analytics_builder_class);
+  for (std::size_t i = 0; i < std::size(kSetters); ++i)
+    builder = builder.Call<plexa::java::Object>(kSetters[i], *values[i]);
+  const auto configuration = builder.Call<plexa::java::Object>("build");
+  sdk.CallStatic<void>("init", Utils::GetPlexaObject(), configuration);
+  // Stored only once "init" returned, so a failed init keeps the old handle.
+  anaObj = sdk;
+}
+
+void AnalyticsSdk::SendEvent(const Text& cat, const Text& act, const Text& lab, const Text& val,
+                             const Text& extra, const Text& eid) {
+  if (!anaObj) anaObj = plexa::java::Object::New(Utils::analytics_class);
+  anaObj.CallStatic<void>("sendEvent", cat, act, lab, val, extra, eid);
+}
+
+void AnalyticsSdk::SetDebug(bool isDebug) {
+  if (!anaObj) return;
+  anaObj.CallStatic<void>("setDebugMode", isDebug);
+}
+
+void AnalyticsSdk::SendRealActiveEvent() {
+  if (!anaObj) return;
+  anaObj.CallStatic<void>("sendRealActiveEvent");
+}
+
+void AnalyticsSdk::SetProperty(const Text& name, const Text& value) {
+  if (!anaObj) return;
+  anaObj.CallStatic<void>("setProperty", name, value);
+}

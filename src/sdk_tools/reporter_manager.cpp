@@ -1,0 +1,42 @@
+#include "sdk_tools/reporter_manager.h"
+
+#include "analytics/analytics_sdk.h"
+#include "platform/engine/application.h"
+#include "platform/java/arg.h"
+#include "services/to_android_java_class.h"
+
+namespace SdkTools {
+
+std::string ReporterManager::trafficId;
+std::string ReporterManager::buglyId;
+std::shared_ptr<ReporterManager> ReporterManager::m_Instance;
+
+ReporterManager::ReporterManager(std::string category) : Category(std::move(category)) {
+  trafficId.clear();
+  buglyId.clear();
+}
+
+std::shared_ptr<ReporterManager> ReporterManager::Instance() {
+  if (!m_Instance)
+    m_Instance = std::shared_ptr<ReporterManager>(
+        new ReporterManager(plexa::Application::ProductName()));
+  return m_Instance;
+}
+
+void ReporterManager::SetBaseData(const std::string& tid, const std::string& bid) {
+  trafficId = tid;
+  buglyId = bid;
+}
+
+void ReporterManager::InitReporter() {
+  if (trafficId.empty()) return;
+  const plexa::java::Arg args[] = {trafficId};
+  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);
+}
+
+void ReporterManager::TrackEvent(const std::string& eventId, const std::string& label,
+                                 const std::string& value) {
+  Reporter::SendEvent(Category, eventId, label, value, std::string(), std::string());
+}
+
+}  // namespace SdkTools
