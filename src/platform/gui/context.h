@@ -20,9 +20,9 @@ namespace plexa::gui::detail {
 struct Scope {
   enum class Kind { Screen, Area, ScrollView };
   Kind kind = Kind::Screen;
-  Rect rect;                     // in screen pixels
-  Rect clip;                     // the visible part of it
-  Vec2 cursor;                   // next laid-out control (screen and areas)
+  Rect rect;                      // in screen pixels
+  Rect clip;                      // the visible part of it
+  Vec2 cursor;                    // next laid-out control (screen and areas)
   ImGuiWindow* window = nullptr;  // scroll views: their window; null when not shown
   int layer = 0;
   int items = 0;  // controls placed in a scroll view so far (their ImGui ids)

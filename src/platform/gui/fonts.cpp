@@ -35,8 +35,8 @@ constexpr std::array kKnownFontFiles = {
 };
 
 // Name fragments of CJK fonts, for the directory search.
-constexpr std::array kCjkNameHints = {"wqy", "cjk", "droidsansfallback", "sourcehan", "uming",
-                                      "ukai", "simhei", "simsun", "msyh"};
+constexpr std::array kCjkNameHints = {
+    "wqy", "cjk", "droidsansfallback", "sourcehan", "uming", "ukai", "simhei", "simsun", "msyh"};
 
 std::vector<unsigned char> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -82,8 +82,8 @@ bool LooksCjk(const fs::path& path) {
 std::vector<unsigned char> LoadNamedFont(const fs::path& path, const char* origin) {
   std::vector<unsigned char> data = ReadFile(path);
   if (data.empty()) {
-    throw std::runtime_error(std::string("font file from ") + origin + " cannot be read: " +
-                             path.string());
+    throw std::runtime_error(std::string("font file from ") + origin +
+                             " cannot be read: " + path.string());
   }
   if (!UsableFont(data, false)) {
     throw std::runtime_error(std::string("font file from ") + origin +
@@ -204,8 +204,8 @@ void FontSet::Build(ImFontAtlas& atlas) {
   if (!data_.empty()) {
     for (auto& [size, entry] : sizes_) {
       for (unsigned c = kLastPrintableAscii + 1; c < 0x10000; ++c) {
-        if (entry.wanted.test(c) && entry.font->FindGlyphNoFallback(static_cast<ImWchar>(c)) ==
-                                        nullptr) {
+        if (entry.wanted.test(c) &&
+            entry.font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr) {
           missing_.set(c);
           entry.wanted.reset(c);
         }

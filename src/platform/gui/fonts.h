@@ -67,7 +67,8 @@ class FontSet {
 
   struct Choice {
     ImFont* font = nullptr;
-    float size = 0.0f;  // the pixel size to draw at (the font is scaled when it was built for another)
+    float size =
+        0.0f;  // the pixel size to draw at (the font is scaled when it was built for another)
   };
   // The font for drawing `text` at `size` pixels (0: the default size). Asks
   // for the size and for the characters of `text` that the atlas lacks.

@@ -94,11 +94,10 @@ constexpr ImGuiWindowFlags kControlWindowFlags =
 
 constexpr ImGuiWindowFlags kScrollViewFlags =
     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_HorizontalScrollbar |
-    ImGuiWindowFlags_AlwaysHorizontalScrollbar | ImGuiWindowFlags_AlwaysVerticalScrollbar |
-    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
-    ImGuiWindowFlags_NoNav;
+    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
+    ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_AlwaysHorizontalScrollbar |
+    ImGuiWindowFlags_AlwaysVerticalScrollbar | ImGuiWindowFlags_NoBringToFrontOnFocus |
+    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
 
 ImVec2 ToIm(Vec2 v) { return {v.x, v.y}; }
 ImVec4 ToIm(Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -275,8 +274,7 @@ bool ButtonItem(Context& ctx, const Rect& rect, std::string_view label, const St
   }
   const bool clicked = ImGui::InvisibleButton("##button", ToIm(rect.Size()));
   if (ImGui::IsItemVisible()) {
-    DrawBox(ctx, rect, style, style.StateFor(ImGui::IsItemHovered(), ImGui::IsItemActive()),
-            label);
+    DrawBox(ctx, rect, style, style.StateFor(ImGui::IsItemHovered(), ImGui::IsItemActive()), label);
   }
   return clicked;
 }
@@ -424,10 +422,9 @@ Vec2 BeginScrollView(Vec2 position, const LayoutOptions& options) {
   if (parent.kind == Scope::Kind::ScrollView) {
     throw std::logic_error("scroll views inside scroll views are not supported");
   }
-  const Rect rect{
-      parent.cursor.x, parent.cursor.y,
-      std::max(0.0f, options.width.value_or(parent.rect.Right() - parent.cursor.x)),
-      std::max(0.0f, options.height.value_or(parent.rect.Bottom() - parent.cursor.y))};
+  const Rect rect{parent.cursor.x, parent.cursor.y,
+                  std::max(0.0f, options.width.value_or(parent.rect.Right() - parent.cursor.x)),
+                  std::max(0.0f, options.height.value_or(parent.rect.Bottom() - parent.cursor.y))};
   parent.cursor.y += rect.height + kLayoutSpacing;
   const Rect visible = rect.Intersect(parent.clip);
   char name[48];

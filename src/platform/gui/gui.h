@@ -39,8 +39,12 @@ namespace plexa::gui {
 // Size requests of a laid-out control; unset: the control's own choice
 // (buttons and text areas take the area's width, labels their text's).
 struct LayoutOptions {
-  std::optional<float> width;
-  std::optional<float> height;
+  std::optional<float> width = std::nullopt;
+  std::optional<float> height = std::nullopt;
+
+  static LayoutOptions Fixed(float width, float height) { return {width, height}; }
+  static LayoutOptions Width(float width) { return {width, std::nullopt}; }
+  static LayoutOptions Height(float height) { return {std::nullopt, height}; }
 };
 
 // Space between consecutive laid-out controls, in pixels.
@@ -54,8 +58,7 @@ void Label(const Rect& rect, std::string_view text, const Style& style = Style::
 // content and receives the user's edits; returns whether it changed.
 bool TextArea(const Rect& rect, std::string& text, const Style& style = Style::DefaultTextArea());
 // Single-line variant of TextArea.
-bool TextField(const Rect& rect, std::string& text,
-               const Style& style = Style::DefaultTextArea());
+bool TextField(const Rect& rect, std::string& text, const Style& style = Style::DefaultTextArea());
 
 // A fixed-position region; controls inside are placed relative to its
 // top-left corner and clipped to it. Areas nest.

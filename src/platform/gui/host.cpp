@@ -165,7 +165,8 @@ void Host::ApplyInput() {
     step = std::move(queue_.front());
     queue_.pop_front();
     if (step->position) injected_.position = *step->position;
-    if (step->button) injected_.buttons[static_cast<int>(step->button->first)] = step->button->second;
+    if (step->button)
+      injected_.buttons[static_cast<int>(step->button->first)] = step->button->second;
     if (step->key) injected_.keys[step->key->first] = step->key->second;
     injected_.modifiers = step->modifiers;
   }
