@@ -185,16 +185,44 @@ TEST_F(ScrollViewTest, ShowsBothScrollBarsAlways) {
             (Rect{0, 0, kScreenWidth - bar, kScreenHeight - bar}));
 }
 
-TEST_F(ScrollViewTest, ScrollsToTheGivenPositionOnceContentAllowsIt) {
+TEST_F(ScrollViewTest, StartsAtTheGivenPosition) {
   lines.assign(100, "entry");
-  Run();  // the first frame has no content size yet, so the position is clamped
-  scroll = {0, 180};
-  host.RunFrame(pass);
   host.RunFrame(pass);
   EXPECT_EQ(scroll, (Vec2{0, 180}));
-  const Rect first = host.LastFrame().All(ControlKind::Label)[0]->rect;
-  EXPECT_EQ(first.y, kTop - 180);
-  EXPECT_TRUE(host.LastFrame().All(ControlKind::Label)[0]->visible.Empty());
+  host.RunFrame(pass);
+  EXPECT_EQ(scroll, (Vec2{0, 180}));
+  const ControlRecord* first = host.LastFrame().All(ControlKind::Label)[0];
+  EXPECT_EQ(first->rect.y, kTop - 180);
+  EXPECT_TRUE(first->visible.Empty());
+}
+
+TEST_F(ScrollViewTest, ShownAgainItReturnsToTheCallersPosition) {
+  lines.assign(100, "entry");
+  bool shown = true;
+  auto view = pass;
+  pass = [&] {
+    if (shown) view();
+  };
+  host.RunFrame(pass);
+  host.RunFrame(pass);
+  shown = false;
+  host.RunFrame(pass);
+  scroll = {0, 240};
+  shown = true;
+  host.RunFrame(pass);
+  host.RunFrame(pass);
+  EXPECT_EQ(scroll, (Vec2{0, 240}));
+  EXPECT_EQ(host.LastFrame().All(ControlKind::Label)[0]->rect.y, kTop - 240);
+}
+
+TEST_F(ScrollViewTest, AnotherPositionFromTheCallerScrollsThere) {
+  lines.assign(100, "entry");
+  host.RunFrame(pass);
+  host.RunFrame(pass);
+  scroll = {0, 48};
+  host.RunFrame(pass);
+  EXPECT_EQ(scroll, (Vec2{0, 48}));
+  EXPECT_EQ(host.LastFrame().All(ControlKind::Label)[2]->rect.y, kTop);
 }
 
 TEST_F(ScrollViewTest, UsersScrollingIsReturnedAndPersists) {

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -39,10 +38,20 @@ constexpr std::array kCjkNameHints = {
     "wqy", "cjk", "droidsansfallback", "sourcehan", "uming", "ukai", "simhei", "simsun", "msyh"};
 
 std::vector<unsigned char> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  std::vector<unsigned char> data(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), size)) return {};
+  return data;
 }
+
+struct FoundFont {
+  fs::path path;
+  std::vector<unsigned char> data;
+};
 
 // Whether `data` is a font that stb_truetype (Dear ImGui's rasteriser) can
 // open; with `needHan`, also whether it has Chinese glyphs.
@@ -92,12 +101,13 @@ std::vector<unsigned char> LoadNamedFont(const fs::path& path, const char* origi
   return data;
 }
 
-}  // namespace
-
-std::optional<fs::path> FontSet::FindSystemFont() {
+// The first CJK-capable font among the known files and the font directories.
+std::optional<FoundFont> FindSystemFontData() {
   for (const char* known : kKnownFontFiles) {
     std::error_code ec;
-    if (fs::is_regular_file(known, ec) && UsableFont(ReadFile(known), true)) return fs::path(known);
+    if (!fs::is_regular_file(known, ec)) continue;
+    std::vector<unsigned char> data = ReadFile(known);
+    if (UsableFont(data, true)) return FoundFont{known, std::move(data)};
   }
   for (const fs::path& dir : FontDirectories()) {
     std::error_code ec;
@@ -111,10 +121,19 @@ std::optional<fs::path> FontSet::FindSystemFont() {
     // Directory order is arbitrary; sort so that the choice is repeatable.
     std::sort(candidates.begin(), candidates.end());
     for (const fs::path& candidate : candidates) {
-      if (UsableFont(ReadFile(candidate), true)) return candidate;
+      std::vector<unsigned char> data = ReadFile(candidate);
+      if (UsableFont(data, true)) return FoundFont{candidate, std::move(data)};
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> FontSet::FindSystemFont() {
+  std::optional<FoundFont> found = FindSystemFontData();
+  if (!found) return std::nullopt;
+  return found->path;
 }
 
 FontSet::FontSet(FontOptions options) {
@@ -124,9 +143,9 @@ FontSet::FontSet(FontOptions options) {
   } else if (const char* env = std::getenv(kFontEnvironmentVariable); env && *env) {
     data_ = LoadNamedFont(env, kFontEnvironmentVariable);
     file_ = env;
-  } else if (std::optional<fs::path> found = FindSystemFont()) {
-    data_ = ReadFile(*found);
-    file_ = *found;
+  } else if (std::optional<FoundFont> found = FindSystemFontData()) {
+    data_ = std::move(found->data);
+    file_ = std::move(found->path);
   }
   Entry(kDefaultFontSize);
   for (int size : options.sizes) Entry(size > 0 ? size : kDefaultFontSize);

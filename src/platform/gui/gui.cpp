@@ -457,8 +457,16 @@ Vec2 BeginScrollView(Vec2 position, const LayoutOptions& options) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   ImGui::BringWindowToDisplayFront(window);
 
-  const Vec2 result{window->Scroll.x, window->Scroll.y};
-  ctx.scrollReturned[name] = result;
+  Vec2 result{window->Scroll.x, window->Scroll.y};
+  if (window->Appearing) {
+    // A view that was not shown last frame has not measured its content, so
+    // ImGui clamps any scroll to nothing; keep the caller's position for the
+    // next frame, when it can apply.
+    result = position;
+    ctx.scrollReturned.erase(name);
+  } else {
+    ctx.scrollReturned[name] = result;
+  }
   scope.window = window;
   scope.layer = ++ctx.layers;
   scope.clip = FromIm(window->InnerClipRect).Intersect(visible);
