@@ -106,6 +106,8 @@ const std::vector<TextCase>& TextCases() {
       {R"({"SlotId":"7"})", "slotId", "", false},
       // Whitespace around the object and between tokens.
       {" \r\n\t{ \"slotId\" :\t\"7\" } \n", "slotId", "7"},
+      // A byte-order mark before the object is skipped.
+      {"\xEF\xBB\xBF{\"slotId\":\"7\"}", "slotId", "7"},
       // Duplicate keys: the last value wins.
       {R"({"slotId":"1","slotId":"2"})", "slotId", "2"},
       {R"({"slotId":"1","x":0,"slotId":null})", "slotId", ""},
@@ -273,6 +275,9 @@ std::vector<RejectCase> RejectCases() {
       {"extra brace", R"({"a":1}})", PayloadError::kTrailingContent},
       // The parser sees an object that does not end in its closing brace.
       {"garbage after", "{}x", PayloadError::kMalformed},
+      {"NUL after", "{\"a\":1}\0"s, PayloadError::kMalformed},
+      {"NUL before", "\0{}"s, PayloadError::kNotAnObject},
+      {"byte-order mark alone", "\xEF\xBB\xBF", PayloadError::kEmpty},
       {"second object", R"({"a":1} {"b":2})", PayloadError::kTrailingContent},
       {"second empty object", "{}{}", PayloadError::kTrailingContent},
       {"invalid byte", "{\"a\":\"\xFF\"}", PayloadError::kInvalidUtf8},

@@ -339,6 +339,9 @@ struct PayloadReader::Impl {
   template <class OnField>
   PayloadError Walk(std::string_view text, OnField&& on_field) {
     if (text.size() > kMaxPayloadBytes) return PayloadError::kTooLarge;
+    // A byte-order mark carries nothing in UTF-8; JSON readers may skip it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     Reserve(text.size());
     std::memcpy(buffer.get(), text.data(), text.size());
     std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);

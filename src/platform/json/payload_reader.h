@@ -20,6 +20,8 @@
 // Duplicate keys: the last value wins; the key keeps the place where it first
 // appeared.
 //
+// A leading UTF-8 byte-order mark is skipped.
+//
 // A payload yields no map (never an exception) when it is empty or only
 // whitespace, longer than kMaxPayloadBytes, not valid UTF-8, not a JSON object
 // (array, bare value), malformed anywhere (nested values included), nested

@@ -1,0 +1,163 @@
+// Feeds arbitrary bytes to one long-lived payload reader, through both of its
+// forms, and checks after every input that:
+//  - the two forms agree (success, reason, and the texts of the keys read);
+//  - the reader accepts exactly the JSON objects that an independent parser
+//    (nlohmann::json) accepts, within the reader's size and depth limits, and
+//    gives the same texts for their string, literal and null values;
+//  - the text form of an accepted map reads back to the same map;
+//  - a fixed valid payload still reads to its expected texts afterwards.
+// Any disagreement aborts, so the fuzzer reports it as a crash.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/json/payload_reader.h"
+
+namespace {
+
+using plexa::json::Describe;
+using plexa::json::PayloadError;
+using plexa::json::PayloadMap;
+using plexa::json::PayloadReader;
+
+constexpr std::string_view kValidPayload =
+    R"({"functionName":"onFinish","slotId":"60300","error":"","isReward":"true"})";
+constexpr std::array<std::string_view, 4> kAndroidKeys = {"functionName", "slotId", "error",
+                                                          "isReward"};
+
+[[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
+  std::fprintf(stderr, "fuzz_payload_reader: %s %.*s\n", what, static_cast<int>(detail.size()),
+               detail.data());
+  std::abort();
+}
+
+void Check(bool ok, const char* what, std::string_view detail = {}) {
+  if (!ok) Fail(what, detail);
+}
+
+// Nesting depth of a parsed value, the outermost container counting as one.
+std::size_t Depth(const nlohmann::json& value) {
+  std::size_t deepest = 0;
+  if (value.is_structured()) {
+    for (const auto& child : value) {
+      const std::size_t d = Depth(child);
+      if (d > deepest) deepest = d;
+    }
+    return deepest + 1;
+  }
+  return 0;
+}
+
+void CheckAgainstReference(std::string_view text, const std::optional<PayloadMap>& map,
+                           PayloadError error) {
+  // The reference reads a NUL byte as the end of its input; the reader does
+  // not, so such inputs are left to the other checks.
+  if (text.find('\0') != std::string_view::npos) return;
+  if (text.size() > plexa::json::kMaxPayloadBytes) return;
+  nlohmann::json reference;
+  try {
+    reference = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::out_of_range&) {
+    // A number beyond double range: valid JSON, which the reference cannot
+    // hold; the reader keeps its text.
+    return;
+  } catch (const nlohmann::json::exception&) {
+    Check(!map.has_value(), "accepted what the reference rejects:", text);
+    return;
+  }
+  if (!reference.is_object()) {
+    Check(!map.has_value(), "accepted a payload that is no object:", text);
+    return;
+  }
+  if (Depth(reference) > plexa::json::kMaxDepth) {
+    Check(!map.has_value() && error == PayloadError::kTooDeep, "too deep but not refused:", text);
+    return;
+  }
+  Check(map.has_value(), "rejected a valid object:", Describe(error));
+  Check(map->size() == reference.size(), "key count differs from the reference:", text);
+  for (const auto& [key, value] : reference.items()) {
+    Check(map->Contains(key), "key missing:", key);
+    const std::string_view got = map->Get(key);
+    if (value.is_string()) {
+      Check(got == value.get_ref<const std::string&>(), "string text differs:", key);
+    } else if (value.is_boolean()) {
+      Check(got == (value.get<bool>() ? "True" : "False"), "literal text differs:", key);
+    } else if (value.is_null()) {
+      Check(got.empty(), "null text not empty:", key);
+    } else if (value.is_structured()) {
+      // The compact text is JSON again, and means the same value.
+      const nlohmann::json again = nlohmann::json::parse(got, nullptr, false);
+      Check(!again.is_discarded() && again == value, "compact text differs:", key);
+    } else {
+      // A number keeps its text as written, so it reads back to the same number.
+      const nlohmann::json again = nlohmann::json::parse(got, nullptr, false);
+      Check(!again.is_discarded() && again.is_number() && again == value,
+            "number text differs:", key);
+    }
+  }
+}
+
+void CheckFixedPayload(PayloadReader& reader) {
+  const auto map = reader.Parse(kValidPayload);
+  Check(map.has_value(), "fixed payload rejected:", Describe(reader.error()));
+  Check(map->Get("functionName") == "onFinish" && map->Get("slotId") == "60300" &&
+            map->Get("error").empty() && map->Contains("error") && map->Get("isReward") == "true" &&
+            map->size() == 4,
+        "fixed payload read wrong:", map->ToText());
+
+  std::array<std::string, 4> out;
+  Check(reader.ReadKeys(kValidPayload, kAndroidKeys, out), "fixed payload rejected by ReadKeys");
+  Check(out[0] == "onFinish" && out[1] == "60300" && out[2].empty() && out[3] == "true",
+        "fixed payload read wrong by ReadKeys");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static PayloadReader reader;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  const std::optional<PayloadMap> map = reader.Parse(text);
+  const PayloadError error = reader.error();
+  Check(map.has_value() == (error == PayloadError::kNone), "success and reason disagree");
+
+  // The slot form, asked for the Android keys and for the first keys found.
+  std::array<std::string_view, 6> keys = {kAndroidKeys[0], kAndroidKeys[1], kAndroidKeys[2],
+                                          kAndroidKeys[3]};
+  std::size_t count = kAndroidKeys.size();
+  if (map) {
+    for (std::size_t i = 0; i < map->size() && count < keys.size(); ++i) {
+      keys[count++] = map->entries()[i].key;
+    }
+  }
+  std::array<std::string, 6> out;
+  const bool read =
+      reader.ReadKeys(text, std::span(keys).first(count), std::span(out).first(count));
+  Check(read == map.has_value(), "the two forms disagree on success");
+  Check(reader.error() == error, "the two forms disagree on the reason");
+  for (std::size_t i = 0; i < count; ++i) {
+    Check(out[i] == (map ? map->Get(keys[i]) : std::string_view{}), "slot text differs:", keys[i]);
+  }
+
+  CheckAgainstReference(text, map, error);
+
+  if (map) {
+    const std::string form = map->ToText();
+    if (form.size() <= plexa::json::kMaxPayloadBytes) {
+      const auto again = reader.Parse(form);
+      Check(again.has_value(), "text form rejected:", Describe(reader.error()));
+      Check(again->entries() == map->entries(), "text form reads back differently:", form);
+    }
+  }
+
+  CheckFixedPayload(reader);
+  return 0;
+}
