@@ -1,0 +1,49 @@
+// A readiness query from the API down to the Java call and back, against the
+// same static call made through raw JNI with a cached method ID.
+#include <benchmark/benchmark.h>
+#include <jni.h>
+
+#include <string>
+
+#include "ads_api/lm_rewards_ads.h"
+#include "platform/java/env.h"
+#include "platform/java/object.h"
+#include "platform/java/vm.h"
+
+namespace {
+
+void EnsureVm() {
+  if (plexa::java::Vm::Current() == nullptr)
+    plexa::java::Vm::Create(std::string(LUMORA_ENGINE_JAR) + ":" + LUMORA_STANDINS_JAR);
+}
+
+void BM_RequestPath(benchmark::State& state) {
+  EnsureVm();
+  bool ready = false;
+  const std::string slot = "60300";
+  for (auto _ : state) {
+    ready = LMRewardsAds::IsAdReady("Main Camera", slot);
+    benchmark::DoNotOptimize(ready);
+  }
+}
+BENCHMARK(BM_RequestPath);
+
+void BM_RawJniStaticCall_IsReady(benchmark::State& state) {
+  EnsureVm();
+  JNIEnv* env = plexa::java::Env();
+  const plexa::java::Class sdk = plexa::java::Class::ForName("navo.android.LumoraSDKPlexa");
+  const jmethodID method =
+      env->GetStaticMethodID(sdk.Get(), "isRewardAdReady", "(Ljava/lang/String;)Z");
+  const std::string slot = "60300";
+  for (auto _ : state) {
+    // The text crosses as a new Java string each call, as it does through the bridge.
+    jstring text = env->NewStringUTF(slot.c_str());
+    const jboolean ready = env->CallStaticBooleanMethod(sdk.Get(), method, text);
+    env->DeleteLocalRef(text);
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    benchmark::DoNotOptimize(ready);
+  }
+}
+BENCHMARK(BM_RawJniStaticCall_IsReady);
+
+}  // namespace
