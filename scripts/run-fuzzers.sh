@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target of the project (the executables named fuzz_*
+# under fuzz/) with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and
+# runs each one for a bounded time. Fails when any target crashes, leaks, runs
+# out of time on one input or out of memory.
+#
+#   scripts/run-fuzzers.sh                 every target
+#   scripts/run-fuzzers.sh fuzz_foo ...    only the named ones
+#
+# Environment:
+#   FUZZ_SECONDS     run time of each target (default 30)
+#   FUZZ_TIMEOUT     longest time for one input, in seconds (default 25)
+#   FUZZ_RSS_MB      memory limit of a target, in MiB (default 2560)
+#   FUZZ_BUILD_DIR   build directory (default build-fuzz)
+#   FUZZ_KEEP=1      keep the scratch directory even when all targets pass
+#
+# Inputs of a target fuzz/<dir>/.../fuzz_x:
+#   seed corpus  fuzz/<dir>/corpus/fuzz_x/ if it exists, else fuzz/<dir>/corpus/
+#   dictionary   fuzz/<dir>/fuzz_x.dict if it exists, else every *.dict in fuzz/<dir>/
+# The seeds are copied into a scratch directory, so the run never changes the
+# checkout; crashing inputs are written there too, and its path is printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+seconds=${FUZZ_SECONDS:-30}
+timeout=${FUZZ_TIMEOUT:-25}
+rss_mb=${FUZZ_RSS_MB:-2560}
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+
+echo "run-fuzzers: configuring $build"
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
+  -DLUMORA_BUILD_FUZZ=ON -DLUMORA_SANITIZE=address,undefined \
+  -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF -DLUMORA_BUILD_GUI=OFF >/dev/null
+
+# Every linked executable named fuzz_* under fuzz/, as "<path in build dir>".
+mapfile -t found < <(ninja -C "$build" -t targets all |
+  sed -n 's#^\(fuzz/\(.*/\)\{0,1\}fuzz_[A-Za-z0-9_]*\): CXX_EXECUTABLE_LINKER.*#\1#p' | sort -u)
+
+if [ $# -gt 0 ]; then
+  selected=()
+  for want in "$@"; do
+    match=""
+    for path in "${found[@]}"; do
+      [ "$(basename "$path")" = "$want" ] && match=$path
+    done
+    if [ -z "$match" ]; then
+      echo "run-fuzzers: no fuzz target named $want" >&2
+      exit 2
+    fi
+    selected+=("$match")
+  done
+  found=("${selected[@]}")
+fi
+
+if [ ${#found[@]} -eq 0 ]; then
+  echo "run-fuzzers: no fuzz targets found"
+  exit 0
+fi
+
+names=()
+for path in "${found[@]}"; do names+=("$(basename "$path")"); done
+echo "run-fuzzers: building ${names[*]}"
+cmake --build "$build" -j "$(nproc)" --target "${names[@]}"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/lumora-fuzz.XXXXXX")
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+failed=()
+for path in "${found[@]}"; do
+  name=$(basename "$path")
+  src_dir=$root/$(dirname "$path")
+  work=$scratch/$name
+  mkdir -p "$work/corpus" "$work/artifacts"
+
+  seeds=$src_dir/corpus
+  [ -d "$src_dir/corpus/$name" ] && seeds=$src_dir/corpus/$name
+  if [ -d "$seeds" ]; then
+    find "$seeds" -maxdepth 1 -type f -exec cp -t "$work/corpus" {} +
+  fi
+
+  args=()
+  if [ -f "$src_dir/$name.dict" ]; then
+    args+=("-dict=$src_dir/$name.dict")
+  else
+    shopt -s nullglob
+    dicts=("$src_dir"/*.dict)
+    shopt -u nullglob
+    if [ ${#dicts[@]} -gt 0 ]; then
+      cat "${dicts[@]}" >"$work/all.dict"
+      args+=("-dict=$work/all.dict")
+    fi
+  fi
+
+  echo "run-fuzzers: $name for ${seconds}s ($(find "$work/corpus" -type f | wc -l) seeds)"
+  if "$build/$path" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss_mb" \
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${args[@]}" "$work/corpus" \
+    >"$work/log.txt" 2>&1; then
+    echo "run-fuzzers: $name passed: $(grep -E '^Done [0-9]+ runs' "$work/log.txt" || true)"
+  else
+    echo "run-fuzzers: $name FAILED; last lines of $work/log.txt:" >&2
+    tail -n 40 "$work/log.txt" >&2
+    echo "run-fuzzers: inputs that failed: $work/artifacts/" >&2
+    failed+=("$name")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "run-fuzzers: FAILED: ${failed[*]} (kept $scratch)" >&2
+  exit 1
+fi
+if [ "${FUZZ_KEEP:-0}" = 1 ]; then
+  echo "run-fuzzers: all ${#found[@]} targets passed (kept $scratch)"
+else
+  rm -rf "$scratch"
+  echo "run-fuzzers: all ${#found[@]} targets passed"
+fi
