@@ -2,11 +2,18 @@
 
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
+#include "ads_api/lm_ads.h"
 #include "android/banner_ad.h"
+#include "ios/ios_native_sdk.h"
+#include "ios/lm_banner_ads_client_ios.h"
 #include "platform/engine/log.h"
 
 using lumora::detail::CachedWiring;
 namespace text = lumora::ApiText;
+
+namespace {
+bool OnIOS() { return lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS; }
+}  // namespace
 
 plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onLoadSuccessHandler;
 plexa::Event<void(const std::string&, const std::string&), LMBannerAds>
@@ -16,11 +23,20 @@ plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onClickedHandle
 
 void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int32_t postion) {
   plexa::Log::Info(text::kShowBanner);
+  if (OnIOS()) {
+    setIOSDelegate();
+    IOSSdk::NativeSdk::ShowBannerAd(unitId, postion);
+    return;
+  }
   setAndroidDelegate();
   BannerAd::ShowAd(unitId, postion);
 }
 
 void LMBannerAds::DestroyAd(const std::string&, const std::string& unitId) {
+  if (OnIOS()) {
+    IOSSdk::NativeSdk::DestroyBannerAd(unitId);
+    return;
+  }
   BannerAd::DestroyAd(unitId);
 }
 
@@ -33,6 +49,18 @@ void LMBannerAds::setAndroidDelegate() {
   loadError.Rewire(BannerAd::onLoadErrorHandler);
   closed.Rewire(BannerAd::onAdClosedHandler);
   clicked.Rewire(BannerAd::onAdClickedHandler);
+}
+
+void LMBannerAds::setIOSDelegate() {
+  using Client = LMBannerAdsClient_iOS;
+  static CachedWiring<Client::LMBannerAdsLoadSuccess> loadSuccess(&bannerLoadSuccess);
+  static CachedWiring<Client::LMBannerAdsLoadError> loadError(&bannerLoadError);
+  static CachedWiring<Client::LMBannerAdsClosed> closed(&bannerAdClose);
+  static CachedWiring<Client::LMBannerAdsDidClicked> clicked(&bannerAdClicked);
+  loadSuccess.Rewire(Client::onLoadSuccessHandler);
+  loadError.Rewire(Client::onLoadErrorHandler);
+  closed.Rewire(Client::onCloseHandler);
+  clicked.Rewire(Client::onClickedHandler);
 }
 
 void LMBannerAds::bannerLoadSuccess(const std::string& unitId) {

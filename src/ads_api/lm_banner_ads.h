@@ -17,8 +17,7 @@ class LMBannerAds {
   using LMBannerAdsDidClicked = plexa::Handler<void(const std::string& unitId)>;
 
   static plexa::Event<void(const std::string&), LMBannerAds> onLoadSuccessHandler;
-  static plexa::Event<void(const std::string&, const std::string&), LMBannerAds>
-      onLoadErrorHandler;
+  static plexa::Event<void(const std::string&, const std::string&), LMBannerAds> onLoadErrorHandler;
   static plexa::Event<void(const std::string&), LMBannerAds> onCloseHandler;
   static plexa::Event<void(const std::string&), LMBannerAds> onClickedHandler;
 
@@ -33,6 +32,8 @@ class LMBannerAds {
 
  private:
   friend struct LMBannerAdsTestAccess;
+  // Wires the iOS road at initialisation.
+  friend class LMAds;
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };

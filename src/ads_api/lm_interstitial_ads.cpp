@@ -2,11 +2,18 @@
 
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
+#include "ads_api/lm_ads.h"
 #include "android/interstitial_ad.h"
+#include "ios/ios_native_sdk.h"
+#include "ios/lm_interstitial_ads_client_ios.h"
 #include "platform/engine/log.h"
 
 using lumora::detail::CachedWiring;
 namespace text = lumora::ApiText;
+
+namespace {
+bool OnIOS() { return lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS; }
+}  // namespace
 
 plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onLoadSuccessHandler;
 plexa::Event<void(const std::string&, const std::string&), LMInterstitialAds>
@@ -16,6 +23,12 @@ plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onC
 
 void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
   plexa::Log::Info(text::kLoadInterstitial);
+  if (OnIOS()) {
+    // The road's own line names Android, so the iOS road leaves it out.
+    setIOSDelegate();
+    IOSSdk::NativeSdk::LoadInterstitialAd(unitId);
+    return;
+  }
   plexa::Log::Info(text::kLoadInterstitialAndroid);
   setAndroidDelegate();
   InterstitialAd::LoadAd(unitId);
@@ -23,11 +36,17 @@ void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
 
 void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
   plexa::Log::Info(text::kShowInterstitial);
+  if (OnIOS()) {
+    setIOSDelegate();
+    IOSSdk::NativeSdk::ShowInterstitialAd(unitId);
+    return;
+  }
   setAndroidDelegate();
   InterstitialAd::Show(unitId);
 }
 
 bool LMInterstitialAds::IsAdReady(const std::string&, const std::string& unitId) {
+  if (OnIOS()) return IOSSdk::NativeSdk::IsInterstitialAdReady(unitId);
   return InterstitialAd::IsReady(unitId);
 }
 
@@ -40,6 +59,20 @@ void LMInterstitialAds::setAndroidDelegate() {
   loadError.Rewire(InterstitialAd::onLoadErrorHandler);
   closed.Rewire(InterstitialAd::onAdClosedHandler);
   clicked.Rewire(InterstitialAd::onAdClickedHandler);
+}
+
+// The iOS client raises its load-error list for a failure to open too, so
+// that failure reaches the API's load-error list.
+void LMInterstitialAds::setIOSDelegate() {
+  using Client = LMInterstitialAdsClient_iOS;
+  static CachedWiring<Client::LMInterstitialAdsLoadSuccess> loadSuccess(&interLoadSuccess);
+  static CachedWiring<Client::LMInterstitialAdsLoadError> loadError(&interLoadError);
+  static CachedWiring<Client::LMInterstitialAdsDidClose> closed(&interAdClose);
+  static CachedWiring<Client::LMInterstitialAdsDidClicked> clicked(&interAdClicked);
+  loadSuccess.Rewire(Client::onLoadSuccessHandler);
+  loadError.Rewire(Client::onLoadErrorHandler);
+  closed.Rewire(Client::onCloseHandler);
+  clicked.Rewire(Client::onClickedHandler);
 }
 
 void LMInterstitialAds::interLoadSuccess(const std::string& unitId) {

@@ -31,6 +31,8 @@ class LMInterstitialAds {
 
  private:
   friend struct LMInterstitialAdsTestAccess;
+  // Wires the iOS road at initialisation.
+  friend class LMAds;
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };

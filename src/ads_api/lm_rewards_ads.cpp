@@ -2,11 +2,18 @@
 
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
+#include "ads_api/lm_ads.h"
 #include "android/reward_ad.h"
+#include "ios/ios_native_sdk.h"
+#include "ios/lm_reward_ads_client_ios.h"
 #include "platform/engine/log.h"
 
 using lumora::detail::CachedWiring;
 namespace text = lumora::ApiText;
+
+namespace {
+bool OnIOS() { return lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS; }
+}  // namespace
 
 plexa::Event<void(const std::string&), LMRewardsAds> LMRewardsAds::onLoadSuccessHandler;
 plexa::Event<void(const std::string&, const std::string&), LMRewardsAds>
@@ -18,17 +25,28 @@ plexa::Event<void(const std::string&, const std::string&), LMRewardsAds>
 
 void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
   plexa::Log::Info(text::kLoadRewardAd);
+  if (OnIOS()) {
+    setIOSDelegate();
+    IOSSdk::NativeSdk::LoadRewardAd(unitId);
+    return;
+  }
   setAndroidDelegate();
   RewardAd::LoadAd(unitId);
 }
 
 void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
   plexa::Log::Info(text::kPlayRewardAd);
+  if (OnIOS()) {
+    setIOSDelegate();
+    IOSSdk::NativeSdk::ShowRewardAd(unitId);
+    return;
+  }
   setAndroidDelegate();
   RewardAd::Show(unitId);
 }
 
 bool LMRewardsAds::IsAdReady(const std::string&, const std::string& unitId) {
+  if (OnIOS()) return IOSSdk::NativeSdk::IsRewardAdReady(unitId);
   return RewardAd::IsReady(unitId);
 }
 
@@ -43,6 +61,22 @@ void LMRewardsAds::setAndroidDelegate() {
   showStart.Rewire(RewardAd::onShowStartHandler);
   showFinish.Rewire(RewardAd::onShowFinishHandler);
   showError.Rewire(RewardAd::onShowErrorHandler);
+}
+
+// The iOS objects are the class's own, apart from the Android ones. The
+// rewarded client's click list is not wired: clicks reach no API list.
+void LMRewardsAds::setIOSDelegate() {
+  using Client = LMRewardAdsClient_iOS;
+  static CachedWiring<Client::LMRewardAdsLoadSuccess> loadSuccess(&rewardLoadSuccess);
+  static CachedWiring<Client::LMRewardAdsLoadError> loadError(&rewardLoadError);
+  static CachedWiring<Client::LMRewardAdsDidShow> show(&rewardOnShow);
+  static CachedWiring<Client::LMRewardAdsDidClose> close(&rewardOnClose);
+  static CachedWiring<Client::LMRewardAdsFailedToOpen> showError(&rewardOnShowError);
+  loadSuccess.Rewire(Client::OnLoadSuccess);
+  loadError.Rewire(Client::OnLoadError);
+  show.Rewire(Client::OnShow);
+  close.Rewire(Client::OnClose);
+  showError.Rewire(Client::OnShowError);
 }
 
 void LMRewardsAds::rewardLoadSuccess(const std::string& unitId) {

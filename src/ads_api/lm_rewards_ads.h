@@ -1,8 +1,10 @@
 #pragma once
 
 // LMRewardsAds: the game-facing rewarded-video API. Requests go to the
-// platform client; each load and play first re-wires the API callbacks onto
-// the client's lists, and the callbacks log and raise the API's lists.
+// platform client (RewardAd on Android, the iOS native SDK on iOS, see
+// lumora::SelectAdPlatform); each load and play first re-wires the API
+// callbacks onto the lists of the platform's client (RewardAd or
+// LMRewardAdsClient_iOS), and the callbacks log and raise the API's lists.
 
 #include <string>
 
@@ -40,6 +42,8 @@ class LMRewardsAds {
 
  private:
   friend struct LMRewardsAdsTestAccess;
+  // Wires the iOS road at initialisation.
+  friend class LMAds;
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };
