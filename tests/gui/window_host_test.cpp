@@ -8,6 +8,10 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/image.h"
 
+// On X11, SDL opens a session-bus connection that libdbus keeps for the life
+// of the process; LeakSanitizer would report it at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace plexa::gui {
 namespace {
 

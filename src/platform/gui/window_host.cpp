@@ -29,6 +29,11 @@ WindowHost::WindowHost(const WindowOptions& options)
     if (!options.videoDriver.empty()) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
     }
+    if (options.softwareRenderer) {
+      // Otherwise SDL backs the software renderer's window surface with a GL
+      // texture, loading the GL stack (and its leaks) for nothing.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) FailSdl("SDL cannot start its video");
     sdlInitialised_ = true;
     Uint32 flags = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
