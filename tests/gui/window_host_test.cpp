@@ -10,6 +10,7 @@
 
 // On X11, SDL opens a session-bus connection that libdbus keeps for the life
 // of the process; LeakSanitizer would report it at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks this name up.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace plexa::gui {

@@ -136,7 +136,7 @@ std::optional<fs::path> FontSet::FindSystemFont() {
   return found->path;
 }
 
-FontSet::FontSet(FontOptions options) {
+FontSet::FontSet(const FontOptions& options) {
   if (!options.file.empty()) {
     data_ = LoadNamedFont(options.file, "the GUI settings");
     file_ = options.file;

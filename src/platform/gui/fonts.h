@@ -45,7 +45,7 @@ class FontSet {
  public:
   // Throws std::runtime_error when an explicitly named file (options or
   // LUMORA_FONT) is missing or not a font.
-  explicit FontSet(FontOptions options);
+  explicit FontSet(const FontOptions& options);
   ~FontSet();
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;

@@ -151,7 +151,8 @@ Vec2 Measure(Context& ctx, const Style& style, std::string_view text) {
     width = std::max(width, font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, begin, end).x);
     ++lines;
   });
-  return {std::ceil(width) + 2 * style.padding.x, lines * font.size + 2 * style.padding.y};
+  return {std::ceil(width) + 2 * style.padding.x,
+          static_cast<float>(lines) * font.size + 2 * style.padding.y};
 }
 
 // Background and aligned text of a control, in the current window.
@@ -169,14 +170,14 @@ void DrawBox(Context& ctx, const Rect& rect, const Style& style, const StyleStat
   const Vec2 align = AlignmentFactors(style.alignment);
   int lines = 0;
   ForEachLine(text, [&](const char*, const char*, int) { ++lines; });
-  const float top = inner.y + (inner.height - lines * font.size) * align.y;
+  const float top = inner.y + (inner.height - static_cast<float>(lines) * font.size) * align.y;
   const ImU32 color = ToU32(state.textColor);
   ForEachLine(text, [&](const char* begin, const char* end, int index) {
     if (begin == end) return;
     const float width = font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, begin, end).x;
     // Whole pixels keep the glyphs crisp.
     const ImVec2 at(std::floor(inner.x + (inner.width - width) * align.x),
-                    std::floor(top + index * font.size));
+                    std::floor(top + static_cast<float>(index) * font.size));
     draw->AddText(font.font, font.size, at, color, begin, end);
   });
 }

@@ -70,8 +70,8 @@ std::optional<Vec2> FrameRecord::ClickPoint(const ControlRecord& control) const 
   std::vector<Vec2> candidates;
   for (int i = 0; i <= kSteps; ++i) {
     for (int j = 0; j <= kSteps; ++j) {
-      Vec2 p{std::floor(area.x + (area.width - 1) * i / kSteps),
-             std::floor(area.y + (area.height - 1) * j / kSteps)};
+      Vec2 p{std::floor(area.x + (area.width - 1) * static_cast<float>(i) / kSteps),
+             std::floor(area.y + (area.height - 1) * static_cast<float>(j) / kSteps)};
       if (area.Contains(p)) candidates.push_back(p);
     }
   }
