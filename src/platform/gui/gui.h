@@ -55,7 +55,8 @@ inline constexpr float kLayoutSpacing = 4.0f;
 bool Button(const Rect& rect, std::string_view label, const Style& style = Style::DefaultButton());
 void Label(const Rect& rect, std::string_view text, const Style& style = Style::DefaultLabel());
 // Editable multi-line text (Enter starts a new line). `text` holds the
-// content and receives the user's edits; returns whether it changed.
+// content and receives the user's edits; returns whether it changed. The
+// text starts at the upper left whatever the style's alignment.
 bool TextArea(const Rect& rect, std::string& text, const Style& style = Style::DefaultTextArea());
 // Single-line variant of TextArea.
 bool TextField(const Rect& rect, std::string& text, const Style& style = Style::DefaultTextArea());

@@ -70,7 +70,7 @@ bool Host::InjectedState::Holding() const {
 }
 
 Host::Host(const HostOptions& options)
-    : options_(options), fonts_(options.fonts), context_(fonts_) {
+    : fonts_(options.fonts), context_(fonts_) {
   if (detail::Context::Current() != nullptr) {
     throw std::logic_error("only one GUI host may exist at a time");
   }

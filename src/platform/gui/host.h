@@ -127,8 +127,6 @@ class Host {
   // an injected step (a headless host has no other input).
   virtual bool InjectionOwnsInput() const = 0;
 
-  const HostOptions options_;
-
  private:
   struct InputStep {
     std::optional<Vec2> position;
