@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   openjdk-17-jdk-headless
   libsimdjson-dev nlohmann-json3-dev libpcre2-dev
-  libimgui-dev libsdl2-dev
+  libimgui-dev libsdl2-dev libstb-dev
   fonts-wqy-microhei
   xvfb xauth
 )

@@ -7,9 +7,9 @@ namespace {
 using AndroidSdk::Utils::Utils;
 
 // The builder setters, in the order the configuration is built.
-constexpr const char* kSetters[] = {"setAnalyticsUrl", "setAppsFlyerKey", "setTrafficId",
-                                    "setInstallChannel", "setBuglyAppId", "setAppId",
-                                    "setEncodeKey", "setDecodeKey"};
+constexpr std::string_view kSetters[] = {"setAnalyticsUrl", "setAppsFlyerKey", "setTrafficId",
+                                         "setInstallChannel", "setBuglyAppId", "setAppId",
+                                         "setEncodeKey", "setDecodeKey"};
 
 }  // namespace
 

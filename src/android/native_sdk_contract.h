@@ -7,43 +7,43 @@
 namespace AndroidSdk::Contract {
 
 // Java classes (dotted names, "$" before a nested class).
-inline constexpr const char* kSdkPlexaClass = "navo.android.LumoraSDKPlexa";
-inline constexpr const char* kSdkClass = "navo.android.LumoraSDK";
-inline constexpr const char* kAdOptionBuilderClass = "navo.android.base.QuendaAdOption$Builder";
-inline constexpr const char* kComponentHolderClass = "navo.android.base.ComponentHolder";
-inline constexpr const char* kRewardClass = "navo.android.RewardAd";
-inline constexpr const char* kAdLoadListenerInterface = "navo.android.base.AdLoadListener";
-inline constexpr const char* kAdShowListenerInterface = "navo.android.base.AdShowListener";
+inline constexpr char kSdkPlexaClass[] = "navo.android.LumoraSDKPlexa";
+inline constexpr char kSdkClass[] = "navo.android.LumoraSDK";
+inline constexpr char kAdOptionBuilderClass[] = "navo.android.base.QuendaAdOption$Builder";
+inline constexpr char kComponentHolderClass[] = "navo.android.base.ComponentHolder";
+inline constexpr char kRewardClass[] = "navo.android.RewardAd";
+inline constexpr char kAdLoadListenerInterface[] = "navo.android.base.AdLoadListener";
+inline constexpr char kAdShowListenerInterface[] = "navo.android.base.AdShowListener";
 inline constexpr const char* kDataReportProviderInterface =
     "navo.report.DataReporter$DataReportProvider";
-inline constexpr const char* kInterstitialClass = "navo.android.InterstitialAd";
-inline constexpr const char* kInterLoadListenerInterface = "navo.android.base.InterAdLoadListener";
-inline constexpr const char* kBannerClass = "navo.android.BannerAdH";
-inline constexpr const char* kBannerListenerInterface = "navo.android.base.BannerAdListener";
+inline constexpr char kInterstitialClass[] = "navo.android.InterstitialAd";
+inline constexpr char kInterLoadListenerInterface[] = "navo.android.base.InterAdLoadListener";
+inline constexpr char kBannerClass[] = "navo.android.BannerAdH";
+inline constexpr char kBannerListenerInterface[] = "navo.android.base.BannerAdListener";
 
 // Static methods, called through an instance of their class.
-inline constexpr const char* kSetPlexa = "setPlexa";
-inline constexpr const char* kSetPlexaActivity = "setPlexaActivity";
-inline constexpr const char* kInitSdk = "initSdk";
-inline constexpr const char* kSetAppsFlyerConversionData = "setAppsFlyerConversionData";
-inline constexpr const char* kLoadRewardAd = "loadRewardAd";
-inline constexpr const char* kShowRewardAd = "showRewardAd";
-inline constexpr const char* kIsRewardAdReady = "isRewardAdReady";
-inline constexpr const char* kLoadInterstitialAd = "loadInterstitialAd";
-inline constexpr const char* kShowInterstitialAd = "showInterstitialAd";
-inline constexpr const char* kIsInterstitialAdReady = "isInterstitialAdReady";
-inline constexpr const char* kShowBannerAd = "showAd";
-inline constexpr const char* kDestroyBannerAd = "destroyAd";
+inline constexpr char kSetPlexa[] = "setPlexa";
+inline constexpr char kSetPlexaActivity[] = "setPlexaActivity";
+inline constexpr char kInitSdk[] = "initSdk";
+inline constexpr char kSetAppsFlyerConversionData[] = "setAppsFlyerConversionData";
+inline constexpr char kLoadRewardAd[] = "loadRewardAd";
+inline constexpr char kShowRewardAd[] = "showRewardAd";
+inline constexpr char kIsRewardAdReady[] = "isRewardAdReady";
+inline constexpr char kLoadInterstitialAd[] = "loadInterstitialAd";
+inline constexpr char kShowInterstitialAd[] = "showInterstitialAd";
+inline constexpr char kIsInterstitialAdReady[] = "isInterstitialAdReady";
+inline constexpr char kShowBannerAd[] = "showAd";
+inline constexpr char kDestroyBannerAd[] = "destroyAd";
 
 // Keys of the callback payload.
-inline constexpr const char* kKeyFunctionName = "functionName";
-inline constexpr const char* kKeySlotId = "slotId";
-inline constexpr const char* kKeyError = "error";
-inline constexpr const char* kKeyIsReward = "isReward";
+inline constexpr char kKeyFunctionName[] = "functionName";
+inline constexpr char kKeySlotId[] = "slotId";
+inline constexpr char kKeyError[] = "error";
+inline constexpr char kKeyIsReward[] = "isReward";
 
 // Callback methods on the callback object.
-inline constexpr const char* kRewardCallback = "AndroidRewardAdsCallBack";
-inline constexpr const char* kInterstitialCallback = "AndroidInterstitialAdsCallBack";
-inline constexpr const char* kBannerCallback = "AndroidBannerAdsCallBack";
+inline constexpr char kRewardCallback[] = "AndroidRewardAdsCallBack";
+inline constexpr char kInterstitialCallback[] = "AndroidInterstitialAdsCallBack";
+inline constexpr char kBannerCallback[] = "AndroidBannerAdsCallBack";
 
 }  // namespace AndroidSdk::Contract

@@ -1,0 +1,81 @@
+#pragma once
+
+// AdsManager: the single object through which a game uses the ad plugin. It
+// owns the callback object "AdsObject", initialises the native ad SDK once,
+// guards load and show, counts plays per slot id, logs every ad event and
+// broadcasts finished rewarded videos and closed interstitials on
+// MsgDispatcher.
+//
+// The publisher key is a setting the game supplies before Init:
+//   plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting, key);
+// (the desktop player fills it from --pub-key or LUMORA_PUB_KEY).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/scene.h"
+
+namespace SdkTools {
+
+class AdsManager : public std::enable_shared_from_this<AdsManager> {
+ public:
+  static constexpr const char* adsObjName = "AdsObject";
+  static constexpr const char* kPubKeySetting = "lumora.pubKey";
+
+  static std::shared_ptr<AdsManager> Instance();
+
+  const std::string pubId = "10327";
+
+  void Init();
+  void InitAds();
+
+  void ShowBannerAds(const std::string& bannerId, std::int32_t positon);
+  void CloseBannerAds(const std::string& bannerId);
+
+  void LoadRewardAds(const std::string& slotId);
+  bool IsRewardReady(const std::string& slotId);
+  void ShowRewardAds(const std::string& slotId);
+
+  void LoadInterstitialAds(const std::string& insertId);
+  bool IsInterstitialReady(const std::string& insertId);
+  void ShowInterstitialAds(const std::string& insertId);
+
+  // Plays the manager itself started for a slot id.
+  std::int32_t GetAdsPlayNum(const std::string& slotId) const;
+  bool IsInitialised() const { return m_IsInit; }
+
+ private:
+  explicit AdsManager(std::shared_ptr<plexa::SceneObject> adsObject);
+
+  void rewardAdOnLoadSuccess(const std::string& slotId);
+  void rewardAdOnLoadError(const std::string& slotId, const std::string& error);
+  void rewardAdOnShowStart(const std::string& slotId);
+  void rewardAdOnShowFinish(const std::string& slotId, bool isReward);
+  void rewardAdOnShowError(const std::string& slotId, const std::string& error);
+  void interAdOnLoadSuccess(const std::string& slotId);
+  void interAdOnLoadError(const std::string& slotId, const std::string& error);
+  void interAdOnClose(const std::string& slotId);
+  void interAdOnClicked(const std::string& slotId);
+  void bannerAdOnLoadSuccess(const std::string& slotId);
+  void bannerAdOnLoadError(const std::string& slotId, const std::string& error);
+  void bannerAdOnClose(const std::string& slotId);
+  void bannerAdOnClicked(const std::string& slotId);
+
+  std::int32_t AddAdsPlayNum(const std::string& slotId, std::int32_t addNum);
+  void AddUpAdsCount(const std::string& slotId);
+  template <class... Pieces>
+  static void Log(const Pieces&... pieces);
+  static void AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go);
+
+  bool m_IsInit = false;
+  std::optional<std::map<std::string, std::int32_t>> adsPlayCountDic;
+  std::shared_ptr<plexa::SceneObject> m_AdsObject;
+
+  static std::shared_ptr<AdsManager> m_Instance;
+  friend struct AdsManagerTestAccess;
+};
+
+}  // namespace SdkTools
