@@ -102,6 +102,37 @@ void AppendQuoted(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
+// Strings without a backslash are their raw bytes: the parser's first stage
+// has checked the whole input for UTF-8 and for unescaped control characters,
+// so only strings with escapes go through its unescaping copy. `end` bounds
+// every scan to the payload.
+
+// The text of the key of `field`.
+error_code KeyText(od::field& field, const char* end, std::string_view& out) {
+  const char* raw = field.key().raw();
+  for (const char* p = raw; p < end; ++p) {
+    if (*p == '"') {
+      out = std::string_view(raw, static_cast<std::size_t>(p - raw));
+      return simdjson::SUCCESS;
+    }
+    if (*p == '\\') break;
+  }
+  return field.unescaped_key().get(out);
+}
+
+// The text of a string value.
+error_code StringText(od::value& value, std::string_view& out) {
+  const std::string_view token = TrimToken(value.raw_json_token());
+  if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+    const std::string_view inner = token.substr(1, token.size() - 2);
+    if (std::none_of(inner.begin(), inner.end(), [](char c) { return c == '\\' || c == '"'; })) {
+      out = inner;
+      return simdjson::SUCCESS;
+    }
+  }
+  return value.get_string().get(out);
+}
+
 // Checks one scalar that is read by its token alone (number or literal) and
 // returns the token without trailing whitespace. The value is left unread,
 // and the enclosing iteration steps over it.
@@ -124,7 +155,7 @@ simdjson::simdjson_result<std::string_view> ScalarToken(od::value& value, od::js
 
 // Appends the compact JSON text of `value`, checking all of it. `depth` is the
 // nesting level of the container that holds the value.
-error_code AppendCompact(od::value& value, std::size_t depth, std::string& out) {
+error_code AppendCompact(od::value& value, std::size_t depth, const char* end, std::string& out) {
   od::json_type type;
   SIMDJSON_TRY(value.type().get(type));
   switch (type) {
@@ -138,13 +169,13 @@ error_code AppendCompact(od::value& value, std::size_t depth, std::string& out) 
         od::field field;
         SIMDJSON_TRY(std::move(field_result).get(field));
         std::string_view key;
-        SIMDJSON_TRY(field.unescaped_key().get(key));
+        SIMDJSON_TRY(KeyText(field, end, key));
         if (!first) out.push_back(',');
         first = false;
         AppendQuoted(out, key);
         out.push_back(':');
         od::value child = field.value();
-        SIMDJSON_TRY(AppendCompact(child, depth + 1, out));
+        SIMDJSON_TRY(AppendCompact(child, depth + 1, end, out));
       }
       out.push_back('}');
       return simdjson::SUCCESS;
@@ -160,14 +191,14 @@ error_code AppendCompact(od::value& value, std::size_t depth, std::string& out) 
         SIMDJSON_TRY(std::move(element_result).get(child));
         if (!first) out.push_back(',');
         first = false;
-        SIMDJSON_TRY(AppendCompact(child, depth + 1, out));
+        SIMDJSON_TRY(AppendCompact(child, depth + 1, end, out));
       }
       out.push_back(']');
       return simdjson::SUCCESS;
     }
     case od::json_type::string: {
       std::string_view text;
-      SIMDJSON_TRY(value.get_string().get(text));
+      SIMDJSON_TRY(StringText(value, text));
       AppendQuoted(out, text);
       return simdjson::SUCCESS;
     }
@@ -181,17 +212,17 @@ error_code AppendCompact(od::value& value, std::size_t depth, std::string& out) 
 }
 
 // Sets `out` to the text of a value of the payload object (see the header).
-error_code ReadText(od::value& value, std::string& out) {
+error_code ReadText(od::value& value, const char* end, std::string& out) {
   out.clear();
   od::json_type type;
   SIMDJSON_TRY(value.type().get(type));
   switch (type) {
     case od::json_type::object:
     case od::json_type::array:
-      return AppendCompact(value, 1, out);
+      return AppendCompact(value, 1, end, out);
     case od::json_type::string: {
       std::string_view text;
-      SIMDJSON_TRY(value.get_string().get(text));
+      SIMDJSON_TRY(StringText(value, text));
       out.assign(text);
       return simdjson::SUCCESS;
     }
@@ -334,8 +365,9 @@ struct PayloadReader::Impl {
     if (scratch.capacity() > kRetainedBytes) std::string().swap(scratch);
   }
 
-  // Parses `text` as one JSON object and calls on_field(key, value) for each
-  // member, in order; on_field returns a simdjson error code.
+  // Parses `text` as one JSON object and calls on_field(key, value, end) for
+  // each member, in order, `end` being the end of the payload in the buffer;
+  // on_field returns a simdjson error code.
   template <class OnField>
   PayloadError Walk(std::string_view text, OnField&& on_field) {
     if (text.size() > kMaxPayloadBytes) return PayloadError::kTooLarge;
@@ -346,6 +378,7 @@ struct PayloadReader::Impl {
     std::memcpy(buffer.get(), text.data(), text.size());
     std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
 
+    const char* const end = buffer.get() + text.size();
     od::document doc;
     if (error_code e = parser.iterate(buffer.get(), text.size(), buffer_capacity).get(doc)) {
       return FromIterateError(e);
@@ -358,10 +391,10 @@ struct PayloadReader::Impl {
       od::field field;
       std::string_view key;
       error_code e = std::move(field_result).get(field);
-      if (!e) e = field.unescaped_key().get(key);
+      if (!e) e = KeyText(field, end, key);
       if (!e) {
         od::value value = field.value();
-        e = on_field(key, value);
+        e = on_field(key, value, end);
       }
       if (e) return FromWalkError(e);
     }
@@ -431,10 +464,10 @@ std::optional<PayloadMap> PayloadReader::Parse(std::string_view text) noexcept {
   try {
     PayloadMap map;
     map.entries_.reserve(8);
-    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value) {
+    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value, const char* end) {
       PayloadMap::Entry& entry = map.entries_.emplace_back();
       entry.key.assign(key);
-      return ReadText(value, entry.text);
+      return ReadText(value, end, entry.text);
     });
     if (error_ == PayloadError::kNone) impl_->DropDuplicateKeys(map.entries_);
     if (text.size() > kRetainedBytes) impl_->Shrink();
@@ -455,11 +488,11 @@ bool PayloadReader::ReadKeys(std::string_view text, std::span<const std::string_
   }
   try {
     std::string& scratch = impl_->scratch;
-    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value) {
+    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value, const char* end) {
       const auto wanted = std::find(keys.begin(), keys.end(), key);
-      if (wanted == keys.end()) return ReadText(value, scratch);
+      if (wanted == keys.end()) return ReadText(value, end, scratch);
       const std::size_t first = static_cast<std::size_t>(wanted - keys.begin());
-      SIMDJSON_TRY(ReadText(value, out[first]));
+      SIMDJSON_TRY(ReadText(value, end, out[first]));
       // A key asked for twice fills both slots.
       for (std::size_t i = first + 1; i < keys.size(); ++i) {
         if (keys[i] == key) out[i] = out[first];

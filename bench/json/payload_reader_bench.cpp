@@ -1,0 +1,96 @@
+// Cost of reading a callback payload through the reader, against simdjson
+// On-Demand used directly on a ready padded buffer. Each iteration reads the
+// four Android keys and makes one direct call of a handler.
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/json/payload_reader.h"
+
+namespace {
+
+constexpr std::string_view kPayload =
+    R"({"functionName":"onFinish","slotId":"60300","error":"","isReward":"true"})";
+constexpr std::array<std::string_view, 4> kKeys = {"functionName", "slotId", "error", "isReward"};
+
+struct Finish {
+  long calls = 0;
+  std::size_t bytes = 0;
+};
+
+// The handler the payload is for, kept out of line so that every variant pays
+// the same call.
+[[gnu::noinline]] void OnShowFinish(Finish& finish, std::string_view slotId, bool isReward) {
+  finish.calls += isReward ? 1 : 0;
+  finish.bytes += slotId.size();
+  benchmark::DoNotOptimize(finish);
+}
+
+// Lower bound: the payload already padded, the four values read as views into
+// the parser, nothing checked beyond what finding them needs.
+void BM_RawPayloadParse(benchmark::State& state) {
+  simdjson::ondemand::parser parser;
+  const simdjson::padded_string padded(kPayload);
+  Finish finish;
+  for (auto _ : state) {
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object object;
+    std::string_view function, slot, error, reward;
+    if (parser.iterate(padded).get(doc) || doc.get_object().get(object) ||
+        object.find_field_unordered("functionName").get_string().get(function) ||
+        object.find_field_unordered("slotId").get_string().get(slot) ||
+        object.find_field_unordered("error").get_string().get(error) ||
+        object.find_field_unordered("isReward").get_string().get(reward)) {
+      state.SkipWithError("payload rejected");
+      break;
+    }
+    benchmark::DoNotOptimize(function.data());
+    benchmark::DoNotOptimize(error.data());
+    OnShowFinish(finish, slot, reward == "true");
+  }
+  state.counters["calls"] = static_cast<double>(finish.calls);
+}
+BENCHMARK(BM_RawPayloadParse);
+
+// The reader's slot form: copy into its padded buffer, check the whole
+// payload, read the four texts into reused strings.
+void BM_PayloadReaderParse(benchmark::State& state) {
+  plexa::json::PayloadReader reader;
+  std::array<std::string, 4> out;
+  Finish finish;
+  for (auto _ : state) {
+    if (!reader.ReadKeys(kPayload, kKeys, out)) {
+      state.SkipWithError("payload rejected");
+      break;
+    }
+    benchmark::DoNotOptimize(out[0].data());
+    benchmark::DoNotOptimize(out[2].data());
+    OnShowFinish(finish, out[1], out[3] == "true");
+  }
+  state.counters["calls"] = static_cast<double>(finish.calls);
+}
+BENCHMARK(BM_PayloadReaderParse);
+
+// The reader's map form: a new map of every key per payload.
+void BM_PayloadReaderParseMap(benchmark::State& state) {
+  plexa::json::PayloadReader reader;
+  Finish finish;
+  for (auto _ : state) {
+    const auto map = reader.Parse(kPayload);
+    if (!map) {
+      state.SkipWithError("payload rejected");
+      break;
+    }
+    benchmark::DoNotOptimize(map->Get("functionName").data());
+    benchmark::DoNotOptimize(map->Get("error").data());
+    OnShowFinish(finish, map->Get("slotId"), map->Get("isReward") == "true");
+  }
+  state.counters["calls"] = static_cast<double>(finish.calls);
+}
+BENCHMARK(BM_PayloadReaderParseMap);
+
+}  // namespace
