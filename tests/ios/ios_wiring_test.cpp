@@ -1,0 +1,354 @@
+// The ad APIs' wiring onto the iOS receivers' lists, driven by payloads
+// through message delivery, and its independence from the Android wiring.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads_api/lm_banner_ads.h"
+#include "ads_api/lm_interstitial_ads.h"
+#include "ads_api/lm_rewards_ads.h"
+#include "android/banner_ad.h"
+#include "android/interstitial_ad.h"
+#include "android/reward_ad.h"
+#include "ios/lm_banner_ads_client_ios.h"
+#include "ios/lm_interstitial_ads_client_ios.h"
+#include "ios/lm_reward_ads_client_ios.h"
+#include "log_capture.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/messages.h"
+#include "platform/engine/scene.h"
+#include "services/get_or_add_component.h"
+
+struct LMRewardsAdsTestAccess {
+  static void WireIOS() { LMRewardsAds::setIOSDelegate(); }
+  static void WireAndroid() { LMRewardsAds::setAndroidDelegate(); }
+};
+struct LMInterstitialAdsTestAccess {
+  static void WireIOS() { LMInterstitialAds::setIOSDelegate(); }
+  static void WireAndroid() { LMInterstitialAds::setAndroidDelegate(); }
+};
+struct LMBannerAdsTestAccess {
+  static void WireIOS() { LMBannerAds::setIOSDelegate(); }
+  static void WireAndroid() { LMBannerAds::setAndroidDelegate(); }
+};
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using RewardClient = LMRewardAdsClient_iOS;
+using InterClient = LMInterstitialAdsClient_iOS;
+using BannerClient = LMBannerAdsClient_iOS;
+
+constexpr const char* kReward = "OCRewardAdsCallBack";
+constexpr const char* kInter = "OCInterstitialAdsCallBack";
+constexpr const char* kBanner = "OCBannerAdsCallBack";
+
+void WireAllIOS() {
+  LMRewardsAdsTestAccess::WireIOS();
+  LMInterstitialAdsTestAccess::WireIOS();
+  LMBannerAdsTestAccess::WireIOS();
+}
+void WireAllAndroid() {
+  LMRewardsAdsTestAccess::WireAndroid();
+  LMInterstitialAdsTestAccess::WireAndroid();
+  LMBannerAdsTestAccess::WireAndroid();
+}
+
+template <class List, class Handler>
+int CountOf(const List& list, const Handler& handler) {
+  int n = 0;
+  for (const auto& h : list.Snapshot()) n += (h == handler);
+  return n;
+}
+
+// One entry of `handler` in `list`, and it is the last.
+template <class List, class Handler>
+::testing::AssertionResult HoldsOnceLast(const List& list, const Handler& handler) {
+  const int count = CountOf(list, handler);
+  if (count != 1) return ::testing::AssertionFailure() << count << " entries";
+  if (!(list.Snapshot().back() == handler)) return ::testing::AssertionFailure() << "not last";
+  return ::testing::AssertionSuccess();
+}
+
+class IosWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto object = plexa::CreateObject("AdsObject");
+    GetOrAddComponent<RewardAd>(object);
+    GetOrAddComponent<InterstitialAd>(object);
+    GetOrAddComponent<BannerAd>(object);
+    GetOrAddComponent<RewardClient>(object);
+    GetOrAddComponent<InterClient>(object);
+    GetOrAddComponent<BannerClient>(object);
+  }
+  Lines Deliver(const char* method, const std::string& payload) {
+    log.Clear();
+    plexa::SendMessage("AdsObject", method, payload);
+    plexa::Engine::Step();
+    return log.Lines();
+  }
+  // The lines after the client's own lines (the API's part of the road).
+  static Lines After(const Lines& lines, const std::string& clientMessage) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i] == clientMessage) return Lines(lines.begin() + i + 1, lines.end());
+    return {"<client message missing>"};
+  }
+  void AddGameHandlers() {
+    LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
+        [this](const std::string& u) { game.push_back("load " + u); }));
+    LMRewardsAds::onLoadErrorHandler.Add(
+        LMRewardsAds::LMRewardAdsLoadError::Of([this](const std::string& u, const std::string& e) {
+          game.push_back("loadError " + u + " " + e);
+        }));
+    LMRewardsAds::onShowHandler.Add(LMRewardsAds::LMRewardAdsDidShow::Of(
+        [this](const std::string& u) { game.push_back("show " + u); }));
+    LMRewardsAds::onCloseHandler.Add(
+        LMRewardsAds::LMRewardAdsDidClose::Of([this](const std::string& u, bool r) {
+          game.push_back("close " + u + (r ? " true" : " false"));
+        }));
+    LMRewardsAds::onShowErrorHandler.Add(LMRewardsAds::LMRewardAdsFailedToShow::Of(
+        [this](const std::string& u, const std::string& e) {
+          game.push_back("showError " + u + " " + e);
+        }));
+    LMInterstitialAds::onLoadSuccessHandler.Add(LMInterstitialAds::LMInterAdsLoadSuccess::Of(
+        [this](const std::string& u) { game.push_back("inter load " + u); }));
+    LMInterstitialAds::onLoadErrorHandler.Add(LMInterstitialAds::LMInterAdsLoadError::Of(
+        [this](const std::string& u, const std::string& e) {
+          game.push_back("inter loadError " + u + " " + e);
+        }));
+    LMInterstitialAds::onCloseHandler.Add(LMInterstitialAds::LMInterAdsDidClose::Of(
+        [this](const std::string& u) { game.push_back("inter close " + u); }));
+    LMInterstitialAds::onClickedHandler.Add(LMInterstitialAds::LMInterAdsDidClicked::Of(
+        [this](const std::string& u) { game.push_back("inter click " + u); }));
+    LMBannerAds::onLoadSuccessHandler.Add(LMBannerAds::LMBannerAdsLoadSuccess::Of(
+        [this](const std::string& u) { game.push_back("banner load " + u); }));
+    LMBannerAds::onLoadErrorHandler.Add(
+        LMBannerAds::LMBannerAdsLoadError::Of([this](const std::string& u, const std::string& e) {
+          game.push_back("banner loadError " + u + " " + e);
+        }));
+    LMBannerAds::onCloseHandler.Add(LMBannerAds::LMBannerAdsDidClose::Of(
+        [this](const std::string& u) { game.push_back("banner close " + u); }));
+    LMBannerAds::onClickedHandler.Add(LMBannerAds::LMBannerAdsDidClicked::Of(
+        [this](const std::string& u) { game.push_back("banner click " + u); }));
+  }
+
+  plexa::testing::LogCapture log;
+  std::vector<std::string> game;
+};
+
+TEST_F(IosWiringTest, RepeatedWiringLeavesOneEntryLastAndKeepsEarlierOnes) {
+  const auto early = RewardClient::LMRewardAdsDidClose::Of([](const std::string&, bool) {});
+  RewardClient::OnClose.Add(early);
+  const auto earlyBanner = BannerClient::LMBannerAdsClosed::Of([](const std::string&) {});
+  BannerClient::onCloseHandler.Add(earlyBanner);
+  for (int i = 0; i < 4; ++i) WireAllIOS();
+
+  EXPECT_TRUE(HoldsOnceLast(RewardClient::OnLoadSuccess, RewardClient::LMRewardAdsLoadSuccess(
+                                                             &LMRewardsAds::rewardLoadSuccess)));
+  EXPECT_TRUE(HoldsOnceLast(RewardClient::OnLoadError,
+                            RewardClient::LMRewardAdsLoadError(&LMRewardsAds::rewardLoadError)));
+  EXPECT_TRUE(HoldsOnceLast(RewardClient::OnShow,
+                            RewardClient::LMRewardAdsDidShow(&LMRewardsAds::rewardOnShow)));
+  EXPECT_TRUE(HoldsOnceLast(RewardClient::OnClose,
+                            RewardClient::LMRewardAdsDidClose(&LMRewardsAds::rewardOnClose)));
+  EXPECT_TRUE(HoldsOnceLast(RewardClient::OnShowError, RewardClient::LMRewardAdsFailedToOpen(
+                                                           &LMRewardsAds::rewardOnShowError)));
+  EXPECT_EQ(RewardClient::OnClick.Size(), 0u);
+  ASSERT_EQ(RewardClient::OnClose.Size(), 2u);
+  EXPECT_TRUE(RewardClient::OnClose.Snapshot().front() == early);
+
+  EXPECT_TRUE(HoldsOnceLast(
+      InterClient::onLoadSuccessHandler,
+      InterClient::LMInterstitialAdsLoadSuccess(&LMInterstitialAds::interLoadSuccess)));
+  EXPECT_TRUE(
+      HoldsOnceLast(InterClient::onLoadErrorHandler,
+                    InterClient::LMInterstitialAdsLoadError(&LMInterstitialAds::interLoadError)));
+  EXPECT_TRUE(HoldsOnceLast(InterClient::onCloseHandler, InterClient::LMInterstitialAdsDidClose(
+                                                             &LMInterstitialAds::interAdClose)));
+  EXPECT_TRUE(
+      HoldsOnceLast(InterClient::onClickedHandler,
+                    InterClient::LMInterstitialAdsDidClicked(&LMInterstitialAds::interAdClicked)));
+
+  EXPECT_TRUE(HoldsOnceLast(BannerClient::onLoadSuccessHandler,
+                            BannerClient::LMBannerAdsLoadSuccess(&LMBannerAds::bannerLoadSuccess)));
+  EXPECT_TRUE(HoldsOnceLast(BannerClient::onLoadErrorHandler,
+                            BannerClient::LMBannerAdsLoadError(&LMBannerAds::bannerLoadError)));
+  EXPECT_TRUE(HoldsOnceLast(BannerClient::onCloseHandler,
+                            BannerClient::LMBannerAdsClosed(&LMBannerAds::bannerAdClose)));
+  EXPECT_TRUE(HoldsOnceLast(BannerClient::onClickedHandler,
+                            BannerClient::LMBannerAdsDidClicked(&LMBannerAds::bannerAdClicked)));
+  ASSERT_EQ(BannerClient::onCloseHandler.Size(), 2u);
+  EXPECT_TRUE(BannerClient::onCloseHandler.Snapshot().front() == earlyBanner);
+
+  // A handler added between two wirings ends up before the API entry.
+  const auto late = RewardClient::LMRewardAdsDidClose::Of([](const std::string&, bool) {});
+  RewardClient::OnClose.Add(late);
+  LMRewardsAdsTestAccess::WireIOS();
+  EXPECT_TRUE(HoldsOnceLast(RewardClient::OnClose,
+                            RewardClient::LMRewardAdsDidClose(&LMRewardsAds::rewardOnClose)));
+  EXPECT_TRUE(RewardClient::OnClose.Snapshot()[1] == late);
+}
+
+TEST_F(IosWiringTest, TwoWiringsThenACloseReachTheGameOnceWithTheRewardFlag) {
+  LMRewardsAdsTestAccess::WireIOS();
+  LMRewardsAdsTestAccess::WireIOS();
+  AddGameHandlers();
+  const Lines lines = Deliver(
+      kReward, R"({"callbackFunc":"AdDidClose","unitIdKey":"60300","shouldReward":"true"})");
+  EXPECT_EQ(After(lines, "Plexa激励视频已经关闭！"),
+            (Lines{"Vesk 接口层：广告已经关闭", "收到加载回调，向上层回传"}));
+  EXPECT_EQ(game, std::vector<std::string>{"close 60300 true"});
+}
+
+TEST_F(IosWiringTest, EveryIosEventMapsToItsApiMessageAndList) {
+  WireAllIOS();
+  AddGameHandlers();
+  struct Case {
+    const char* method;
+    std::string payload, clientMessage, apiMessage, game;
+  };
+  const Case cases[] = {
+      {kReward, R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"1"})", "Plexa激励视频加载成功！",
+       "Vesk 接口层：广告加载成功", "load 1"},
+      {kReward, R"({"callbackFunc":"AdLoadError","unitIdKey":"1","errorMsg":"e1"})",
+       "Plexa激励视频加载失败！", "Vesk 接口层：广告加载失败", "loadError 1 e1"},
+      {kReward, R"({"callbackFunc":"AdDidOpen","unitIdKey":"1"})", "Plexa激励视频已经展示！",
+       "Vesk 接口层：广告已经展示", "show 1"},
+      {kReward, R"({"callbackFunc":"AdDidClose","unitIdKey":"1","shouldReward":"false"})",
+       "Plexa激励视频已经关闭！", "Vesk 接口层：广告已经关闭", "close 1 false"},
+      // A rewarded failure to open reaches the API's show-error list.
+      {kReward, R"({"callbackFunc":"AdFailedToOpen","unitIdKey":"1","errorMsg":"e2"})",
+       "Plexa激励视频打开失败！", "Vesk 接口层：广告播放错误", "showError 1 e2"},
+      {kInter, R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"2"})", "插屏广告加载成功！",
+       "Vesk 接口层：广告加载成功", "inter load 2"},
+      {kInter, R"({"callbackFunc":"AdLoadError","unitIdKey":"2","errorMsg":"e3"})",
+       "插屏广告加载失败！", "Vesk 接口层：广告加载失败", "inter loadError 2 e3"},
+      // An interstitial failure to open reaches the API's load-error list.
+      {kInter, R"({"callbackFunc":"AdFailedToOpen","unitIdKey":"2","errorMsg":"e4"})",
+       "插屏广告打开失败！", "Vesk 接口层：广告加载失败", "inter loadError 2 e4"},
+      {kInter, R"({"callbackFunc":"AdDidClose","unitIdKey":"60300"})", "插屏广告已经关闭！",
+       "Vesk 接口层：广告加载成功", "inter close 60300"},
+      {kInter, R"({"callbackFunc":"DidClickAds","unitIdKey":"2"})", "插屏广告已经点击广告！",
+       "Vesk 接口层：广告加载成功", "inter click 2"},
+      {kBanner, R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"3"})", "Banner广告加载成功！",
+       "Vesk 接口层：广告加载成功", "banner load 3"},
+      {kBanner, R"({"callbackFunc":"AdLoadError","unitIdKey":"3","errorMsg":"e5"})",
+       "Banner广告加载失败！", "Vesk 接口层：广告加载失败", "banner loadError 3 e5"},
+      {kBanner, R"({"callbackFunc":"AdDidClose","unitIdKey":"3"})", "Banner广告已经关闭！",
+       "Vesk 接口层：广告关闭", "banner close 3"},
+      {kBanner, R"({"callbackFunc":"DidClickAds","unitIdKey":"3"})", "Banner广告已经点击广告！",
+       "Vesk 接口层：广告被点击", "banner click 3"},
+  };
+  for (const auto& c : cases) {
+    game.clear();
+    EXPECT_EQ(After(Deliver(c.method, c.payload), c.clientMessage),
+              (Lines{c.apiMessage, "收到加载回调，向上层回传"}))
+        << c.payload;
+    EXPECT_EQ(game, std::vector<std::string>{c.game}) << c.payload;
+  }
+}
+
+TEST_F(IosWiringTest, RewardedClickReachesNoApiWhateverTheWiring) {
+  AddGameHandlers();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(After(Deliver(kReward, R"({"callbackFunc":"DidClickAds","unitIdKey":"60300"})"),
+                    "Plexa激励视频已经点击广告！"),
+              Lines{})
+        << round;
+    WireAllIOS();
+    WireAllAndroid();
+  }
+  EXPECT_TRUE(game.empty());
+}
+
+TEST_F(IosWiringTest, EventWithoutGameHandlerLogsOnlyTheFirstMessage) {
+  WireAllIOS();
+  struct Case {
+    const char* method;
+    std::string payload, clientMessage, apiMessage;
+  };
+  const Case cases[] = {
+      {kReward, R"({"callbackFunc":"AdDidClose","unitIdKey":"1"})", "Plexa激励视频已经关闭！",
+       "Vesk 接口层：广告已经关闭"},
+      {kInter, R"({"callbackFunc":"DidClickAds","unitIdKey":"1"})", "插屏广告已经点击广告！",
+       "Vesk 接口层：广告加载成功"},
+      {kBanner, R"({"callbackFunc":"DidClickAds","unitIdKey":"1"})", "Banner广告已经点击广告！",
+       "Vesk 接口层：广告被点击"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(After(Deliver(c.method, c.payload), c.clientMessage), Lines{c.apiMessage})
+        << c.payload;
+}
+
+TEST_F(IosWiringTest, WithoutWiringIosEventsReachNoApi) {
+  AddGameHandlers();
+  WireAllAndroid();  // the Android wiring does not count for iOS
+  for (const auto& [method, payload, message] :
+       {std::tuple{kReward, R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"1"})",
+                   "Plexa激励视频加载成功！"},
+        std::tuple{kInter, R"({"callbackFunc":"AdDidClose","unitIdKey":"1"})",
+                   "插屏广告已经关闭！"},
+        std::tuple{kBanner, R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"1"})",
+                   "Banner广告加载成功！"}}) {
+    EXPECT_EQ(Deliver(method, payload).back(), message) << payload;
+  }
+  EXPECT_TRUE(game.empty());
+}
+
+// Sizes of every list of one platform's clients.
+std::vector<std::size_t> AndroidListSizes() {
+  return {RewardAd::onLoadSuccessHandler.Size(),     RewardAd::onLoadErrorHandler.Size(),
+          RewardAd::onShowStartHandler.Size(),       RewardAd::onShowFinishHandler.Size(),
+          RewardAd::onShowErrorHandler.Size(),       InterstitialAd::onLoadSuccessHandler.Size(),
+          InterstitialAd::onLoadErrorHandler.Size(), InterstitialAd::onAdClosedHandler.Size(),
+          InterstitialAd::onAdClickedHandler.Size(), BannerAd::onLoadSuccessHandler.Size(),
+          BannerAd::onLoadErrorHandler.Size(),       BannerAd::onAdClosedHandler.Size(),
+          BannerAd::onAdClickedHandler.Size()};
+}
+std::vector<std::size_t> IosListSizes() {
+  return {RewardClient::OnLoadSuccess.Size(),
+          RewardClient::OnLoadError.Size(),
+          RewardClient::OnShow.Size(),
+          RewardClient::OnClose.Size(),
+          RewardClient::OnShowError.Size(),
+          RewardClient::OnClick.Size(),
+          InterClient::onLoadSuccessHandler.Size(),
+          InterClient::onLoadErrorHandler.Size(),
+          InterClient::onCloseHandler.Size(),
+          InterClient::onClickedHandler.Size(),
+          BannerClient::onLoadSuccessHandler.Size(),
+          BannerClient::onLoadErrorHandler.Size(),
+          BannerClient::onCloseHandler.Size(),
+          BannerClient::onClickedHandler.Size()};
+}
+
+TEST_F(IosWiringTest, EachWiringLeavesTheOtherPlatformsListsAlone) {
+  // A game handler on one list of each side shows that nothing is taken out either.
+  const auto androidGame = RewardAd::OnShowFinish::Of([](const std::string&, bool) {});
+  const auto iosGame = RewardClient::LMRewardAdsDidClose::Of([](const std::string&, bool) {});
+  RewardAd::onShowFinishHandler.Add(androidGame);
+  RewardClient::OnClose.Add(iosGame);
+
+  const auto androidBefore = AndroidListSizes();
+  for (int i = 0; i < 3; ++i) WireAllIOS();
+  EXPECT_EQ(AndroidListSizes(), androidBefore);
+  EXPECT_TRUE(RewardAd::onShowFinishHandler.Snapshot() ==
+              std::vector<RewardAd::OnShowFinish>{androidGame});
+
+  const auto iosAfterIos = IosListSizes();
+  for (int i = 0; i < 3; ++i) WireAllAndroid();
+  EXPECT_EQ(IosListSizes(), iosAfterIos);
+  EXPECT_EQ(IosListSizes(), (std::vector<std::size_t>{1, 1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_TRUE(RewardClient::OnClose.Snapshot().front() == iosGame);
+  EXPECT_EQ(AndroidListSizes(), (std::vector<std::size_t>{1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+
+  // Both roads now reach the API, each through its own client.
+  AddGameHandlers();
+  Deliver(kReward, R"({"callbackFunc":"AdDidClose","unitIdKey":"i","shouldReward":"true"})");
+  Deliver("AndroidRewardAdsCallBack",
+          R"({"functionName":"onFinish","slotId":"a","isReward":"true"})");
+  EXPECT_EQ(game, (std::vector<std::string>{"close i true", "close a true"}));
+}
+
+}  // namespace
