@@ -74,29 +74,31 @@ class Arg {
 
 namespace detail {
 std::vector<ArgView> ViewsOf(std::span<const Arg> args);
-}
+// EncodeKinds of a run-time list; throws Error past kMaxArgs.
+std::uint64_t KindsOf(const std::vector<ArgView>& views);
+}  // namespace detail
 
 template <class R>
-R Object::CallWith(std::string_view method, std::span<const Arg> args) const {
+R Object::CallWith(const MethodName& method, std::span<const Arg> args) const {
   const std::vector<detail::ArgView> views = detail::ViewsOf(args);
   detail::ResultSlot slot(detail::ResultOf<R>::kKind);
-  detail::InvokeInstance(ref_, method, views, slot);
+  detail::InvokeInstance(ref_, method, views, detail::KindsOf(views), slot);
   return detail::ResultOf<R>::Take(slot);
 }
 
 template <class R>
-R Object::CallStaticWith(std::string_view method, std::span<const Arg> args) const {
+R Object::CallStaticWith(const MethodName& method, std::span<const Arg> args) const {
   const std::vector<detail::ArgView> views = detail::ViewsOf(args);
   detail::ResultSlot slot(detail::ResultOf<R>::kKind);
-  detail::InvokeStatic(detail::ClassOf(ref_), method, views, slot);
+  detail::InvokeStatic(detail::ClassOf(ref_), method, views, detail::KindsOf(views), slot);
   return detail::ResultOf<R>::Take(slot);
 }
 
 template <class R>
-R Class::CallStaticWith(std::string_view method, std::span<const Arg> args) const {
+R Class::CallStaticWith(const MethodName& method, std::span<const Arg> args) const {
   const std::vector<detail::ArgView> views = detail::ViewsOf(args);
   detail::ResultSlot slot(detail::ResultOf<R>::kKind);
-  detail::InvokeStatic(info_, method, views, slot);
+  detail::InvokeStatic(info_, method, views, detail::KindsOf(views), slot);
   return detail::ResultOf<R>::Take(slot);
 }
 

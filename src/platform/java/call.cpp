@@ -20,20 +20,8 @@ namespace plexa::java {
 namespace detail {
 namespace {
 
-constexpr std::size_t kMaxArgs = 20;
 constexpr jint kStaticModifier = 0x0008;
 constexpr jint kFinalModifier = 0x0010;
-
-std::uint64_t EncodeKinds(std::span<const ArgView> args) {
-  if (args.size() > kMaxArgs) {
-    throw Error("a bridge call takes at most " + std::to_string(kMaxArgs) + " arguments");
-  }
-  std::uint64_t kinds = args.size();
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    kinds |= static_cast<std::uint64_t>(args[i].kind) << (5 + 3 * i);
-  }
-  return kinds;
-}
 
 std::size_t MethodHash(const ClassInfo* owner, bool isStatic, std::uint64_t kinds,
                        std::string_view name) {
@@ -297,13 +285,17 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
   entry.returnsString = env->IsSameObject(returnType, jdk.stringClass.Get()) == JNI_TRUE;
   entry.returnTypeName = ClassName(env, jdk, returnType);
   entry.description = owner->name + "." + std::string(name) + "(";
+  entry.arity = best->params.size();
   for (std::size_t p = 0; p < best->params.size(); ++p) {
     const Match& m = best->params[p];
     if (p > 0) entry.description += ", ";
     entry.description += ClassName(env, jdk, m.type.Get());
-    Param param{m.conversion, {}};
-    if (m.conversion == Conversion::Reference && !m.isObjectType) param.checkType = m.type;
-    entry.params.push_back(std::move(param));
+    entry.params[p].conversion = m.conversion;
+    if (m.conversion == Conversion::Reference && !m.isObjectType) {
+      entry.checkTypes.push_back(m.type);
+      entry.params[p].checkType = static_cast<jclass>(m.type.Get());
+      entry.checksArguments = true;
+    }
   }
   entry.description += ")";
   if (first == nullptr) {
@@ -318,36 +310,76 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
 
 // Whether the object arguments are instances of the parameter types this
 // resolution was made for (a call with other classes may need another).
-bool ArgumentsFit(JNIEnv* env, const MethodEntry& method, std::span<const ArgView> args) {
+inline bool ArgumentsFit(JNIEnv* env, const MethodEntry& method, std::span<const ArgView> args) {
+  if (!method.checksArguments) return true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Param& param = method.params[i];
-    if (param.checkType && args[i].object != nullptr &&
-        !env->IsInstanceOf(args[i].object, static_cast<jclass>(param.checkType.Get()))) {
-      return false;
-    }
+    if (param.checkType == nullptr || args[i].object == nullptr) continue;
+    const ClassInfo* known = args[i].ref != nullptr ? args[i].ref->KnownClass() : nullptr;
+    if (known != nullptr && known == param.verified.load(std::memory_order_relaxed)) continue;
+    if (!env->IsInstanceOf(args[i].object, param.checkType)) return false;
+    if (known != nullptr) param.verified.store(known, std::memory_order_relaxed);
   }
   return true;
 }
 
+// The methods this thread called last, in front of the shared table: a hit
+// costs a few compares instead of a hash and a probe. Entries are never freed
+// (see VmState), so a stale slot is still safe to compare.
+struct RecentCall {
+  const ClassInfo* owner = nullptr;
+  const char* literal = nullptr;  // the name's address when it was a literal
+  std::uint64_t kinds = 0;
+  std::uint64_t generation = 0;
+  const MethodEntry* entry = nullptr;
+};
+constexpr std::size_t kRecentCalls = 16;
+thread_local RecentCall t_recentCalls[kRecentCalls];
+
+std::size_t RecentSlot(const ClassInfo* owner, const MethodName& name, std::uint64_t kinds) {
+  const auto bits = (reinterpret_cast<std::uintptr_t>(owner) >> 4) ^
+                    (reinterpret_cast<std::uintptr_t>(name.Data()) >> 2) ^ kinds ^
+                    name.View().size();
+  return (bits ^ (bits >> 7)) & (kRecentCalls - 1);
+}
+
+bool Usable(JNIEnv* env, const MethodEntry& method, std::span<const ArgView> args) {
+  return method.overloaded ? SameClasses(method, args) : ArgumentsFit(env, method, args);
+}
+
 const MethodEntry& FindMethod(JNIEnv* env, VmState& state, const ClassInfo* owner, bool isStatic,
-                              std::string_view name, std::span<const ArgView> args) {
-  const std::uint64_t kinds = EncodeKinds(args);
+                              const MethodName& method, std::span<const ArgView> args,
+                              std::uint64_t callKinds) {
+  const std::uint64_t kinds = callKinds | (isStatic ? 1ull << 63 : 0);
+  const std::string_view name = method.View();
+  const std::uint64_t generation = state.methodGeneration.load(std::memory_order_acquire);
+  RecentCall& recent = t_recentCalls[RecentSlot(owner, method, kinds)];
+  if (recent.owner == owner && recent.kinds == kinds && recent.generation == generation &&
+      ((method.IsLiteral() && recent.literal == method.Data()) || recent.entry->name == name) &&
+      Usable(env, *recent.entry, args)) {
+    return *recent.entry;
+  }
+
   const std::size_t hash = MethodHash(owner, isStatic, kinds, name);
   auto sameKey = [&](const MethodEntry& m) {
     return m.owner == owner && m.isStatic == isStatic && m.kinds == kinds && m.name == name;
   };
+  const MethodEntry* found = nullptr;
   if (const MethodEntry* first = state.methods.Find(hash, sameKey)) {
     if (!first->overloaded) {
       // The only candidate: it fits or nothing does (Resolve then says so).
-      if (ArgumentsFit(env, *first, args)) return *first;
+      if (ArgumentsFit(env, *first, args)) found = first;
     } else {
-      for (const MethodEntry* m = first; m != nullptr;
+      for (const MethodEntry* m = first; m != nullptr && found == nullptr;
            m = m->alternative.load(std::memory_order_acquire)) {
-        if (SameClasses(*m, args)) return *m;
+        if (SameClasses(*m, args)) found = m;
       }
     }
   }
-  return Resolve(env, state, owner, isStatic, name, args, kinds, hash);
+  if (found == nullptr) found = &Resolve(env, state, owner, isStatic, name, args, kinds, hash);
+  recent =
+      RecentCall{owner, method.IsLiteral() ? method.Data() : nullptr, kinds, generation, found};
+  return *found;
 }
 
 const char* WantName(ResultKind want) {
@@ -393,35 +425,37 @@ void CheckResultFits(const MethodEntry& method, ResultKind want) {
   if (!fits) ResultMismatch(method, want);
 }
 
-jvalue Convert(JNIEnv* env, const Jdk& jdk, Conversion conversion, const ArgView& arg) {
-  jvalue value{};
-  switch (conversion) {
-    case Conversion::Text:
-      value.l = arg.flag ? nullptr : NewJavaString(env, std::string_view(arg.data, arg.size));
-      break;
-    case Conversion::Int:
-      value.i = arg.number;
-      break;
-    case Conversion::IntToLong:
-      value.j = arg.number;
-      break;
-    case Conversion::BoxInt:
-      value.l = env->CallStaticObjectMethod(static_cast<jclass>(jdk.integerClass.Get()),
-                                            jdk.integerValueOf, static_cast<jint>(arg.number));
-      ThrowIfPending(env);
-      break;
-    case Conversion::Bool:
-      value.z = arg.flag ? JNI_TRUE : JNI_FALSE;
-      break;
-    case Conversion::BoxBool:
-      value.l = env->CallStaticObjectMethod(static_cast<jclass>(jdk.booleanClass.Get()),
-                                            jdk.booleanValueOf,
-                                            static_cast<jboolean>(arg.flag ? JNI_TRUE : JNI_FALSE));
-      ThrowIfPending(env);
-      break;
-    case Conversion::Reference:
-      value.l = arg.object;
-      break;
+// The locals of one call: its converted arguments and its result.
+using CallLocals = LocalRefs<kMaxArgs + 1>;
+
+// Tests in order of likelihood rather than a jump table: the sequence of
+// conversions repeats from call to call, which branch prediction learns.
+inline jvalue Convert(JNIEnv* env, const Jdk& jdk, Conversion conversion, const ArgView& arg,
+                      CallLocals& locals) {
+  jvalue value;
+  if (conversion == Conversion::Reference) {
+    value.l = arg.object;
+  } else if (conversion == Conversion::Text) {
+    value.l =
+        arg.flag
+            ? nullptr
+            : locals.Keep(NewJavaString(env, std::string_view(arg.data, arg.size), arg.terminated));
+  } else if (conversion == Conversion::Int) {
+    value.i = arg.number;
+  } else if (conversion == Conversion::Bool) {
+    value.z = arg.flag ? JNI_TRUE : JNI_FALSE;
+  } else if (conversion == Conversion::IntToLong) {
+    value.j = arg.number;
+  } else if (conversion == Conversion::BoxInt) {
+    value.l =
+        locals.Keep(env->CallStaticObjectMethod(static_cast<jclass>(jdk.integerClass.Get()),
+                                                jdk.integerValueOf, static_cast<jint>(arg.number)));
+    ThrowIfPending(env);
+  } else {
+    value.l = locals.Keep(
+        env->CallStaticObjectMethod(static_cast<jclass>(jdk.booleanClass.Get()), jdk.booleanValueOf,
+                                    static_cast<jboolean>(arg.flag ? JNI_TRUE : JNI_FALSE)));
+    ThrowIfPending(env);
   }
   return value;
 }
@@ -462,18 +496,19 @@ void StoreReference(JNIEnv* env, const Jdk& jdk, const MethodEntry& method, jobj
   }
 }
 
-void Invoke(JNIEnv* env, const ClassInfo* owner, jobject self, std::string_view name,
-            std::span<const ArgView> args, ResultSlot& out) {
+void Invoke(JNIEnv* env, const ClassInfo* owner, jobject self, const MethodName& name,
+            std::span<const ArgView> args, std::uint64_t kinds, ResultSlot& out) {
   VmState& state = State();
   const bool isStatic = self == nullptr;
-  // Sized for the converted arguments, the result and the checks.
-  LocalFrame frame(env, static_cast<jint>(args.size()) + 4);
-  const MethodEntry& method = FindMethod(env, state, owner, isStatic, name, args);
+  // Every local reference this function makes goes into `locals`; what
+  // FindMethod and the failure path make stays inside their own frames.
+  CallLocals locals(env);
+  const MethodEntry& method = FindMethod(env, state, owner, isStatic, name, args, kinds);
   CheckResultFits(method, out.want);
 
   std::array<jvalue, kMaxArgs> values;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    values[i] = Convert(env, state.jdk, method.params[i].conversion, args[i]);
+    values[i] = Convert(env, state.jdk, method.params[i].conversion, args[i], locals);
   }
   const jvalue* v = values.data();
   const jclass cls = owner->Get();
@@ -516,8 +551,8 @@ void Invoke(JNIEnv* env, const ClassInfo* owner, jobject self, std::string_view 
           isStatic ? env->CallStaticDoubleMethodA(cls, id, v) : env->CallDoubleMethodA(self, id, v);
       break;
     case ReturnKind::Reference:
-      result.l =
-          isStatic ? env->CallStaticObjectMethodA(cls, id, v) : env->CallObjectMethodA(self, id, v);
+      result.l = locals.Keep(isStatic ? env->CallStaticObjectMethodA(cls, id, v)
+                                      : env->CallObjectMethodA(self, id, v));
       break;
   }
   ThrowIfPending(env);
@@ -586,19 +621,21 @@ const FieldEntry& FindField(JNIEnv* env, VmState& state, const ClassInfo* owner,
 
 }  // namespace
 
-void InvokeInstance(const GlobalRef& self, std::string_view method, std::span<const ArgView> args,
-                    ResultSlot& out) {
-  if (!self) throw Error("instance method " + std::string(method) + " called on a null object");
+void InvokeInstance(const GlobalRef& self, const MethodName& method, std::span<const ArgView> args,
+                    std::uint64_t kinds, ResultSlot& out) {
+  if (!self) {
+    throw Error("instance method " + std::string(method.View()) + " called on a null object");
+  }
   JNIEnv* env = Env();
-  Invoke(env, ClassOf(self), self.Get(), method, args, out);
+  Invoke(env, ClassOf(self), self.Get(), method, args, kinds, out);
 }
 
-void InvokeStatic(const ClassInfo* owner, std::string_view method, std::span<const ArgView> args,
-                  ResultSlot& out) {
+void InvokeStatic(const ClassInfo* owner, const MethodName& method, std::span<const ArgView> args,
+                  std::uint64_t kinds, ResultSlot& out) {
   if (owner == nullptr) {
-    throw Error("static method " + std::string(method) + " called on a null class");
+    throw Error("static method " + std::string(method.View()) + " called on a null class");
   }
-  Invoke(Env(), owner, nullptr, method, args, out);
+  Invoke(Env(), owner, nullptr, method, args, kinds, out);
 }
 
 const ClassInfo* ClassOf(const GlobalRef& object) {
@@ -609,6 +646,13 @@ const ClassInfo* ClassOf(const GlobalRef& object) {
   const ClassInfo& info = ClassOfClass(env, env->GetObjectClass(object.Get()));
   object.SetKnownClass(&info);
   return &info;
+}
+
+std::uint64_t KindsOf(const std::vector<ArgView>& views) {
+  if (views.size() > kMaxArgs) {
+    throw Error("a Java call takes at most " + std::to_string(kMaxArgs) + " arguments");
+  }
+  return EncodeKinds(views.data(), views.size());
 }
 
 std::vector<ArgView> ViewsOf(std::span<const Arg> args) {

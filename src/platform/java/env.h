@@ -10,6 +10,8 @@
 
 #include <jni.h>
 
+#include <cstddef>
+
 namespace plexa::java {
 
 // The JNIEnv of this thread, attaching the thread if needed. Throws Error when
@@ -42,6 +44,35 @@ class LocalFrame {
 
  private:
   JNIEnv* env_;
+};
+
+// The local references a piece of JNI work made itself, deleted when it
+// ends (exceptions included). The bridge's steady-state call path makes at
+// most one per argument plus its result, all known, and deletes them this
+// way: on HotSpot a local frame costs a second VM transition per call.
+// Work that may create references it does not hold (lookups, reflection,
+// failures) runs in a LocalFrame instead.
+template <std::size_t Capacity>
+class LocalRefs {
+ public:
+  explicit LocalRefs(JNIEnv* env) noexcept : env_(env) {}
+  ~LocalRefs() {
+    for (std::size_t i = 0; i < count_; ++i) env_->DeleteLocalRef(refs_[i]);
+  }
+  LocalRefs(const LocalRefs&) = delete;
+  LocalRefs& operator=(const LocalRefs&) = delete;
+
+  // Takes `ref` (null is ignored) and returns it.
+  template <class T>
+  T Keep(T ref) noexcept {
+    if (ref != nullptr) refs_[count_++] = ref;
+    return ref;
+  }
+
+ private:
+  JNIEnv* env_;
+  jobject refs_[Capacity];
+  std::size_t count_ = 0;
 };
 
 }  // namespace plexa::java

@@ -55,17 +55,20 @@ struct ResultSlot {
 template <class R>
 struct ResultOf;
 
-void InvokeInstance(const GlobalRef& self, std::string_view method, std::span<const ArgView> args,
-                    ResultSlot& out);
-void InvokeStatic(const ClassInfo* owner, std::string_view method, std::span<const ArgView> args,
-                  ResultSlot& out);
+// `kinds` is EncodeKinds(args).
+void InvokeInstance(const GlobalRef& self, const MethodName& method, std::span<const ArgView> args,
+                    std::uint64_t kinds, ResultSlot& out);
+void InvokeStatic(const ClassInfo* owner, const MethodName& method, std::span<const ArgView> args,
+                  std::uint64_t kinds, ResultSlot& out);
 const ClassInfo* ClassOf(const GlobalRef& object);
 
 template <class R, class... A>
-R CallStatic(const ClassInfo* owner, std::string_view method, const A&... args) {
+R CallStatic(const ClassInfo* owner, const MethodName& method, const A&... args) {
+  static_assert(sizeof...(A) <= kMaxArgs, "too many arguments for one Java call");
   const ArgView views[sizeof...(A) + 1] = {ArgView(args)..., ArgView()};
   ResultSlot slot(ResultOf<R>::kKind);
-  InvokeStatic(owner, method, std::span<const ArgView>(views, sizeof...(A)), slot);
+  InvokeStatic(owner, method, std::span<const ArgView>(views, sizeof...(A)),
+               EncodeKinds(views, sizeof...(A)), slot);
   return ResultOf<R>::Take(slot);
 }
 
@@ -94,23 +97,24 @@ class Object {
 
   // Calls the public instance method `method`.
   template <class R = void, class... A>
-  R Call(std::string_view method, const A&... args) const {
+  R Call(const MethodName& method, const A&... args) const {
+    static_assert(sizeof...(A) <= detail::kMaxArgs, "too many arguments for one Java call");
     const detail::ArgView views[sizeof...(A) + 1] = {detail::ArgView(args)..., detail::ArgView()};
     detail::ResultSlot slot(detail::ResultOf<R>::kKind);
     detail::InvokeInstance(ref_, method, std::span<const detail::ArgView>(views, sizeof...(A)),
-                           slot);
+                           detail::EncodeKinds(views, sizeof...(A)), slot);
     return detail::ResultOf<R>::Take(slot);
   }
   // Calls the public static method `method` of the object's class.
   template <class R = void, class... A>
-  R CallStatic(std::string_view method, const A&... args) const {
+  R CallStatic(const MethodName& method, const A&... args) const {
     return detail::CallStatic<R>(detail::ClassOf(ref_), method, args...);
   }
   // The same calls with an argument list built at run time.
   template <class R = void>
-  R CallWith(std::string_view method, std::span<const Arg> args) const;
+  R CallWith(const MethodName& method, std::span<const Arg> args) const;
   template <class R = void>
-  R CallStaticWith(std::string_view method, std::span<const Arg> args) const;
+  R CallStaticWith(const MethodName& method, std::span<const Arg> args) const;
 
   detail::ArgView AsArgView() const noexcept {
     return detail::ArgView::Handle(ArgKind::Object, ref_);
@@ -138,11 +142,11 @@ class Class {
 
   // Calls the public static method `method`.
   template <class R = void, class... A>
-  R CallStatic(std::string_view method, const A&... args) const {
+  R CallStatic(const MethodName& method, const A&... args) const {
     return detail::CallStatic<R>(info_, method, args...);
   }
   template <class R = void>
-  R CallStaticWith(std::string_view method, std::span<const Arg> args) const;
+  R CallStaticWith(const MethodName& method, std::span<const Arg> args) const;
 
   // Reads the public static field `name` of a reference type, anew on every
   // call: the empty handle when it holds null.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/java/exception.h"
 
@@ -79,9 +80,10 @@ void AppendCodePoint(char32_t value, std::string& out) {
   }
 }
 
-bool IsAscii(std::string_view text) {
+bool IsAsciiWithoutNul(std::string_view text) {
   for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0 || byte >= 0x80) return false;
   }
   return true;
 }
@@ -122,19 +124,24 @@ void AppendUtf8(std::u16string_view utf16, std::string& out) {
   }
 }
 
-jstring NewJavaString(JNIEnv* env, std::string_view utf8) {
-  jchar stackUnits[kStackUnits];
-  std::u16string heapUnits;
-  const jchar* units = stackUnits;
-  std::size_t count = utf8.size();
-  if (count <= kStackUnits && IsAscii(utf8)) {
-    for (std::size_t i = 0; i < count; ++i) stackUnits[i] = static_cast<unsigned char>(utf8[i]);
+jstring NewJavaString(JNIEnv* env, std::string_view utf8, bool terminated) {
+  jstring text = nullptr;
+  if (IsAsciiWithoutNul(utf8) && (terminated || utf8.size() < kStackUnits)) {
+    // Plain ASCII is its own modified UTF-8, which the VM reads fastest.
+    if (terminated) {
+      text = env->NewStringUTF(utf8.data());
+    } else {
+      char bytes[kStackUnits];
+      std::memcpy(bytes, utf8.data(), utf8.size());
+      bytes[utf8.size()] = '\0';
+      text = env->NewStringUTF(bytes);
+    }
   } else {
-    AppendUtf16(utf8, heapUnits);
-    units = reinterpret_cast<const jchar*>(heapUnits.data());
-    count = heapUnits.size();
+    std::u16string units;
+    AppendUtf16(utf8, units);
+    text = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                          static_cast<jsize>(units.size()));
   }
-  jstring text = env->NewString(units, static_cast<jsize>(count));
   if (text == nullptr) {
     detail::ThrowIfPending(env);
     throw Error("cannot create a Java string");

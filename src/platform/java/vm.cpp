@@ -150,6 +150,7 @@ Vm::~Vm() = default;
 Vm& Vm::Install(JavaVM* raw, JNIEnv* env) {
   detail::SetRawVm(raw);
   auto* vm = new Vm(raw, env);  // owned by g_vm for the rest of the process
+  detail::g_state.store(&vm->State(), std::memory_order_release);
   g_vm.store(vm, std::memory_order_release);
   return *vm;
 }
@@ -214,6 +215,7 @@ Vm& Vm::Get() {
 void Vm::ForgetResolvedMethods() {
   std::lock_guard lock(state_->writeMutex);
   state_->methods.Clear();
+  state_->methodGeneration.fetch_add(1, std::memory_order_release);
 }
 
 std::size_t Vm::ResolvedMethodCount() const {
@@ -223,16 +225,9 @@ std::size_t Vm::ResolvedMethodCount() const {
 
 namespace detail {
 
-std::size_t HashText(std::string_view text, std::size_t seed) noexcept {
-  std::uint64_t hash = 0xcbf29ce484222325ull ^ seed;
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ull;
-  }
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
-}
+std::atomic<VmState*> g_state{nullptr};
 
-VmState& State() { return Vm::Get().State(); }
+VmState& StateOrThrow() { return Vm::Get().State(); }
 
 namespace {
 std::size_t IdentitySlot(jint identityHash) {
@@ -271,6 +266,7 @@ const ClassInfo& ClassOfClass(JNIEnv* env, jclass cls) {
   if (const ClassInfo* known = findIn(bucket)) return *known;
   ClassInfo& info = state.classStore.emplace_back();
   info.ref = std::move(ref);
+  info.cls = static_cast<jclass>(info.ref.Get());
   info.name = std::move(dotted);
   info.identityHash = identity;
   if (bucket == nullptr) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -22,11 +23,43 @@
 
 namespace plexa::java::detail {
 
-std::size_t HashText(std::string_view text, std::size_t seed = 0) noexcept;
+struct VmState;
+VmState& StateOrThrow();
+
+// A quick hash of short texts (method, field and class names), eight bytes
+// at a time: every call by name hashes its method name.
+inline std::size_t HashText(std::string_view text, std::size_t seed = 0) noexcept {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  auto mix = [](std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 32);
+  };
+  auto load = [](const char* at, std::size_t bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, bytes);
+    return word;
+  };
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  std::uint64_t hash = (seed ^ size) * kMultiplier;
+  if (size >= 8) {
+    for (std::size_t i = 0; i + 8 < size; i += 8) hash = mix(hash, load(data + i, 8));
+    hash = mix(hash, load(data + size - 8, 8));  // the last word, overlapping
+  } else if (size >= 4) {
+    hash = mix(hash, load(data, 4) | (load(data + size - 4, 4) << 32));
+  } else if (size > 0) {
+    hash = mix(hash,
+               static_cast<unsigned char>(data[0]) |
+                   (static_cast<std::uint64_t>(static_cast<unsigned char>(data[size / 2])) << 8) |
+                   (static_cast<std::uint64_t>(static_cast<unsigned char>(data[size - 1])) << 16));
+  }
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
 
 // A class the bridge has met, kept for the life of the VM object.
 struct ClassInfo {
   GlobalRef ref;
+  jclass cls = nullptr;  // ref.Get(), read by every call without the indirection
   std::string name;
   jint identityHash = 0;
   // The next class with the same identity hash (collisions are rare).
@@ -34,7 +67,7 @@ struct ClassInfo {
   // The constructor without arguments, once looked up.
   mutable std::atomic<jmethodID> defaultConstructor{nullptr};
 
-  jclass Get() const noexcept { return static_cast<jclass>(ref.Get()); }
+  jclass Get() const noexcept { return cls; }
 };
 
 struct ClassByName {
@@ -59,11 +92,17 @@ enum class Conversion : std::uint8_t {
   Reference,  // the object (or proxy) itself
 };
 
+// One parameter of a resolved method, kept inside the method's record so a
+// call reads it from the same few cache lines.
 struct Param {
-  Conversion conversion;
+  Conversion conversion = Conversion::Reference;
   // For Reference parameters narrower than java.lang.Object: the parameter
-  // type, which each call checks its argument against (IsInstanceOf).
-  GlobalRef checkType;
+  // type, which each call checks its argument against (IsInstanceOf); null
+  // when any object fits. Owned by MethodEntry::checkTypes.
+  jclass checkType = nullptr;
+  // The last argument class that passed the check, so arguments of that
+  // class skip it.
+  mutable std::atomic<const ClassInfo*> verified{nullptr};
 };
 
 enum class ReturnKind : std::uint8_t {
@@ -89,14 +128,17 @@ struct MethodEntry {
   jmethodID id = nullptr;
   ReturnKind returns = ReturnKind::Void;
   bool returnsString = false;  // declared java.lang.String: no per-call check
-  std::vector<Param> params;
-  std::string description;  // "pkg.Type.name(java.lang.String, int)", for messages
+  std::size_t arity = 0;
+  Param params[kMaxArgs];
+  std::vector<GlobalRef> checkTypes;  // owners of the params' checkType
+  std::string description;            // "pkg.Type.name(java.lang.String, int)", for messages
   std::string returnTypeName;
 
   // Whether the class declares other public methods of this name, static-ness
   // and arity. Then the best fit depends on the runtime classes of object
   // arguments, and each resolution is made for the classes in `argClasses`
   // (null for arguments that are no object, or null).
+  bool checksArguments = false;  // whether any parameter has a checkType
   bool overloaded = false;
   std::vector<const ClassInfo*> argClasses;
   // The resolution of the same key for other argument classes.
@@ -153,6 +195,9 @@ struct VmState {
   LookupTable<ClassByName> classesByName;
   LookupTable<ClassByIdentity> classesByIdentity;
   LookupTable<MethodEntry> methods;
+  // Bumped when the resolved methods are forgotten, so the per-thread caches
+  // in front of `methods` let go of theirs as well.
+  std::atomic<std::uint64_t> methodGeneration{0};
   LookupTable<FieldEntry> fields;
   std::deque<ClassInfo> classStore;
   std::deque<ClassByName> byNameStore;
@@ -163,8 +208,15 @@ struct VmState {
   ProxyRegistry proxies;
 };
 
+// The state of the current VM, set once when the VM arrives.
+extern std::atomic<VmState*> g_state;
 // The state of the current VM; throws Error when there is none.
-VmState& State();
+inline VmState& State() {
+  VmState* state = g_state.load(std::memory_order_acquire);
+  if (state == nullptr) [[unlikely]]
+    return StateOrThrow();
+  return *state;
+}
 
 // The class of `dottedName`, loaded through the application class loader.
 const ClassInfo& ClassNamed(JNIEnv* env, std::string_view dottedName);

@@ -1,0 +1,123 @@
+// Cost of the Java bridge against raw JNI. The bridge call and its baseline
+// pass the same arguments (a new Java string, an int, a boolean, an object)
+// to the same static method; the raw call uses a cached method ID and does
+// what correct raw code must (check for an exception, free the local string).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/java/java.h"
+
+namespace {
+
+using plexa::java::Class;
+using plexa::java::Object;
+
+constexpr const char* kBench = "plexa.bench.Bench";
+
+plexa::java::Vm& BenchVm() {
+  static plexa::java::Vm& vm =
+      plexa::java::Vm::Create(std::string(LUMORA_ENGINE_JAR) + ":" + LUMORA_BENCH_JAR, {"-Xss2m"});
+  return vm;
+}
+
+void BM_RawJniStaticCall(benchmark::State& state) {
+  BenchVm();
+  JNIEnv* env = plexa::java::Env();
+  const Class bench = Class::ForName(kBench);
+  const Object target = Object::New("plexa.bench.Bench$Target");
+  jclass cls = bench.Get();
+  jmethodID method =
+      env->GetStaticMethodID(cls, "target", "(Ljava/lang/String;IZLplexa/bench/Bench$Target;)V");
+  const std::string slotId = "60300";
+  for (auto _ : state) {
+    jstring text = env->NewStringUTF(slotId.c_str());
+    env->CallStaticVoidMethod(cls, method, text, 2, JNI_TRUE, target.Get());
+    if (env->ExceptionCheck()) {
+      env->ExceptionClear();
+      state.SkipWithError("the call threw");
+    }
+    env->DeleteLocalRef(text);
+  }
+}
+BENCHMARK(BM_RawJniStaticCall);
+
+void BM_BridgeStaticCall(benchmark::State& state) {
+  BenchVm();
+  const Class bench = Class::ForName(kBench);
+  const Object target = Object::New("plexa.bench.Bench$Target");
+  const std::string slotId = "60300";
+  bench.CallStatic<void>("target", slotId, 2, true, target);  // resolved here, once
+  for (auto _ : state) {
+    bench.CallStatic<void>("target", slotId, 2, true, target);
+  }
+}
+BENCHMARK(BM_BridgeStaticCall);
+
+// The ad clients' road: a static call through an instance of the class.
+void BM_BridgeStaticCallThroughObject(benchmark::State& state) {
+  BenchVm();
+  const Object sdk = Object::New(kBench);
+  const Object target = Object::New("plexa.bench.Bench$Target");
+  const std::string slotId = "60300";
+  sdk.CallStatic<void>("target", slotId, 2, true, target);
+  for (auto _ : state) {
+    sdk.CallStatic<void>("target", slotId, 2, true, target);
+  }
+}
+BENCHMARK(BM_BridgeStaticCallThroughObject);
+
+// Resolution: reflection over the class's methods, the first time a class,
+// name and argument kinds meet.
+void BM_BridgeFirstCall(benchmark::State& state) {
+  plexa::java::Vm& vm = BenchVm();
+  const Class bench = Class::ForName(kBench);
+  const Object target = Object::New("plexa.bench.Bench$Target");
+  const std::string slotId = "60300";
+  for (auto _ : state) {
+    vm.ForgetResolvedMethods();
+    bench.CallStatic<void>("target", slotId, 2, true, target);
+  }
+}
+BENCHMARK(BM_BridgeFirstCall);
+
+class Sink : public plexa::Component {
+ public:
+  void OnPayload(const std::string&) {}
+  bool ReceiveMessage(std::string_view method, const std::string& text) override {
+    return plexa::DispatchMessage(*this, kMessages, method, text);
+  }
+
+ private:
+  static constexpr plexa::MessageMethod<Sink> kMessages[] = {{"OnPayload", &Sink::OnPayload}};
+};
+
+// The Java side's cost of one PlexaPlayer.SendMessage (a JNI native call,
+// three strings converted, one enqueue); the queue is drained between
+// batches, outside the measurement.
+void BM_SendMessageFromJava(benchmark::State& state) {
+  BenchVm();
+  plexa::Engine::BindMainThread();
+  auto receiver = plexa::CreateObject("BenchReceiver");
+  receiver->AddComponent<Sink>();
+  const Class bench = Class::ForName(kBench);
+  constexpr int kBatch = 1000;
+  for (auto _ : state) {
+    bench.CallStatic<void>("sendMany", kBatch);
+    state.PauseTiming();
+    plexa::Engine::Step();
+    state.ResumeTiming();
+  }
+  state.counters["per_message"] = benchmark::Counter(
+      kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  plexa::Destroy(receiver);
+  plexa::Engine::Step();
+}
+BENCHMARK(BM_SendMessageFromJava);
+
+}  // namespace
