@@ -27,14 +27,25 @@ struct Target {
   std::string name;
 };
 
-class HandlerListTest : public ::testing::Test {
+// Every case runs with raises loading their snapshot and with raises on the
+// cache thread reusing it.
+class HandlerListTest : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { gCalls = &calls; }
-  void TearDown() override { gCalls = nullptr; }
+  void SetUp() override {
+    gCalls = &calls;
+    plexa::SetRaiseCacheThread(GetParam());
+  }
+  void TearDown() override {
+    gCalls = nullptr;
+    plexa::SetRaiseCacheThread(false);
+  }
   std::vector<std::string> calls;
 };
 
-TEST_F(HandlerListTest, EqualityFollowsTargetAndFunction) {
+INSTANTIATE_TEST_SUITE_P(Raises, HandlerListTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Cached" : "Loaded"; });
+
+TEST_P(HandlerListTest, EqualityFollowsTargetAndFunction) {
   auto t1 = std::make_shared<Target>("t1");
   auto t2 = std::make_shared<Target>("t2");
   auto lambda = IntHandler::Of([](int) {});
@@ -62,7 +73,7 @@ TEST_F(HandlerListTest, EqualityFollowsTargetAndFunction) {
   for (const auto& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.what;
 }
 
-TEST_F(HandlerListTest, RaiseCallsInOrderOfAdding) {
+TEST_P(HandlerListTest, RaiseCallsInOrderOfAdding) {
   IntList list;
   auto t = std::make_shared<Target>("t");
   list.Add(&FreeA);
@@ -73,14 +84,14 @@ TEST_F(HandlerListTest, RaiseCallsInOrderOfAdding) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A7", "t.On7", "B7", "A7"}));
 }
 
-TEST_F(HandlerListTest, EmptyRaiseDoesNothing) {
+TEST_P(HandlerListTest, EmptyRaiseDoesNothing) {
   IntList list;
   list.Raise(1);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(list.Empty());
 }
 
-TEST_F(HandlerListTest, RemoveTakesOutTheLastEqualEntry) {
+TEST_P(HandlerListTest, RemoveTakesOutTheLastEqualEntry) {
   IntList list;
   list.Add(&FreeA);
   list.Add(&FreeB);
@@ -96,7 +107,7 @@ TEST_F(HandlerListTest, RemoveTakesOutTheLastEqualEntry) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A2", "B2", "B2"}));
 }
 
-TEST_F(HandlerListTest, RemoveByAnEqualBoundHandler) {
+TEST_P(HandlerListTest, RemoveByAnEqualBoundHandler) {
   IntList list;
   auto t = std::make_shared<Target>("t");
   list.Add(IntHandler::Bind(t, &Target::On));
@@ -104,7 +115,7 @@ TEST_F(HandlerListTest, RemoveByAnEqualBoundHandler) {
   EXPECT_TRUE(list.Empty());
 }
 
-TEST_F(HandlerListTest, RaiseUsesTheSnapshotTakenWhenItBegan) {
+TEST_P(HandlerListTest, RaiseUsesTheSnapshotTakenWhenItBegan) {
   IntList list;
   auto late = IntHandler::Of([this](int v) { calls.push_back("late" + std::to_string(v)); });
   list.Add(IntHandler::Of([&](int v) {
@@ -120,7 +131,7 @@ TEST_F(HandlerListTest, RaiseUsesTheSnapshotTakenWhenItBegan) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first2", "late2"}));
 }
 
-TEST_F(HandlerListTest, ThrowingHandlerEndsTheRaiseAndReachesTheRaiser) {
+TEST_P(HandlerListTest, ThrowingHandlerEndsTheRaiseAndReachesTheRaiser) {
   IntList list;
   list.Add(&FreeA);
   list.Add(IntHandler::Of([](int) { throw std::runtime_error("boom"); }));
@@ -129,7 +140,7 @@ TEST_F(HandlerListTest, ThrowingHandlerEndsTheRaiseAndReachesTheRaiser) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A3"}));
 }
 
-TEST_F(HandlerListTest, BoundHandlerKeepsItsTargetAlive) {
+TEST_P(HandlerListTest, BoundHandlerKeepsItsTargetAlive) {
   IntList list;
   std::weak_ptr<Target> weak;
   {
@@ -144,7 +155,22 @@ TEST_F(HandlerListTest, BoundHandlerKeepsItsTargetAlive) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(HandlerListTest, ArgumentsReachHandlersUnchanged) {
+TEST_P(HandlerListTest, NestedRaiseAfterAChangeSeesTheChangeAndTheOuterRaiseDoesNot) {
+  IntList list;
+  int depth = 0;
+  list.Add(IntHandler::Of([&](int v) {
+    calls.push_back("outer" + std::to_string(v));
+    if (depth++ == 0) {
+      list.Add(&FreeB);
+      list.Raise(v + 1);  // sees FreeB
+    }
+  }));
+  list.Add(&FreeA);
+  list.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "outer2", "A2", "B2", "A1"}));
+}
+
+TEST_P(HandlerListTest, ArgumentsReachHandlersUnchanged) {
   HandlerList<void(const std::string&, bool)> list;
   std::vector<std::pair<std::string, bool>> got;
   list.Add(decltype(list)::HandlerType::Of(
@@ -179,6 +205,48 @@ TEST(HandlerListConcurrency, RacingAddsAndRemovesLoseNothing) {
   list.Raise(1);
   EXPECT_EQ(sum.load(), kThreads * kPerThread / 2);
   for (int i = 1; i < kThreads * kPerThread; i += 2) EXPECT_TRUE(list.Contains(handlers[i]));
+}
+
+}  // namespace
+
+namespace {
+
+// The cache thread raises without pause while other threads change the list:
+// every raise sees a consistent snapshot and, once the writers are done, the
+// final contents.
+TEST(HandlerListConcurrency, CachedRaisesRaceWithWriters) {
+  plexa::SetRaiseCacheThread();
+  IntList list;
+  std::atomic<long> calls{0};
+  const auto counting = IntHandler::Of([&calls](int) { calls.fetch_add(1); });
+  list.Add(counting);
+  std::atomic<bool> done{false};
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        const auto h = IntHandler::Of([](int) {});
+        list.Add(h);
+        list.Remove(h);
+      }
+    });
+  }
+  std::thread stopper([&] {
+    for (auto& w : writers) w.join();
+    done = true;
+  });
+  long raises = 0;
+  while (!done) {
+    list.Raise(0);
+    ++raises;
+  }
+  stopper.join();
+  EXPECT_EQ(calls.load(), raises);  // the counting handler is in every snapshot
+  EXPECT_EQ(list.Size(), 1u);
+  calls = 0;
+  list.Raise(0);
+  EXPECT_EQ(calls.load(), 1);
+  plexa::SetRaiseCacheThread(false);
 }
 
 }  // namespace

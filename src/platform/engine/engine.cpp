@@ -106,6 +106,7 @@ EngineState& EngineState::Get() {
 
 void Engine::BindMainThread() {
   EngineState::Get().mainThread.store(std::this_thread::get_id(), std::memory_order_release);
+  SetRaiseCacheThread();
 }
 
 bool Engine::IsMainThread() {
@@ -114,8 +115,11 @@ bool Engine::IsMainThread() {
   std::thread::id bound = mainThread.load(std::memory_order_acquire);
   if (bound == std::thread::id()) {
     // The first engine call binds its thread, unless another thread won the race.
-    mainThread.compare_exchange_strong(bound, self, std::memory_order_acq_rel);
-    return mainThread.load(std::memory_order_acquire) == self;
+    if (mainThread.compare_exchange_strong(bound, self, std::memory_order_acq_rel)) {
+      SetRaiseCacheThread();
+      return true;
+    }
+    return bound == self;
   }
   return bound == self;
 }

@@ -8,16 +8,36 @@
 // snapshot that was current when it began, in order of adding; a handler that
 // adds or removes entries during a raise changes later raises only. A handler
 // that throws ends the raise and the exception reaches the raiser.
+//
+// Raises on the cache thread (the engine's main thread, where nearly every
+// raise happens) keep the snapshot they loaded last and reuse it while the
+// list is unchanged, so such a raise costs one atomic load instead of a
+// shared-pointer copy. Every change bumps a version that makes the next
+// raise load the snapshot again.
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/events/atomic_shared_ptr.h"
 #include "platform/events/handler.h"
 
 namespace plexa {
+
+namespace detail {
+inline std::atomic<std::thread::id> gRaiseCacheThread{};
+}  // namespace detail
+
+// Makes the calling thread the one whose raises reuse their snapshot (the
+// engine's main thread calls it), or, with `enable` false, makes no thread
+// the cache thread. Until then every raise loads the snapshot.
+inline void SetRaiseCacheThread(bool enable = true) {
+  const std::thread::id self = enable ? std::this_thread::get_id() : std::thread::id();
+  detail::gRaiseCacheThread.store(self, std::memory_order_release);
+}
 
 template <class Signature>
 class HandlerList;
@@ -42,6 +62,7 @@ class HandlerList<void(Args...)> {
       next = std::move(grown);
     } while (!entries_.compare_exchange_weak(current, next));
     count_.fetch_add(1, std::memory_order_release);
+    Changed();
   }
 
   // Takes out the last entry equal to `handler`; does nothing when none is.
@@ -62,6 +83,7 @@ class HandlerList<void(Args...)> {
       }
       if (entries_.compare_exchange_weak(current, next)) {
         count_.fetch_sub(1, std::memory_order_release);
+        Changed();
         return;
       }
     }
@@ -73,9 +95,28 @@ class HandlerList<void(Args...)> {
     // nobody listens to. A raise that races with the first add may miss it,
     // as if it had begun just before.
     if (count_.load(std::memory_order_acquire) == 0) return;
-    const std::shared_ptr<const Entries> snapshot = entries_.load();
-    if (!snapshot) return;
-    for (const HandlerType& handler : *snapshot) handler(args...);
+    if (!OnCacheThread()) {
+      RaiseSnapshot(entries_.load(), args...);
+      return;
+    }
+    const std::uint64_t version = version_.load(std::memory_order_acquire);
+    if (version != cache_.version) {
+      // A raise inside a raise must not replace the snapshot the outer one
+      // is walking; it loads its own.
+      if (cache_.depth > 0) {
+        RaiseSnapshot(entries_.load(), args...);
+        return;
+      }
+      cache_.snapshot = entries_.load();
+      cache_.version = version;
+    }
+    if (!cache_.snapshot) return;
+    struct Depth {
+      explicit Depth(int& d) : depth(d) { ++depth; }
+      ~Depth() { --depth; }
+      int& depth;
+    } inRaise(cache_.depth);
+    for (const HandlerType& handler : *cache_.snapshot) handler(args...);
   }
 
   bool Empty() const { return count_.load(std::memory_order_acquire) == 0; }
@@ -106,8 +147,38 @@ class HandlerList<void(Args...)> {
   }
 
  private:
+  static bool OnCacheThread() {
+    return detail::gRaiseCacheThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+  }
+
+  static void RaiseSnapshot(const std::shared_ptr<const Entries>& snapshot, Args... args) {
+    if (!snapshot) return;
+    for (const HandlerType& handler : *snapshot) handler(args...);
+  }
+
+  void Changed() {
+    version_.fetch_add(1, std::memory_order_release);
+    // On the cache thread, outside a raise, drop the cached snapshot at once
+    // so that a removed handler's target is released now.
+    if (OnCacheThread() && cache_.depth == 0) {
+      cache_.snapshot.reset();
+      cache_.version = kNoVersion;
+    }
+  }
+
+  static constexpr std::uint64_t kNoVersion = ~std::uint64_t{0};
+
+  // Touched only on the cache thread.
+  struct RaiseCache {
+    std::shared_ptr<const Entries> snapshot;
+    std::uint64_t version = kNoVersion;
+    int depth = 0;
+  };
+
   AtomicSharedPtr<const Entries> entries_;
   std::atomic<std::size_t> count_{0};
+  std::atomic<std::uint64_t> version_{0};
+  mutable RaiseCache cache_;
 };
 
 }  // namespace plexa
