@@ -18,6 +18,14 @@
 #endif
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define LUMORA_JAVA_TESTS_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LUMORA_JAVA_TESTS_UNDER_TSAN 1
+#endif
+#endif
+
 #if defined(LUMORA_JAVA_TESTS_UNDER_ASAN)
 
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
@@ -32,6 +40,25 @@ extern "C" __attribute__((used, visibility("default"))) const char* __lsan_defau
          "leak:libnio.so\n"
          "leak:libnet.so\n"
          "leak:libverify.so\n";
+}
+
+#endif
+
+#if defined(LUMORA_JAVA_TESTS_UNDER_TSAN)
+
+// HotSpot synchronises through its own atomics and safepoints, which the
+// thread sanitizer cannot see: everything it reports inside the VM's
+// libraries is noise. Races in our code, including its calls into the VM,
+// are still reported.
+extern "C" __attribute__((used, visibility("default"))) const char* __tsan_default_suppressions() {
+  return "called_from_lib:libjvm.so\n"
+         "called_from_lib:libjava.so\n"
+         "called_from_lib:libzip.so\n"
+         "called_from_lib:libnio.so\n"
+         "called_from_lib:libnet.so\n"
+         "called_from_lib:libjimage.so\n"
+         "called_from_lib:libverify.so\n"
+         "called_from_lib:libz.so.1\n";
 }
 
 #endif
