@@ -262,6 +262,16 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
   const bool overloaded = sameArity > 1;
   std::vector<const ClassInfo*> classes;
   if (overloaded) classes = ArgClasses(args);
+  // Everything that runs Java code happens before the lock is taken.
+  const ReturnKind returns = ReturnKindOf(env, jdk, returnType);
+  const bool returnsString = env->IsSameObject(returnType, jdk.stringClass.Get()) == JNI_TRUE;
+  std::string returnTypeName = ClassName(env, jdk, returnType);
+  std::string description = owner->name + "." + std::string(name) + "(";
+  for (std::size_t p = 0; p < best->params.size(); ++p) {
+    if (p > 0) description += ", ";
+    description += ClassName(env, jdk, best->params[p].type.Get());
+  }
+  description += ")";
 
   std::lock_guard lock(state.writeMutex);
   auto sameKey = [&](const MethodEntry& m) {
@@ -281,15 +291,13 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
   entry.kinds = kinds;
   entry.name = std::string(name);
   entry.id = id;
-  entry.returns = ReturnKindOf(env, jdk, returnType);
-  entry.returnsString = env->IsSameObject(returnType, jdk.stringClass.Get()) == JNI_TRUE;
-  entry.returnTypeName = ClassName(env, jdk, returnType);
-  entry.description = owner->name + "." + std::string(name) + "(";
+  entry.returns = returns;
+  entry.returnsString = returnsString;
+  entry.returnTypeName = std::move(returnTypeName);
+  entry.description = std::move(description);
   entry.arity = best->params.size();
   for (std::size_t p = 0; p < best->params.size(); ++p) {
     const Match& m = best->params[p];
-    if (p > 0) entry.description += ", ";
-    entry.description += ClassName(env, jdk, m.type.Get());
     entry.params[p].conversion = m.conversion;
     if (m.conversion == Conversion::Reference && !m.isObjectType) {
       entry.checkTypes.push_back(m.type);
@@ -297,7 +305,6 @@ const MethodEntry& Resolve(JNIEnv* env, VmState& state, const ClassInfo* owner, 
       entry.checksArguments = true;
     }
   }
-  entry.description += ")";
   if (first == nullptr) {
     state.methods.Insert(&entry);
   } else {
@@ -336,11 +343,13 @@ struct RecentCall {
 constexpr std::size_t kRecentCalls = 16;
 thread_local RecentCall t_recentCalls[kRecentCalls];
 
+// A literal name is recognised by its address; a name made at run time may
+// sit at a new address on every call, so its slot follows its content.
 std::size_t RecentSlot(const ClassInfo* owner, const MethodName& name, std::uint64_t kinds) {
-  const auto bits = (reinterpret_cast<std::uintptr_t>(owner) >> 4) ^
-                    (reinterpret_cast<std::uintptr_t>(name.Data()) >> 2) ^ kinds ^
-                    name.View().size();
-  return (bits ^ (bits >> 7)) & (kRecentCalls - 1);
+  const std::size_t nameBits =
+      name.IsLiteral() ? reinterpret_cast<std::uintptr_t>(name.Data()) >> 2 : HashText(name.View());
+  const auto bits = (reinterpret_cast<std::uintptr_t>(owner) >> 4) ^ nameBits ^ kinds;
+  return (bits ^ (bits >> 7) ^ (bits >> 17)) & (kRecentCalls - 1);
 }
 
 bool Usable(JNIEnv* env, const MethodEntry& method, std::span<const ArgView> args) {

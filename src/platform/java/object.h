@@ -10,15 +10,25 @@
 //   activity.Call<void>("InitAnalyticsSdk", productName);
 //
 // Arguments are texts (std::string, std::string_view, const char*,
-// std::optional<std::string> where nullopt is Java null), 32-bit integers,
-// booleans, Object or Class handles (an empty handle is Java null) and
-// Proxy handles. Results are void, bool, std::int32_t,
-// std::optional<std::string> (nullopt for a null String) or Object (empty
-// for null). The bridge picks the public method of that name whose parameter
-// types accept the arguments' kinds, the most specific one when several do,
-// once per class, name and kinds; later calls reuse the method ID. Every Java
-// exception comes back as JavaException. Handles are cheap to copy (they
-// share one global reference) and usable from any thread.
+// std::optional<std::string> where nullopt is Java null), 32-bit integers
+// (other integer types do not compile: say which you mean), booleans, Object
+// or Class handles (an empty handle is Java null) and Proxy handles. Results
+// are void, bool, std::int32_t, std::optional<std::string> (nullopt for a
+// null String) or Object (empty for null); any result may be dropped with
+// void. The method name is a literal or a std::string / std::string_view.
+//
+// The bridge picks the public method of that name and static-ness whose
+// parameter types accept the arguments (text: String or a supertype; int:
+// int, long, Integer or a supertype; boolean: boolean, Boolean or a
+// supertype; object and proxy: a type the object is an instance of), the
+// most specific when several do, through reflection once per class, name
+// and argument kinds (and, for a name with overloads of that arity, the
+// runtime classes of the object arguments). Later calls reuse the method ID:
+// no class or method lookup, and no local reference outlives the call. A
+// missing method is a JavaException of "java.lang.NoSuchMethodError"; every
+// Java exception comes back as JavaException, cleared in the VM. Handles are
+// cheap to copy (they share one global reference) and usable from any
+// thread.
 
 #include <jni.h>
 

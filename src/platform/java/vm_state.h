@@ -190,7 +190,11 @@ struct VmState {
   JavaVM* vm = nullptr;
   Jdk jdk;
 
-  // Writers of every cache below take this lock; readers never do.
+  // Writers of every cache below take this lock; readers never do. Records
+  // are never freed or moved (deques, for the life of the VM object), so a
+  // reader may keep a pointer it found: forgetting resolved methods only
+  // unlinks them. Classes loaded through the application loader are never
+  // unloaded, so their method and field IDs stay valid.
   std::mutex writeMutex;
   LookupTable<ClassByName> classesByName;
   LookupTable<ClassByIdentity> classesByIdentity;
