@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,9 +100,10 @@ TEST(IosNativeSeamTest, RegistrationRefusesIncompleteTablesAndKeepsTheLastGoodOn
   EXPECT_EQ(Counting::loads, 1);
 }
 
-TEST(IosNativeSeamTest, SendMessageDeliversOnTheMainThreadAndRefusesNullPointers) {
+TEST(IosNativeSeamTest, SendMessageFromAnotherThreadIsDeliveredOnTheMainThreadConcurrency) {
   plexa::Engine::BindMainThread();
   auto sink = plexa::CreateObject("Cam")->AddComponent<PayloadSink>();
+  // Null pointers are refused.
   EXPECT_EQ(LumoraIOS_SendMessage(nullptr, "OCRewardAdsCallBack", "{}"),
             LUMORA_IOS_INVALID_ARGUMENT);
   EXPECT_EQ(LumoraIOS_SendMessage("Cam", nullptr, "{}"), LUMORA_IOS_INVALID_ARGUMENT);
@@ -305,8 +305,12 @@ TEST_F(IosStandinTest, KeysAreRedactedNeverKept) {
   const std::string key = "0123456789abcdef0123456789abcdef";
   Init();
   const std::string redacted = Recorder::Redacted(key);
-  EXPECT_TRUE(std::regex_match(redacted, std::regex("<redacted:32 chars h=[0-9a-f]{8}>")))
+  const std::string prefix = "<redacted:32 chars h=";
+  ASSERT_EQ(redacted.size(), prefix.size() + 9) << redacted;
+  EXPECT_EQ(redacted.rfind(prefix, 0), 0u) << redacted;
+  EXPECT_EQ(redacted.find_first_not_of("0123456789abcdef", prefix.size()), redacted.size() - 1)
       << redacted;
+  EXPECT_EQ(redacted.back(), '>');
   EXPECT_NE(Recorder::Redacted("0123456789abcdef0123456789abcdee"), redacted);
   EXPECT_EQ(Recorder::Redacted("密钥"), Recorder::Redacted("密钥"));
   EXPECT_EQ(Recorder::Redacted("密钥").rfind("<redacted:2 chars h=", 0), 0u);

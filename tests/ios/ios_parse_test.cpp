@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ios/lm_ads_client_ios.h"
@@ -319,6 +320,13 @@ TEST_F(IosParseTest, KnownNameWithoutHandlersOnlyLogs) {
   EXPECT_EQ(lines.back(), "Plexa激励视频加载成功！");
   EXPECT_TRUE(raised.empty());
 }
+
+// Only the class and the engine's attaching make a rewarded receiver; the
+// other receivers have public constructors.
+static_assert(!std::is_default_constructible_v<Reward>);
+static_assert(!std::is_default_constructible_v<Reward::ConstructionKey>);
+static_assert(std::is_default_constructible_v<Inter>);
+static_assert(std::is_default_constructible_v<Banner>);
 
 TEST_F(IosParseTest, InstanceIsOneObjectThatIsNotTheAttachedComponent) {
   const auto& first = Reward::Instance();
