@@ -198,6 +198,27 @@ TEST_F(JavaCallTest, StaticFieldsAreReadAnewEachTime) {
   calls.SetStaticField("holder", Object());
 }
 
+TEST_F(JavaCallTest, MethodNamesMadeAtRunTimeAreMatchedByContent) {
+  // One buffer, two names of the same length at the same address.
+  std::string name = "echo";
+  for (int i = 0; i < 4; ++i) {
+    name = "echo";
+    EXPECT_EQ(calls.CallStatic<std::optional<std::string>>(name, "x"), "x");
+    name = "pick";
+    EXPECT_EQ(calls.CallStatic<std::optional<std::string>>(name, "x"), "String");
+    EXPECT_EQ(calls.CallStatic<std::optional<std::string>>(std::string_view(name), "x"), "String");
+    EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echo", "x"), "x");
+  }
+}
+
+TEST_F(JavaCallTest, ProxiesGoInRuntimeArgumentListsToo) {
+  const plexa::java::Proxy listener =
+      plexa::java::Proxy::Implement("plexa.test.Listener", [](const plexa::java::ProxyCall&) {});
+  const std::vector<Arg> args = {listener};
+  calls.CallStaticWith<void>("takeListener", args);
+  EXPECT_EQ(Received(), "Listener=proxy");
+}
+
 TEST_F(JavaCallTest, MisusedFieldsAndResultsAreReported) {
   EXPECT_THROW(calls.GetStaticField("count"), plexa::java::Error);           // a primitive
   EXPECT_THROW(calls.SetStaticField("NAME", Object()), plexa::java::Error);  // final
