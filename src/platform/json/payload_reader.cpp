@@ -126,6 +126,11 @@ error_code StringText(od::value& value, std::string_view& out) {
   if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
     const std::string_view inner = token.substr(1, token.size() - 2);
     if (std::none_of(inner.begin(), inner.end(), [](char c) { return c == '\\' || c == '"'; })) {
+      // The value must still be consumed: the iteration would otherwise step
+      // over it, and it steps over a string followed by ':' as if it were a
+      // key, so that {"a":"b":1} would pass.
+      od::raw_json_string raw;
+      SIMDJSON_TRY(value.get_raw_json_string().get(raw));
       out = inner;
       return simdjson::SUCCESS;
     }
@@ -133,21 +138,29 @@ error_code StringText(od::value& value, std::string_view& out) {
   return value.get_string().get(out);
 }
 
-// Checks one scalar that is read by its token alone (number or literal) and
-// returns the token without trailing whitespace. The value is left unread,
-// and the enclosing iteration steps over it.
+// Checks one scalar that is read by its token (number or literal), consumes
+// it, and returns the token without trailing whitespace.
 simdjson::simdjson_result<std::string_view> ScalarToken(od::value& value, od::json_type type) {
   std::string_view token = TrimToken(value.raw_json_token());
   switch (type) {
     case od::json_type::number:
+      // Left unread so that integers of any length keep their digits; the
+      // iteration steps over exactly one token for a number.
       if (IsJsonNumber(token)) return token;
       return simdjson::NUMBER_ERROR;
-    case od::json_type::boolean:
-      if (token == "true" || token == "false") return token;
-      return simdjson::INCORRECT_TYPE;
-    case od::json_type::null:
-      if (token == "null") return token;
-      return simdjson::INCORRECT_TYPE;
+    case od::json_type::boolean: {
+      bool ignored;
+      if (token != "true" && token != "false") return simdjson::INCORRECT_TYPE;
+      SIMDJSON_TRY(value.get_bool().get(ignored));
+      return token;
+    }
+    case od::json_type::null: {
+      bool is_null = false;
+      if (token != "null") return simdjson::INCORRECT_TYPE;
+      SIMDJSON_TRY(value.is_null().get(is_null));
+      if (!is_null) return simdjson::INCORRECT_TYPE;
+      return token;
+    }
     default:
       return simdjson::INCORRECT_TYPE;
   }
