@@ -327,8 +327,10 @@ struct State {
         continue;
       }
       auto next = tasks.begin();
-      if (next->first.first > Clock::now()) {
-        wake.wait_until(lock, next->first.first);
+      // A copy: the wait lets other threads erase the task (and its key).
+      const auto due = next->first.first;
+      if (due > Clock::now()) {
+        wake.wait_until(lock, due);
         continue;
       }
       std::function<void()> task = std::move(next->second);
