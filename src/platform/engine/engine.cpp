@@ -55,11 +55,8 @@ void Deliver(const QueuedMessage& message) {
 void DeliverMessages(EngineState& state) {
   std::vector<QueuedMessage> messages;
   std::vector<QueuedLog> logs;
-  {
-    std::lock_guard lock(state.queueMutex);
-    messages.swap(state.messages);
-    logs.swap(state.logs);
-  }
+  state.logs.DrainTo(logs);
+  state.messages.DrainTo(messages);
   FlushQueuedLogs(logs);
   for (const auto& message : messages) Deliver(message);
 }

@@ -17,6 +17,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
+#include "platform/engine/mpsc_queue.h"
 #include "platform/engine/scene.h"
 
 namespace plexa {
@@ -50,10 +51,9 @@ struct EngineState {
   std::uint64_t nextTimerSequence = 0;
   bool quitting = false;
 
-  // Any thread, under `queueMutex`.
-  std::mutex queueMutex;
-  std::vector<QueuedMessage> messages;
-  std::vector<QueuedLog> logs;
+  // Any thread pushes; the main thread drains.
+  MpscQueue<QueuedMessage> messages;
+  MpscQueue<QueuedLog> logs;
 
   // The thread that drives the frame loop; empty until bound.
   std::atomic<std::thread::id> mainThread{};

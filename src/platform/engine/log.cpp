@@ -1,7 +1,6 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
-#include <mutex>
 #include <deque>
 
 #include "platform/engine/engine.h"
@@ -35,9 +34,7 @@ void Emit(LogType type, const std::string& message, const std::string& stackTrac
 }
 
 void Enqueue(LogType type, std::string_view message, std::string_view stackTrace) {
-  auto& state = EngineState::Get();
-  std::lock_guard lock(state.queueMutex);
-  state.logs.push_back({type, std::string(message), std::string(stackTrace)});
+  EngineState::Get().logs.Push({type, std::string(message), std::string(stackTrace)});
 }
 
 }  // namespace
