@@ -42,6 +42,3 @@ void LogComponent::HandleLog(const std::string& logString, const std::string& st
 }
 
 void LogComponent::ClearLog() { mLogs.clear(); }
-
-// The on-screen console is drawn by the GUI layer; without one there is nothing to draw.
-void LogComponent::OnGUI() {}

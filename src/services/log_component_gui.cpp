@@ -1,0 +1,48 @@
+// LogComponent's GUI pass: two small buttons that show or hide and clear the
+// collected entries, and, while shown, the entries in a scroll view below
+// them. Builds without the GUI layer get a pass that draws nothing.
+#include "services/log_component.h"
+
+#if LUMORA_SERVICES_HAVE_GUI
+
+#include "platform/gui/gui.h"
+
+namespace gui = plexa::gui;
+
+void LogComponent::OnGUI() {
+  // A frame step without a GUI host (plexa::Engine::Frame in a console
+  // program) has nothing to draw on.
+  if (!gui::InFrame()) return;
+
+  gui::BeginArea({0, 0, 180, 160});
+  if (gui::layout::Button("Show Log", gui::LayoutOptions::Fixed(180, 80))) {
+    IsDevelopment = !IsDevelopment;
+  }
+  gui::EndArea();
+
+  gui::BeginArea({180, 0, 180, 160});
+  if (gui::layout::Button("Clear Log", gui::LayoutOptions::Fixed(180, 80))) ClearLog();
+  gui::EndArea();
+
+  if (!IsDevelopment) return;
+
+  const float width = gui::ScreenWidth();
+  const float height = gui::ScreenHeight();
+  gui::BeginArea({0, 180, width, height - 180});
+  const gui::Vec2 scrolled = gui::BeginScrollView({m_scroll.first, m_scroll.second});
+  m_scroll = {scrolled.x, scrolled.y};
+
+  gui::Style label;
+  label.fontSize = 20;
+  label.normal = gui::StyleState{std::nullopt, gui::Color::Red()};
+  for (const std::string& entry : mLogs) gui::layout::Label(entry, label);
+
+  gui::EndScrollView();
+  gui::EndArea();
+}
+
+#else
+
+void LogComponent::OnGUI() {}
+
+#endif
