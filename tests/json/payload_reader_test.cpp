@@ -328,6 +328,17 @@ TEST(PayloadReaderReject, ReadKeysFailsWithEverySlotEmptyThenReadsTheNextPayload
   EXPECT_THAT(out, ::testing::ElementsAre("", "onFinish"));
 }
 
+TEST(PayloadReaderReject, NoTextAtAllIsAnEmptyPayload) {
+  PayloadReader reader;
+  EXPECT_EQ(reader.Parse(std::string_view{}), std::nullopt);
+  EXPECT_EQ(reader.error(), PayloadError::kEmpty);
+  std::array<std::string, 1> out;
+  constexpr std::array<std::string_view, 1> keys = {"slotId"};
+  EXPECT_FALSE(reader.ReadKeys(std::string_view{}, keys, out));
+  EXPECT_EQ(reader.error(), PayloadError::kEmpty);
+  ExpectReadsAndroidFinish(reader);
+}
+
 TEST(PayloadReaderReject, KeysReadBeforeTheFaultAreNotHandedOut) {
   PayloadReader reader;
   constexpr std::array<std::string_view, 1> keys = {"functionName"};

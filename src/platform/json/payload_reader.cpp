@@ -201,7 +201,7 @@ error_code AppendCompact(od::value& value, std::size_t depth, const char* end, s
       bool first = true;
       for (auto element_result : array) {
         od::value child;
-        SIMDJSON_TRY(std::move(element_result).get(child));
+        SIMDJSON_TRY(element_result.get(child));
         if (!first) out.push_back(',');
         first = false;
         SIMDJSON_TRY(AppendCompact(child, depth + 1, end, out));
@@ -388,7 +388,8 @@ struct PayloadReader::Impl {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     Reserve(text.size());
-    std::memcpy(buffer.get(), text.data(), text.size());
+    // An empty view may have no data pointer at all.
+    if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
     std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
 
     const char* const end = buffer.get() + text.size();
