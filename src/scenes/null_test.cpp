@@ -1,0 +1,34 @@
+#include "scenes/null_test.h"
+
+#include <optional>
+
+#include "analytics/app_flyer_behaviour.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "scenes/base_info.h"
+#include "sdk_tools/reporter_manager.h"
+#include "toolkit/json_mapper.h"
+
+std::string NullTest::TrafficIdOf(const BaseInfoSerialize& info) {
+  for (const BaseInfoData& entry : info.BaseInfoList) {
+    if (entry.NowId == info.BuildId) return entry.ReporterTid;
+  }
+  return {};
+}
+
+void NullTest::Start() {
+  plexa::Log::Info("Null Test Main");
+  const std::optional<std::string> text = plexa::Resources::LoadText(kResourceName);
+  if (text && !text->empty()) {
+    if (const auto info = Toolkit::FromJson<BaseInfoSerialize>(*text)) {
+      const std::string trafficId = TrafficIdOf(*info);
+      // The Bugly id is not part of the record.
+      if (!trafficId.empty()) SdkTools::ReporterManager::Instance()->SetBaseData(trafficId, "");
+    }
+  }
+  // Without a traffic id this asks nothing of the activity, but still runs.
+  SdkTools::ReporterManager::Instance()->InitReporter();
+  plexa::Log::Info("InitReporter");
+  AppsFlyerBehaviour::CreateAppsFlyer();
+  plexa::Log::Info("InitAppsFlyer");
+}
