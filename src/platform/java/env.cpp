@@ -10,11 +10,6 @@
 namespace plexa::java {
 namespace {
 
-// The env of a thread whose attachment this bridge owns: attached on demand
-// or by a guard, or the thread that created the VM. Envs of threads attached
-// by someone else are not cached, since their owner may detach them.
-thread_local JNIEnv* t_ownedEnv = nullptr;
-
 pthread_key_t g_detachKey;
 std::once_flag g_detachKeyOnce;
 
@@ -52,38 +47,42 @@ jint ExistingEnv(JavaVM* vm, JNIEnv** env) {
 }  // namespace
 
 namespace detail {
+// The env of a thread whose attachment this bridge owns: attached on demand
+// or by a guard, or the thread that created the VM. Envs of threads attached
+// by someone else are not cached, since their owner may detach them.
+constinit thread_local JNIEnv* t_ownedEnv = nullptr;
+
 void SetRawVm(JavaVM* vm) noexcept { g_rawVm.store(vm, std::memory_order_release); }
 // The VM's creating thread stays attached for the life of the process.
 void AdoptCreatingThread(JNIEnv* env) noexcept { t_ownedEnv = env; }
 }  // namespace detail
 
-JNIEnv* Env() {
-  if (t_ownedEnv != nullptr) return t_ownedEnv;
+JNIEnv* detail::EnvSlow() {
   JavaVM* vm = RawVm();
   JNIEnv* env = nullptr;
   if (ExistingEnv(vm, &env) == JNI_OK) return env;
   std::call_once(g_detachKeyOnce, [] { pthread_key_create(&g_detachKey, &DetachAtThreadExit); });
   env = Attach(vm);
-  t_ownedEnv = env;
+  detail::t_ownedEnv = env;
   pthread_setspecific(g_detachKey, vm);
   return env;
 }
 
 AttachGuard::AttachGuard() {
-  if (t_ownedEnv != nullptr) {
-    env_ = t_ownedEnv;
+  if (detail::t_ownedEnv != nullptr) {
+    env_ = detail::t_ownedEnv;
     return;
   }
   JavaVM* vm = RawVm();
   if (ExistingEnv(vm, &env_) == JNI_OK) return;
   env_ = Attach(vm);
-  t_ownedEnv = env_;
+  detail::t_ownedEnv = env_;
   attached_ = true;
 }
 
 AttachGuard::~AttachGuard() {
   if (!attached_) return;
-  t_ownedEnv = nullptr;
+  detail::t_ownedEnv = nullptr;
   RawVm()->DetachCurrentThread();
 }
 

@@ -14,9 +14,19 @@
 
 namespace plexa::java {
 
+namespace detail {
+// The env of a thread whose attachment this bridge owns (see env.cpp).
+extern constinit thread_local JNIEnv* t_ownedEnv;
+JNIEnv* EnvSlow();
+}  // namespace detail
+
 // The JNIEnv of this thread, attaching the thread if needed. Throws Error when
 // there is no VM or attaching fails.
-JNIEnv* Env();
+inline JNIEnv* Env() {
+  if (JNIEnv* env = detail::t_ownedEnv) [[likely]]
+    return env;
+  return detail::EnvSlow();
+}
 
 class AttachGuard {
  public:

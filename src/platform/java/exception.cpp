@@ -50,7 +50,11 @@ void Describe(JNIEnv* env, jthrowable thrown, std::string& className, std::strin
   }
 }
 
-[[noreturn]] void ThrowPending(JNIEnv* env) {
+}  // namespace
+
+namespace detail {
+
+void ThrowPending(JNIEnv* env) {
   jthrowable thrown = env->ExceptionOccurred();
   env->ExceptionClear();
   std::string className = "java.lang.Throwable";
@@ -70,7 +74,7 @@ void Describe(JNIEnv* env, jthrowable thrown, std::string& className, std::strin
   throw JavaException(std::move(className), std::move(message));
 }
 
-}  // namespace
+}  // namespace detail
 
 JavaException::JavaException(std::string className, std::string message)
     : Error(WhatOf(className, message)),
@@ -78,10 +82,6 @@ JavaException::JavaException(std::string className, std::string message)
       message_(std::move(message)) {}
 
 namespace detail {
-
-void ThrowIfPending(JNIEnv* env) {
-  if (env->ExceptionCheck()) ThrowPending(env);
-}
 
 void ThrowToJava(JNIEnv* env, const char* className, const char* message) noexcept {
   if (env->ExceptionCheck()) return;  // a Java exception is on its way already

@@ -35,8 +35,13 @@ class JavaException : public Error {
 namespace detail {
 
 // Throws a JavaException for the exception pending on `env`, clearing it.
-// Does nothing when none is pending.
-void ThrowIfPending(JNIEnv* env);
+[[noreturn]] void ThrowPending(JNIEnv* env);
+// The same when an exception is pending; nothing otherwise. Inline: every
+// bridge call ends with it.
+inline void ThrowIfPending(JNIEnv* env) {
+  if (env->ExceptionCheck()) [[unlikely]]
+    ThrowPending(env);
+}
 
 // Throws a Java exception of class `className` (slashed JNI name) into the
 // Java caller. For native entry points only; never throws in C++.
