@@ -62,22 +62,24 @@ char32_t DecodeOne(std::string_view text, std::size_t& i) {
   return value;
 }
 
-void AppendCodePoint(char32_t value, std::string& out) {
+// Writes `value` at `out` and returns the end.
+char* PutCodePoint(char32_t value, char* out) {
   if (value < 0x80) {
-    out.push_back(static_cast<char>(value));
+    *out++ = static_cast<char>(value);
   } else if (value < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (value >> 6)));
-    out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+    *out++ = static_cast<char>(0xC0 | (value >> 6));
+    *out++ = static_cast<char>(0x80 | (value & 0x3F));
   } else if (value < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (value >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+    *out++ = static_cast<char>(0xE0 | (value >> 12));
+    *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (value & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (value >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+    *out++ = static_cast<char>(0xF0 | (value >> 18));
+    *out++ = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (value & 0x3F));
   }
+  return out;
 }
 
 bool IsAsciiWithoutNul(std::string_view text) {
@@ -91,37 +93,51 @@ bool IsAsciiWithoutNul(std::string_view text) {
 }  // namespace
 
 void AppendUtf16(std::string_view utf8, std::u16string& out) {
-  out.reserve(out.size() + utf8.size());
+  // Never more units than bytes: a four-byte sequence gives two units.
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  char16_t* to = out.data() + start;
   for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      *to++ = byte;
+      ++i;
+      continue;
+    }
     const char32_t value = DecodeOne(utf8, i);
     if (value < 0x10000) {
-      out.push_back(static_cast<char16_t>(value));
+      *to++ = static_cast<char16_t>(value);
     } else {
       const char32_t offset = value - 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+      *to++ = static_cast<char16_t>(0xD800 + (offset >> 10));
+      *to++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
     }
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 void AppendUtf8(std::u16string_view utf16, std::string& out) {
-  out.reserve(out.size() + utf16.size());
+  // Never more than three bytes a unit: a surrogate pair gives four for two.
+  const std::size_t start = out.size();
+  out.resize(start + utf16.size() * 3);
+  char* to = out.data() + start;
   for (std::size_t i = 0; i < utf16.size(); ++i) {
     const char16_t unit = utf16[i];
     if (unit < 0x80) {
-      out.push_back(static_cast<char>(unit));
+      *to++ = static_cast<char>(unit);
     } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
                utf16[i + 1] <= 0xDFFF) {
       const char32_t high = unit - 0xD800;
       const char32_t low = utf16[i + 1] - 0xDC00;
-      AppendCodePoint(0x10000 + (high << 10) + low, out);
+      to = PutCodePoint(0x10000 + (high << 10) + low, to);
       ++i;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      AppendCodePoint(kReplacement, out);  // a lone surrogate
+      to = PutCodePoint(kReplacement, to);  // a lone surrogate
     } else {
-      AppendCodePoint(unit, out);
+      to = PutCodePoint(unit, to);
     }
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 jstring NewJavaString(JNIEnv* env, std::string_view utf8, bool terminated) {
