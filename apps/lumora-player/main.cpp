@@ -1,54 +1,28 @@
-// lumora-player: the desktop host. For now it runs a short headless demo of
-// the engine layer: a scene object receives a message sent from another
-// thread, the message dispatcher broadcasts a result, and the log console
-// collects every line.
+// lumora-player: the desktop host of the Lumora plugin's test scenes.
+// See --help and the README's section "The desktop player".
 #include <cstdio>
+#include <exception>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
-#include "services/get_or_add_component.h"
-#include "services/global_event_type.h"
-#include "services/log_component.h"
-#include "services/msg_dispatcher.h"
+#include "options.h"
+#include "player.h"
 
-namespace {
-
-class DemoReceiver : public plexa::Component {
- public:
-  void OnCallback(const std::string& text) {
-    plexa::Log::Info("demo receiver got: ", text);
-    MsgDispatcher::SendMessage(GlobalEventType::Ads_RewardShowFinish,
-                               MsgDispatcher::Args(std::string("60300"), true));
+int main(int argc, char** argv) {
+  using namespace lumora::player;
+  try {
+    const Options options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+      std::fputs(Usage().c_str(), stdout);
+      return 0;
+    }
+    return Run(options);
+  } catch (const UsageError& failure) {
+    std::fprintf(stderr, "lumora-player: %s\n(lumora-player --help lists the options)\n",
+                 failure.what());
+    return 2;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "lumora-player: error: %s\n", failure.what());
+    return 1;
   }
-  bool ReceiveMessage(std::string_view method, const std::string& text) override {
-    return plexa::DispatchMessage(*this, kMessages, method, text);
-  }
-
- private:
-  static constexpr plexa::MessageMethod<DemoReceiver> kMessages[] = {
-      {"OnCallback", &DemoReceiver::OnCallback}};
-};
-
-}  // namespace
-
-int main() {
-  plexa::Engine::BindMainThread();
-  auto camera = plexa::CreateObject("Main Camera");
-  auto console = GetOrAddComponent<LogComponent>(camera);
-  camera->AddComponent<DemoReceiver>();
-  MsgDispatcher::AddEventListener(
-      GlobalEventType::Ads_RewardShowFinish,
-      MsgDispatcher::EventHandler::Of([](const MsgDispatcher::Parms& p) {
-        plexa::Log::Info("reward granted for slot ", std::any_cast<std::string>(p->at(0)));
-      }));
-  std::thread([] {
-    plexa::SendMessage("Main Camera", "OnCallback", R"({"functionName":"onFinish"})");
-  }).join();
-  plexa::Engine::Frame();
-  std::printf("log console holds %zu entries\n", console->Logs().size());
-  return 0;
 }

@@ -1,0 +1,79 @@
+#pragma once
+
+// The desktop player's command line and its scripted actions.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumora::player {
+
+// A command line or script the player cannot follow; main prints it and
+// exits with status 2.
+class UsageError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+enum class SceneName { AdsTest, ConfigCheck, GameDemo };
+std::string_view ToString(SceneName scene);
+
+enum class ActionKind { Click, Type, Wait, Frames, Screenshot, Quit };
+
+struct Action {
+  ActionKind kind = ActionKind::Quit;
+  std::string text;      // click: the label; type: the text; screenshot: the file
+  long long number = 0;  // wait: milliseconds; frames: count
+
+  friend bool operator==(const Action&, const Action&) = default;
+};
+
+// How the stand-in ad network behaves (unset: the stand-in's defaults).
+struct NetworkOptions {
+  std::optional<int> latencyMs;
+  std::optional<double> fillRate;    // 0..1
+  std::optional<double> rewardRate;  // 0..1
+  std::optional<std::string> loadError;
+
+  friend bool operator==(const NetworkOptions&, const NetworkOptions&) = default;
+};
+
+struct Options {
+  SceneName scene = SceneName::AdsTest;
+  bool headless = false;
+  // From --do or --script; none: the scene's walk-through when headless, the
+  // user's own clicks in a window.
+  std::optional<std::vector<Action>> actions;
+  std::optional<std::string> pubKey;
+  NetworkOptions network;
+  bool ios = false;
+  std::optional<std::filesystem::path> resources;
+  int width = 1280;
+  int height = 960;
+  bool help = false;
+};
+
+// Parses the arguments after the program name; throws UsageError. --script
+// reads its file here.
+Options ParseCommandLine(const std::vector<std::string>& args);
+
+// "click LABEL", "type TEXT", "wait MS", "frames N", "screenshot FILE.png",
+// "quit"; throws UsageError naming the action.
+Action ParseAction(std::string_view text);
+// Actions separated by ';' (--do) or one a line (--script: blank lines and
+// lines starting with '#' are skipped).
+std::vector<Action> ParseActions(std::string_view text, char separator);
+
+// "latency=MS,fill=0..1,reward=0..1,error=TEXT", any subset in any order.
+NetworkOptions ParseNetwork(std::string_view text);
+
+// What a headless run without a script plays.
+std::vector<Action> WalkThrough(SceneName scene);
+
+// The text of --help.
+std::string Usage();
+
+}  // namespace lumora::player
