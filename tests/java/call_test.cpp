@@ -151,8 +151,8 @@ TEST_F(JavaCallTest, OverloadsResolveToTheMostSpecificParameters) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"pick", {Arg::Text("s")}, "String"},
-      {"pick", {Arg::Text(std::nullopt)}, "String"},
+      {"pick", {std::string("s")}, "String"},
+      {"pick", {Arg(std::nullopt)}, "String"},
       {"pick", {7}, "int"},
       {"pick", {true}, "boolean"},
       {"pick", {list}, "Object"},

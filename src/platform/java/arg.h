@@ -25,7 +25,9 @@ class Arg {
   Arg(std::string_view text) : Arg(std::string(text)) {}
   Arg(const char* text)
       : kind_(ArgKind::Text), text_(text ? std::optional<std::string>(text) : std::nullopt) {}
-  Arg(std::optional<std::string> text) : kind_(ArgKind::Text), text_(std::move(text)) {}
+  Arg(const std::optional<std::string>& text) : kind_(ArgKind::Text) {
+    if (text) text_.emplace(*text);
+  }
   Arg(std::nullopt_t) : kind_(ArgKind::Text) {}
   Arg(std::int32_t value) : kind_(ArgKind::Int), number_(value) {}
   Arg(bool value) : kind_(ArgKind::Bool), flag_(value) {}
@@ -34,7 +36,12 @@ class Arg {
   Arg(plexa::java::Object object) : kind_(ArgKind::Object), object_(std::move(object)) {}
   Arg(const Class& cls) : kind_(ArgKind::Object), object_(ClassObject(cls)) {}
 
-  static Arg Text(std::optional<std::string> text) { return Arg(std::move(text)); }
+  static Arg Text(const std::optional<std::string>& text) {
+    return text ? Arg(*text) : Arg(std::nullopt);
+  }
+  static Arg Text(std::string text) { return Arg(std::move(text)); }
+  static Arg Text(const char* text) { return Arg(text); }
+  static Arg Text(std::nullopt_t) { return Arg(std::nullopt); }
   static Arg Int(std::int32_t value) { return Arg(value); }
   static Arg Bool(bool value) { return Arg(value); }
   static Arg Object(plexa::java::Object object) { return Arg(std::move(object)); }
