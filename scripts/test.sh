@@ -29,8 +29,8 @@ cmake --build build -j "$jobs"
 run_with_display ctest --test-dir build -j "$jobs" --timeout 300
 
 echo "== benchmarks (smoke run)"
-for b in build/bench/*/bench_*; do
-  [ -x "$b" ] || continue
+for b in build/bench/*/*; do
+  [ -f "$b" ] && [ -x "$b" ] || continue
   "$b" --benchmark_min_time=0.01 >/dev/null
 done
 
