@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumora::player {
@@ -24,9 +25,12 @@ std::string_view ToString(SceneName scene);
 enum class ActionKind { Click, Type, Wait, Frames, Screenshot, Quit };
 
 struct Action {
-  ActionKind kind = ActionKind::Quit;
-  std::string text;      // click: the label; type: the text; screenshot: the file
-  long long number = 0;  // wait: milliseconds; frames: count
+  Action(ActionKind kind = ActionKind::Quit, std::string text = {}, long long number = 0)
+      : kind(kind), text(std::move(text)), number(number) {}
+
+  ActionKind kind;
+  std::string text;  // click: the label; type: the text; screenshot: the file
+  long long number;  // wait: milliseconds; frames: count
 
   friend bool operator==(const Action&, const Action&) = default;
 };

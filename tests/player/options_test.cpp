@@ -1,0 +1,185 @@
+// The player's command line and its action scripts.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumora::player {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(PlayerOptions, DefaultsAreTheAdsTestPanelOnAndroidInAWindow) {
+  const Options options = ParseCommandLine({});
+  EXPECT_EQ(options.scene, SceneName::AdsTest);
+  EXPECT_FALSE(options.headless);
+  EXPECT_FALSE(options.actions.has_value());
+  EXPECT_FALSE(options.pubKey.has_value());
+  EXPECT_FALSE(options.ios);
+  EXPECT_EQ(options.network, NetworkOptions{});
+  EXPECT_EQ(options.width, 1280);
+  EXPECT_EQ(options.height, 960);
+}
+
+TEST(PlayerOptions, EveryOptionIsRead) {
+  const Options options =
+      ParseCommandLine({"--scene", "game-demo", "--headless", "--do", "frames 2; quit", "--pub-key",
+                        "abc", "--network", "latency=50,fill=0.5,reward=1", "--platform", "ios",
+                        "--resources", "/tmp/res", "--size", "800x600"});
+  EXPECT_EQ(options.scene, SceneName::GameDemo);
+  EXPECT_TRUE(options.headless);
+  ASSERT_TRUE(options.actions.has_value());
+  EXPECT_EQ(*options.actions,
+            (std::vector<Action>{{ActionKind::Frames, "", 2}, {ActionKind::Quit}}));
+  EXPECT_EQ(options.pubKey, "abc");
+  EXPECT_EQ(options.network.latencyMs, 50);
+  EXPECT_EQ(options.network.fillRate, 0.5);
+  EXPECT_EQ(options.network.rewardRate, 1.0);
+  EXPECT_TRUE(options.ios);
+  EXPECT_EQ(options.resources, std::filesystem::path("/tmp/res"));
+  EXPECT_EQ(options.width, 800);
+  EXPECT_EQ(options.height, 600);
+}
+
+TEST(PlayerOptions, SceneNamesRoundTrip) {
+  for (const char* name : {"ads-test", "config-check", "game-demo"}) {
+    EXPECT_EQ(ToString(ParseCommandLine({"--scene", name}).scene), name);
+  }
+}
+
+struct BadCommandLine {
+  Args args;
+  const char* message;
+};
+
+void PrintTo(const BadCommandLine& c, std::ostream* out) {
+  for (const auto& arg : c.args) *out << arg << ' ';
+}
+
+class PlayerBadOptions : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(PlayerBadOptions, AreRefusedWithTheirReason) {
+  try {
+    ParseCommandLine(GetParam().args);
+    FAIL() << "accepted";
+  } catch (const UsageError& error) {
+    EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos)
+        << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerBadOptions,
+    ::testing::Values(BadCommandLine{{"--scene"}, "--scene needs a value"},
+                      BadCommandLine{{"--scene", "Ads-Test"}, "unknown scene \"Ads-Test\""},
+                      BadCommandLine{{"--platform", "windows"}, "unknown platform \"windows\""},
+                      BadCommandLine{{"--do", "quit", "--do", "quit"},
+                                     "give --do or --script once"},
+                      BadCommandLine{{"--size", "1280"}, "--size takes WIDTHxHEIGHT"},
+                      BadCommandLine{{"--size", "0x10"}, "--size takes WIDTHxHEIGHT"},
+                      BadCommandLine{{"-x"}, "unknown option \"-x\""}));
+
+struct ActionCase {
+  const char* text;
+  Action action;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.text; }
+
+class PlayerActions : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(PlayerActions, ParseIntoTheirKindAndArgument) {
+  EXPECT_EQ(ParseAction(GetParam().text), GetParam().action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerActions,
+    ::testing::Values(ActionCase{"click InitQuenda", {ActionKind::Click, "InitQuenda"}},
+                      ActionCase{"  click   Show Log  ", {ActionKind::Click, "Show Log"}},
+                      ActionCase{"type 60300", {ActionKind::Type, "60300"}},
+                      ActionCase{"type 广告位 1", {ActionKind::Type, "广告位 1"}},
+                      ActionCase{"type", {ActionKind::Type, ""}},
+                      ActionCase{"wait 250", {ActionKind::Wait, "", 250}},
+                      ActionCase{"frames 0", {ActionKind::Frames, "", 0}},
+                      ActionCase{"screenshot docs/panel.png",
+                                 {ActionKind::Screenshot, "docs/panel.png"}},
+                      ActionCase{"quit", {ActionKind::Quit}}));
+
+struct BadAction {
+  const char* text;
+  const char* message;
+};
+
+void PrintTo(const BadAction& c, std::ostream* out) { *out << c.text; }
+
+class PlayerBadActions : public ::testing::TestWithParam<BadAction> {};
+
+TEST_P(PlayerBadActions, AreRefusedWithTheirReason) {
+  try {
+    ParseAction(GetParam().text);
+    FAIL() << "accepted";
+  } catch (const UsageError& error) {
+    EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos)
+        << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerBadActions,
+    ::testing::Values(BadAction{"tap InitQuenda", "unknown action \"tap InitQuenda\""},
+                      BadAction{"Click InitQuenda", "unknown action"},
+                      BadAction{"click", "\"click\" needs the label of a control"},
+                      BadAction{"wait", "\"wait\" needs a time in milliseconds"},
+                      BadAction{"wait -5", "needs a whole number of at least 0"},
+                      BadAction{"wait 1.5", "needs a whole number of at least 0"},
+                      BadAction{"frames many", "needs a whole number of at least 0"},
+                      BadAction{"screenshot shot.jpg", "must end in .png"},
+                      BadAction{"quit now", "\"quit\" takes nothing"}));
+
+TEST(PlayerActionLists, DoSeparatesBySemicolonsAndScriptsByLinesWithComments) {
+  EXPECT_EQ(ParseActions("click A; ; wait 5;", ';'),
+            (std::vector<Action>{{ActionKind::Click, "A"}, {ActionKind::Wait, "", 5}}));
+  EXPECT_EQ(ParseActions("# set up\r\nclick Show Log\r\n\n  # scroll\ntype a;b\n", '\n'),
+            (std::vector<Action>{{ActionKind::Click, "Show Log"}, {ActionKind::Type, "a;b"}}));
+  EXPECT_TRUE(ParseActions("", ';').empty());
+  EXPECT_THROW(ParseActions("click A; jump", ';'), UsageError);
+}
+
+TEST(PlayerNetworkSpec, ReadsEachSettingAndTheErrorToTheEnd) {
+  NetworkOptions expected;
+  expected.latencyMs = 0;
+  expected.fillRate = 0.25;
+  expected.rewardRate = 0.0;
+  expected.loadError = "no fill, try later";
+  EXPECT_EQ(ParseNetwork("latency=0,fill=0.25,reward=0,error=no fill, try later"), expected);
+  EXPECT_EQ(ParseNetwork(""), NetworkOptions{});
+  NetworkOptions error;
+  error.loadError = "";
+  EXPECT_EQ(ParseNetwork("error="), error);
+  for (const char* bad : {"latency=-1", "latency=fast", "fill=1.5", "reward=-0.1", "fill=nan",
+                          "speed=3", "latency"}) {
+    EXPECT_THROW(ParseNetwork(bad), UsageError) << bad;
+  }
+}
+
+TEST(PlayerWalkThroughs, AdsTestPlaysInitTypeLoadReadyShowAndBannerThenQuits) {
+  EXPECT_EQ(WalkThrough(SceneName::AdsTest),
+            (std::vector<Action>{{ActionKind::Click, "InitQuenda"},
+                                 {ActionKind::Type, "60300"},
+                                 {ActionKind::Click, "LoadReward"},
+                                 {ActionKind::Wait, "", 1000},
+                                 {ActionKind::Click, "RewardIsReady"},
+                                 {ActionKind::Click, "RewardShow"},
+                                 {ActionKind::Wait, "", 1000},
+                                 {ActionKind::Click, "ShowBanner"},
+                                 {ActionKind::Wait, "", 1000},
+                                 {ActionKind::Quit}}));
+  for (SceneName scene : {SceneName::ConfigCheck, SceneName::GameDemo}) {
+    EXPECT_EQ(WalkThrough(scene).back(), Action{ActionKind::Quit});
+  }
+}
+
+}  // namespace
+}  // namespace lumora::player

@@ -1,0 +1,337 @@
+// lumora-player end to end: the binary runs headless against the stand-ins,
+// and its standard output, the engine log, is compared line by line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "spawn.h"
+
+namespace {
+
+using lumora::testing::PlayerRun;
+using lumora::testing::RunPlayer;
+using Lines = std::vector<std::string>;
+
+// The walk-through of the ads test panel: init, type "60300", load, wait,
+// ready, show, wait, banner, wait.
+const Lines kAndroidWalkThrough = {
+    "InitQuenda!",
+    "调用init Android",
+    "调用init Quenda",
+    "调用InitializeSDK",
+    "调用init LumoraSdk",
+    "LoadReward !",
+    "实现激励视频回调",
+    R"(get Android callback data: {"functionName":"onLoad","slotId":"60300"})",
+    "slotId: 60300 ,funcName: onLoad ,errMsg:  , isReward:",
+    "Plexa reward ad laod success！",
+    "Vesk 接口层：广告加载成功",
+    "收到加载回调，向上层回传",
+    "qiv reward ad on load success , slotid: 60300",
+    "RewardIsReady!",
+    "qiv reward ad 60300 isReady: True",
+    "RewardShowClick!",
+    "播放激励视频",
+    R"(get Android callback data: {"functionName":"onStart","slotId":"60300"})",
+    "slotId: 60300 ,funcName: onStart ,errMsg:  , isReward:",
+    "Plexa reward ad show success！",
+    "Vesk 接口层：广告已经展示",
+    "收到加载回调，向上层回传",
+    "qiv reward ad on show start , slotid: 60300",
+    R"(get Android callback data: {"functionName":"onFinish","slotId":"60300","isReward":"true"})",
+    "slotId: 60300 ,funcName: onFinish ,errMsg:  , isReward:true",
+    "Plexa reward ad closed！",
+    "Vesk 接口层：广告已经关闭",
+    "收到加载回调，向上层回传",
+    "qiv reward ad on show finish , slotid: 60300 ,isReward: True",
+    // "ShowBanner" writes no click message; the panel has no banner handlers.
+    "实现Banner广告回调",
+    R"(get Android callback data: {"functionName":"onAdLoaded","slotId":"60300"})",
+    "slotId: 60300 ,funcName: onAdLoaded ,errMsg: ",
+    "Plexa banner ad laod success！",
+    "Vesk 接口层：广告加载成功",
+};
+
+const Lines kIosWalkThrough = {
+    "InitQuenda!",
+    "调用init Android",
+    "调用init Quenda",
+    "调用InitializeSDK",
+    "LoadReward !",
+    "实现激励视频回调",
+    "收到加载回调，向上层回传",
+    R"(回调数据为:{"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
+    "进入了方法",
+    R"(传入的data为:{"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
+    R"(解析的dic为:{"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
+    "unitId:60300,funcName:AdLoadSuccess,errMsg:",
+    "Plexa激励视频加载成功！",
+    "Vesk 接口层：广告加载成功",
+    "收到加载回调，向上层回传",
+    "qiv reward ad on load success , slotid: 60300",
+    "RewardIsReady!",
+    "qiv reward ad 60300 isReady: True",
+    "RewardShowClick!",
+    "播放激励视频",
+    "收到加载回调，向上层回传",
+    R"(回调数据为:{"callbackFunc":"AdDidOpen","unitIdKey":"60300"})",
+    "进入了方法",
+    R"(传入的data为:{"callbackFunc":"AdDidOpen","unitIdKey":"60300"})",
+    R"(解析的dic为:{"callbackFunc":"AdDidOpen","unitIdKey":"60300"})",
+    "unitId:60300,funcName:AdDidOpen,errMsg:",
+    "Plexa激励视频已经展示！",
+    "Vesk 接口层：广告已经展示",
+    "收到加载回调，向上层回传",
+    "qiv reward ad on show start , slotid: 60300",
+    "收到加载回调，向上层回传",
+    R"(回调数据为:{"callbackFunc":"AdDidClose","unitIdKey":"60300","shouldReward":"true"})",
+    "进入了方法",
+    R"(传入的data为:{"callbackFunc":"AdDidClose","unitIdKey":"60300","shouldReward":"true"})",
+    R"(解析的dic为:{"callbackFunc":"AdDidClose","unitIdKey":"60300","shouldReward":"true"})",
+    "unitId:60300,funcName:AdDidClose,errMsg:",
+    "Plexa激励视频已经关闭！",
+    "Vesk 接口层：广告已经关闭",
+    "收到加载回调，向上层回传",
+    "qiv reward ad on show finish , slotid: 60300 ,isReward: True",
+    "实现Banner广告回调",
+    "收到加载回调，向上层回传",
+    R"(回调数据为:{"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
+    "进入了方法",
+    R"(传入的data为:{"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
+    R"(解析的dic为:{"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
+    "unitId:60300,funcName:AdLoadSuccess,errMsg:",
+    "Banner广告加载成功！",
+    "Vesk 接口层：广告加载成功",
+};
+
+bool Contains(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(PlayerRun, HeadlessWalkThroughPrintsTheEngineLogOfThePanel) {
+  const PlayerRun run = RunPlayer({"--headless"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Lines(), kAndroidWalkThrough);
+  // The player's own notes go to standard error.
+  EXPECT_NE(run.err.find("lumora-player: > click InitQuenda"), std::string::npos) << run.err;
+}
+
+TEST(PlayerRun, HeadlessWalkThroughOnTheIosRoad) {
+  const PlayerRun run = RunPlayer({"--headless", "--platform", "ios"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Lines(), kIosWalkThrough);
+}
+
+TEST(PlayerRun, ScriptFileActsLikeDo) {
+  const std::filesystem::path script =
+      std::filesystem::path(::testing::TempDir()) / "player-script.txt";
+  std::ofstream(script) << "# ready check of an empty slot\n"
+                           "click InitQuenda\n"
+                           "\n"
+                           "click RewardIsReady\n"
+                           "type 7\n"
+                           "click InterIsReady\n"
+                           "quit\n"
+                           "click LoadReward\n";
+  const PlayerRun fromFile = RunPlayer({"--headless", "--script", script.string()});
+  const PlayerRun fromDo = RunPlayer({"--headless", "--do",
+                                      "click InitQuenda; click RewardIsReady; type 7; click "
+                                      "InterIsReady; quit; click LoadReward"});
+  std::filesystem::remove(script);
+  EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+  const Lines expected = {"InitQuenda!",
+                          "调用init Android",
+                          "调用init Quenda",
+                          "调用InitializeSDK",
+                          "调用init LumoraSdk",
+                          "RewardIsReady!",
+                          "qiv reward ad  isReady: False",
+                          "InterIsReady",
+                          "qiv interstitial ad 7 isReady: False"};
+  EXPECT_EQ(fromFile.Lines(), expected);
+  EXPECT_EQ(fromDo.Lines(), expected);
+}
+
+struct NetworkCase {
+  const char* name;
+  const char* network;
+  const char* actions;
+  const char* line;
+};
+
+void PrintTo(const NetworkCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerNetwork : public ::testing::TestWithParam<NetworkCase> {};
+
+TEST_P(PlayerNetwork, SettingsReachTheStandInNetwork) {
+  const PlayerRun run =
+      RunPlayer({"--headless", "--network", GetParam().network, "--do", GetParam().actions});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.Lines(), GetParam().line)) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlayerNetwork,
+    ::testing::Values(
+        NetworkCase{"NoFillWithItsError", "latency=0,fill=0,error=timeout, try again",
+                    "click InitQuenda; type 60300; click LoadReward; wait 500; quit",
+                    "qiv reward ad on load error, slotid: 60300 ,error: timeout, try again"},
+        NetworkCase{"NoReward", "reward=0",
+                    "click InitQuenda; type 60300; click LoadReward; wait 800; click RewardShow; "
+                    "wait 800; quit",
+                    "qiv reward ad on show finish , slotid: 60300 ,isReward: False"},
+        NetworkCase{"LatencyKeepsTheAdLoading", "latency=60000",
+                    "click InitQuenda; type 60300; click LoadReward; wait 500; "
+                    "click RewardIsReady; quit",
+                    "qiv reward ad 60300 isReady: False"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct KeyCase {
+  const char* name;
+  std::vector<std::string> args;
+  lumora::testing::Environment env;
+  const char* note;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerPubKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(PlayerPubKey, TheKeyIsUsedButNeverPrinted) {
+  std::vector<std::string> args = {"--headless", "--do", "click InitQuenda; quit"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const PlayerRun run = RunPlayer(args, GetParam().env);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.Lines(), "调用init LumoraSdk")) << run.out;
+  EXPECT_NE(run.err.find(GetParam().note), std::string::npos) << run.err;
+  for (const char* key : {"a1b2c3d4e5f60718293a4b5c6d7e8f90", "f0e1d2c3b4a5968778695a4b3c2d1e0f",
+                          "00000000000000000000000000000000"}) {
+    EXPECT_EQ(run.out.find(key), std::string::npos);
+    EXPECT_EQ(run.err.find(key), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PlayerPubKey,
+    ::testing::Values(KeyCase{"Flag",
+                              {"--pub-key", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
+                              {{"LUMORA_PUB_KEY", "f0e1d2c3b4a5968778695a4b3c2d1e0f"}},
+                              "publisher key: from --pub-key"},
+                      KeyCase{"Environment",
+                              {},
+                              {{"LUMORA_PUB_KEY", "f0e1d2c3b4a5968778695a4b3c2d1e0f"}},
+                              "publisher key: from LUMORA_PUB_KEY"},
+                      KeyCase{"Placeholder", {}, {}, "publisher key: the placeholder test key"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PlayerFailure, EndsWithAClearMessageAndANonZeroStatus) {
+  const PlayerRun run = RunPlayer(GetParam().args);
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerFailure,
+    ::testing::Values(
+        FailureCase{"UnknownLabel",
+                    {"--headless", "--do", "click InitQuenda; click Reward Show"},
+                    1,
+                    "error: click Reward Show: no control labelled \"Reward Show\" was drawn in "
+                    "the last frame"},
+        FailureCase{"UnknownAction",
+                    {"--headless", "--do", "click InitQuenda; press LoadReward"},
+                    2,
+                    "unknown action \"press LoadReward\""},
+        FailureCase{
+            "BadWait", {"--headless", "--do", "wait soon"}, 2, "\"wait\" needs a whole number"},
+        FailureCase{"ScreenshotHeadless",
+                    {"--headless", "--do", "screenshot panel.png"},
+                    1,
+                    "screenshots need the window host"},
+        FailureCase{"UnknownOption", {"--fullscreen"}, 2, "unknown option \"--fullscreen\""},
+        FailureCase{"UnknownScene", {"--scene", "shop"}, 2, "unknown scene \"shop\""},
+        FailureCase{"BadNetwork", {"--network", "fill=2"}, 2, "fill needs a number from 0 to 1"},
+        FailureCase{"MissingScript",
+                    {"--script", "/nonexistent/actions.txt"},
+                    2,
+                    "cannot read the script"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerRun, ActionsBeforeAFailureTakeEffect) {
+  const PlayerRun run = RunPlayer({"--headless", "--do", "click RewardIsReady; click Nope"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.Lines(), (Lines{"RewardIsReady!", "qiv reward ad  isReady: False"}));
+}
+
+TEST(PlayerRun, HelpListsTheOptions) {
+  const PlayerRun run = RunPlayer({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--scene", "--headless", "--do", "--script", "--pub-key", "--network",
+                             "--platform", "--resources", "LUMORA_APPSFLYER_DEV_KEY"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
+const lumora::testing::Environment kAttribution = {
+    {"LUMORA_APPSFLYER_DEV_KEY", "QwErTyUiOpAsDfGhJkLzXc"},
+    {"LUMORA_APPSFLYER_APP_ID", "6543210987654321"},
+};
+
+TEST(PlayerConfigCheck, HeadlessRunLogsTheCheckAndTheAttributionAnswer) {
+  const PlayerRun run = RunPlayer({"--headless", "--scene", "config-check"}, kAttribution);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(
+      run.Lines(),
+      (Lines{
+          "Null Test Main", "InitReporter", "InitAppsFlyer",
+          R"(AppsFlyerTrackerCallbacks:: got conversion data = {"af_status":"Organic","af_message":"organic install","is_first_launch":true})"}));
+  for (const auto& [name, value] : kAttribution) {
+    EXPECT_EQ(run.out.find(value), std::string::npos) << name;
+    EXPECT_EQ(run.err.find(value), std::string::npos) << name;
+  }
+}
+
+TEST(PlayerConfigCheck, ResourceFolderOfTheUsersChoice) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / "player-resources";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "NullPackConfig.json") << "not a record";
+  const PlayerRun run = RunPlayer({"--headless", "--scene", "config-check", "--resources",
+                                   folder.string(), "--do", "frames 3"});
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(run.status, 0) << run.err;
+  // Without the attribution settings the host warns and starts no client.
+  EXPECT_EQ(run.Lines(), (Lines{"Null Test Main", "InitReporter", "InitAppsFlyer",
+                                "[warning] AppsFlyerBehaviour: setting \"appsflyer.devKey\" is not "
+                                "set; the attribution client is not started"}));
+}
+
+TEST(PlayerGameDemo, HeadlessRunGrantsTwoRewards) {
+  const PlayerRun run = RunPlayer({"--headless", "--scene", "game-demo"}, kAttribution);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const Lines lines = run.Lines();
+  const auto first =
+      std::find(lines.begin(), lines.end(), "game: reward granted: +10 coins, total 10");
+  ASSERT_NE(first, lines.end()) << run.out;
+  EXPECT_TRUE(std::find(first, lines.end(), "game: reward granted: +10 coins, total 20") !=
+              lines.end())
+      << run.out;
+  EXPECT_TRUE(Contains(lines, "PlexaLog->Ads Init -> True"));
+}
+
+}  // namespace
