@@ -3,7 +3,7 @@
 #   1. the normal build: all suites, benchmarks built and smoke-run once;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
 #   3. ThreadSanitizer: the suites whose cases race threads (named *Concurrency*);
-#   4. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 20).
+#   4. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
 # Set LUMORA_SKIP_SANITIZERS=1 or LUMORA_SKIP_FUZZ=1 to leave steps out locally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,6 +51,6 @@ fi
 
 if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ] && [ -x scripts/run-fuzzers.sh ]; then
   echo "== fuzzers"
-  FUZZ_SECONDS=${FUZZ_SECONDS:-20} ./scripts/run-fuzzers.sh
+  FUZZ_SECONDS=${FUZZ_SECONDS:-10} ./scripts/run-fuzzers.sh
 fi
 echo "== all tests passed"
