@@ -161,6 +161,7 @@ struct NetworkCase {
   const char* network;
   const char* actions;
   const char* line;
+  const char* platform = "android";
 };
 
 void PrintTo(const NetworkCase& c, std::ostream* out) { *out << c.name; }
@@ -168,8 +169,8 @@ void PrintTo(const NetworkCase& c, std::ostream* out) { *out << c.name; }
 class PlayerNetwork : public ::testing::TestWithParam<NetworkCase> {};
 
 TEST_P(PlayerNetwork, SettingsReachTheStandInNetwork) {
-  const PlayerRun run =
-      RunPlayer({"--headless", "--network", GetParam().network, "--do", GetParam().actions});
+  const PlayerRun run = RunPlayer({"--headless", "--platform", GetParam().platform, "--network",
+                                   GetParam().network, "--do", GetParam().actions});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(run.Lines(), GetParam().line)) << run.out;
 }
@@ -187,7 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
         NetworkCase{"LatencyKeepsTheAdLoading", "latency=60000",
                     "click InitQuenda; type 60300; click LoadReward; wait 500; "
                     "click RewardIsReady; quit",
-                    "qiv reward ad 60300 isReady: False"}),
+                    "qiv reward ad 60300 isReady: False"},
+        NetworkCase{"IosNoFillWithItsError", "fill=0,error=timeout",
+                    "click InitQuenda; type 60300; click LoadReward; wait 800; quit",
+                    "qiv reward ad on load error, slotid: 60300 ,error: timeout", "ios"},
+        NetworkCase{"IosNoReward", "latency=0,reward=0",
+                    "click InitQuenda; type 60300; click LoadReward; wait 500; click RewardShow; "
+                    "wait 800; quit",
+                    "qiv reward ad on show finish , slotid: 60300 ,isReward: False", "ios"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct KeyCase {
