@@ -257,8 +257,8 @@ output, one line per entry; the player's own notes go to standard error.
   --script FILE       actions to play, one a line ('#' starts a comment line)
   --pub-key KEY       the publisher key (else $LUMORA_PUB_KEY, else a
                       placeholder test key that only the stand-in accepts)
-  --network SPEC      the stand-in network: latency=MS,fill=0..1,reward=0..1,
-                      error=TEXT (error last: it takes the rest of SPEC)
+  --network LIST      the stand-in network: latency=MS,fill=0..1,reward=0..1,
+                      error=TEXT (error last: it takes the rest of LIST)
   --platform NAME     android (default) or ios (the iOS road and its stand-in)
   --resources DIR     the text resources (default: the player's own folder)
   --size WxH          screen size in pixels (default 1280x960)
