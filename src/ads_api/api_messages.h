@@ -1,6 +1,8 @@
 #pragma once
 
-// Log texts of the ad API layer.
+// Log texts of the ad API layer, and the shared steps of its callbacks.
+
+#include "platform/engine/log.h"
 
 namespace lumora::ApiText {
 
@@ -22,3 +24,17 @@ inline constexpr const char* kShowBanner = "实现Banner广告回调";
 
 }  // namespace lumora::ApiText
 
+namespace lumora::detail {
+
+// The steps every API callback shares: log the callback's own message; when
+// the game has handlers on the API's list, log the forwarding line and raise
+// the list (`raise` does that: only the owning API may raise its lists).
+template <class Event, class Raise>
+void ForwardToGame(const char* message, const Event& event, Raise&& raise) {
+  plexa::Log::Info(message);
+  if (event.Empty()) return;
+  plexa::Log::Info(ApiText::kForwarding);
+  raise();
+}
+
+}  // namespace lumora::detail

@@ -64,29 +64,21 @@ void LMBannerAds::setIOSDelegate() {
 }
 
 void LMBannerAds::bannerLoadSuccess(const std::string& unitId) {
-  plexa::Log::Info(text::kLoadSuccess);
-  if (onLoadSuccessHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onLoadSuccessHandler.Raise(unitId);
+  lumora::detail::ForwardToGame(text::kLoadSuccess, onLoadSuccessHandler,
+                                [&] { onLoadSuccessHandler.Raise(unitId); });
 }
 
 void LMBannerAds::bannerLoadError(const std::string& unitId, const std::string& errMsg) {
-  plexa::Log::Info(text::kLoadError);
-  if (onLoadErrorHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onLoadErrorHandler.Raise(unitId, errMsg);
+  lumora::detail::ForwardToGame(text::kLoadError, onLoadErrorHandler,
+                                [&] { onLoadErrorHandler.Raise(unitId, errMsg); });
 }
 
 void LMBannerAds::bannerAdClose(const std::string& unitId) {
-  plexa::Log::Info(text::kBannerClosed);
-  if (onCloseHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onCloseHandler.Raise(unitId);
+  lumora::detail::ForwardToGame(text::kBannerClosed, onCloseHandler,
+                                [&] { onCloseHandler.Raise(unitId); });
 }
 
 void LMBannerAds::bannerAdClicked(const std::string& unitId) {
-  plexa::Log::Info(text::kBannerClicked);
-  if (onClickedHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onClickedHandler.Raise(unitId);
+  lumora::detail::ForwardToGame(text::kBannerClicked, onClickedHandler,
+                                [&] { onClickedHandler.Raise(unitId); });
 }

@@ -76,31 +76,23 @@ void LMInterstitialAds::setIOSDelegate() {
 }
 
 void LMInterstitialAds::interLoadSuccess(const std::string& unitId) {
-  plexa::Log::Info(text::kLoadSuccess);
-  if (onLoadSuccessHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onLoadSuccessHandler.Raise(unitId);
+  lumora::detail::ForwardToGame(text::kLoadSuccess, onLoadSuccessHandler,
+                                [&] { onLoadSuccessHandler.Raise(unitId); });
 }
 
 void LMInterstitialAds::interLoadError(const std::string& unitId, const std::string& errMsg) {
-  plexa::Log::Info(text::kLoadError);
-  if (onLoadErrorHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onLoadErrorHandler.Raise(unitId, errMsg);
+  lumora::detail::ForwardToGame(text::kLoadError, onLoadErrorHandler,
+                                [&] { onLoadErrorHandler.Raise(unitId, errMsg); });
 }
 
 // Close and click log the load-success text: the client's own line before
 // it tells the three events apart.
 void LMInterstitialAds::interAdClose(const std::string& unitId) {
-  plexa::Log::Info(text::kLoadSuccess);
-  if (onCloseHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onCloseHandler.Raise(unitId);
+  lumora::detail::ForwardToGame(text::kLoadSuccess, onCloseHandler,
+                                [&] { onCloseHandler.Raise(unitId); });
 }
 
 void LMInterstitialAds::interAdClicked(const std::string& unitId) {
-  plexa::Log::Info(text::kLoadSuccess);
-  if (onClickedHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onClickedHandler.Raise(unitId);
+  lumora::detail::ForwardToGame(text::kLoadSuccess, onClickedHandler,
+                                [&] { onClickedHandler.Raise(unitId); });
 }

@@ -80,36 +80,25 @@ void LMRewardsAds::setIOSDelegate() {
 }
 
 void LMRewardsAds::rewardLoadSuccess(const std::string& unitId) {
-  plexa::Log::Info(text::kLoadSuccess);
-  if (onLoadSuccessHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onLoadSuccessHandler.Raise(unitId);
+  lumora::detail::ForwardToGame(text::kLoadSuccess, onLoadSuccessHandler,
+                                [&] { onLoadSuccessHandler.Raise(unitId); });
 }
 
 void LMRewardsAds::rewardLoadError(const std::string& unitId, const std::string& errMsg) {
-  plexa::Log::Info(text::kLoadError);
-  if (onLoadErrorHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onLoadErrorHandler.Raise(unitId, errMsg);
+  lumora::detail::ForwardToGame(text::kLoadError, onLoadErrorHandler,
+                                [&] { onLoadErrorHandler.Raise(unitId, errMsg); });
 }
 
 void LMRewardsAds::rewardOnShow(const std::string& unitId) {
-  plexa::Log::Info(text::kShown);
-  if (onShowHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onShowHandler.Raise(unitId);
+  lumora::detail::ForwardToGame(text::kShown, onShowHandler, [&] { onShowHandler.Raise(unitId); });
 }
 
 void LMRewardsAds::rewardOnClose(const std::string& unitId, bool shouldReward) {
-  plexa::Log::Info(text::kClosed);
-  if (onCloseHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onCloseHandler.Raise(unitId, shouldReward);
+  lumora::detail::ForwardToGame(text::kClosed, onCloseHandler,
+                                [&] { onCloseHandler.Raise(unitId, shouldReward); });
 }
 
 void LMRewardsAds::rewardOnShowError(const std::string& unitId, const std::string& errMsg) {
-  plexa::Log::Info(text::kShowError);
-  if (onShowErrorHandler.Empty()) return;
-  plexa::Log::Info(text::kForwarding);
-  onShowErrorHandler.Raise(unitId, errMsg);
+  lumora::detail::ForwardToGame(text::kShowError, onShowErrorHandler,
+                                [&] { onShowErrorHandler.Raise(unitId, errMsg); });
 }
