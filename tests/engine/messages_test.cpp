@@ -129,3 +129,23 @@ TEST(MessageDeliveryConcurrency, ConcurrentSendersLoseNothingAndKeepTheirOrder) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageDelivery, ALogHandlerThatThrowsLosesNoQueuedMessage) {
+  plexa::testing::LogCapture log;
+  auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
+  const auto failing = plexa::Log::MessageEvent::HandlerType::Of(
+      [](const std::string&, const std::string&, plexa::LogType type) {
+        if (type == plexa::LogType::Warning) throw std::runtime_error("log handler failed");
+      });
+  plexa::Log::messageReceived().Add(failing);
+  plexa::SendMessage("Nobody", "OnPayload", "dropped with a warning");
+  plexa::SendMessage("AdsObject", "OnPayload", "still delivered");
+  Engine::Step();
+  plexa::Log::messageReceived().Remove(failing);
+  EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:still delivered"}));
+  EXPECT_EQ(log.Lines().back(), "SendMessage threw: log handler failed");
+}
+
+}  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
@@ -137,6 +139,54 @@ TEST_F(SceneTest, TimedTasksRunWhenDueOnTheMainThreadAndDieWithTheComponent) {
   plexa::Time::AdvanceForTesting(std::chrono::milliseconds(100));
   Engine::Step();
   EXPECT_EQ(ran, (std::vector<std::string>{"early", "early2", "late"}));
+}
+
+}  // namespace
+
+namespace {
+
+class Attacher : public plexa::Component {
+ protected:
+  void OnDestroy() override {
+    if (auto object = gameObject()) late = object->AddComponent<Recorder>();
+  }
+
+ public:
+  static inline std::shared_ptr<Recorder> late;
+};
+
+TEST_F(SceneTest, ComponentAttachedWhileItsObjectIsDestroyedIsDestroyedToo) {
+  auto object = plexa::CreateObject("o");
+  object->AddComponent<Attacher>();
+  gSteps.clear();
+  plexa::Destroy(object);
+  ASSERT_TRUE(Attacher::late);
+  EXPECT_FALSE(Attacher::late->IsAlive());
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "OnDisable", "OnDestroy"}));
+}
+
+class Thrower : public plexa::Component {
+ protected:
+  void Start() override { throw std::runtime_error("start failed"); }
+};
+
+TEST_F(SceneTest, AFailingStartOrTimedTaskIsLoggedAndTheRestOfTheFrameRuns) {
+  plexa::testing::LogCapture log;
+  auto object = plexa::CreateObject("o");
+  object->AddComponent<Thrower>();
+  object->AddComponent<Recorder>();
+  auto timed = object->AddComponent<Timed>();
+  std::vector<std::string> ran;
+  timed->Invoke(std::chrono::milliseconds(0), [] { throw std::runtime_error("task failed"); });
+  timed->Invoke(std::chrono::milliseconds(0), [&] { ran.push_back("second"); });
+  timed->Invoke(std::chrono::milliseconds::max(), [&] { ran.push_back("never"); });
+  gSteps.clear();
+  Engine::Step();
+  EXPECT_EQ(gSteps, std::vector<std::string>{"Start"});  // the Recorder's start still ran
+  EXPECT_EQ(ran, std::vector<std::string>{"second"});
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Start threw: start failed",
+                                                   "a timed task threw: task failed"}));
+  EXPECT_EQ(log.Entries()[0].type, plexa::LogType::Exception);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/engine/component.h"
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_state.h"
 #include "platform/engine/scene.h"
@@ -26,8 +28,13 @@ void Component::SetEnabled(bool enabled) {
 void Component::Invoke(std::chrono::milliseconds delay, std::function<void()> task) {
   PLEXA_DCHECK_MAIN_THREAD();
   auto& state = EngineState::Get();
-  state.timers.push_back(
-      {Time::Now() + delay, state.nextTimerSequence++, weak_from_this(), std::move(task)});
+  // A delay too long for the clock saturates to "never" instead of overflowing.
+  const auto now = Time::Now();
+  const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(
+      Time::Clock::time_point::max() - now);
+  const auto due = delay >= room ? Time::Clock::time_point::max()
+                                 : now + std::max(delay, std::chrono::milliseconds(0));
+  state.timers.push_back({due, state.nextTimerSequence++, weak_from_this(), std::move(task)});
 }
 
 bool IsAlive(const std::shared_ptr<Component>& component) {

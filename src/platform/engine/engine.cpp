@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -24,8 +25,37 @@ std::string DescribeCurrentException() {
   }
 }
 
+// Logs a failure of frame work as an exception entry. A log handler that
+// fails too cannot stop the frame: the text then goes to standard error.
+void ReportFailure(const std::string& text) noexcept {
+  try {
+    Log::Exception(text);
+  } catch (...) {
+    std::fprintf(stderr, "[exception] %s\n", text.c_str());
+  }
+}
+
+// Runs one piece of the frame's work (a message, a start, a timed task, a
+// queued log entry). What it throws is logged and the frame goes on with the
+// next piece, so one failure never loses the work queued after it.
+template <class Work>
+void Guarded(const char* what, Work&& work) noexcept {
+  try {
+    work();
+  } catch (...) {
+    std::string text;
+    try {
+      text = std::string(what) + " threw: " + DescribeCurrentException();
+    } catch (...) {
+    }
+    ReportFailure(text);
+  }
+}
+
 void FlushQueuedLogs(std::vector<QueuedLog>& logs) {
-  for (auto& entry : logs) Log::Write(entry.type, entry.message, entry.stackTrace);
+  for (auto& entry : logs) {
+    Guarded("a log handler", [&] { Log::Write(entry.type, entry.message, entry.stackTrace); });
+  }
 }
 
 void Deliver(const QueuedMessage& message) {
@@ -42,8 +72,8 @@ void Deliver(const QueuedMessage& message) {
       received = component->ReceiveMessage(message.method, message.text) || received;
     } catch (...) {
       received = true;
-      Log::Exception("SendMessage: " + message.object + "." + message.method +
-                     " threw: " + DescribeCurrentException());
+      ReportFailure("SendMessage: " + message.object + "." + message.method +
+                    " threw: " + DescribeCurrentException());
     }
   }
   if (!received) {
@@ -58,7 +88,7 @@ void DeliverMessages(EngineState& state) {
   state.logs.DrainTo(logs);
   state.messages.DrainTo(messages);
   FlushQueuedLogs(logs);
-  for (const auto& message : messages) Deliver(message);
+  for (const auto& message : messages) Guarded("SendMessage", [&] { Deliver(message); });
 }
 
 void RunStarts(EngineState& state) {
@@ -73,7 +103,7 @@ void RunStarts(EngineState& state) {
       continue;
     }
     EngineAccess::Started(*component) = true;
-    EngineAccess::Start(*component);
+    Guarded("Start", [&] { EngineAccess::Start(*component); });
   }
 }
 
@@ -90,7 +120,7 @@ void RunTimers(EngineState& state) {
   for (auto& task : due) {
     auto owner = task.owner.lock();
     if (!owner || !owner->IsAlive()) continue;
-    task.task();
+    Guarded("a timed task", task.task);
   }
 }
 

@@ -59,9 +59,13 @@ bool IsAlive(const std::shared_ptr<SceneObject>& object) { return object && obje
 void Destroy(const std::shared_ptr<SceneObject>& object) {
   PLEXA_DCHECK_MAIN_THREAD();
   if (!IsAlive(object)) return;
-  // Copy: OnDestroy steps may attach or destroy other components.
-  const auto components = object->components_;
-  for (const auto& component : components) Destroy(component);
+  // Copies: OnDestroy steps may attach or destroy components. One attached
+  // meanwhile is destroyed in the next pass; the passes are bounded so that a
+  // component re-attaching itself forever cannot hang the frame.
+  for (int pass = 0; pass < 8 && !object->components_.empty(); ++pass) {
+    const auto components = object->components_;
+    for (const auto& component : components) Destroy(component);
+  }
   object->alive_ = false;
   object->components_.clear();
   std::erase(EngineState::Get().objects, object);
