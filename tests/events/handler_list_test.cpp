@@ -170,6 +170,54 @@ TEST_P(HandlerListTest, NestedRaiseAfterAChangeSeesTheChangeAndTheOuterRaiseDoes
   EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "outer2", "A2", "B2", "A1"}));
 }
 
+TEST_P(HandlerListTest, AHandlerMayDestroyTheListItIsRaisedFrom) {
+  auto list = std::make_unique<IntList>();
+  list->Add(IntHandler::Of([&](int) { list.reset(); }));
+  list->Add(&FreeA);
+  list->Raise(1);  // the raise walks its own snapshot to the end
+  EXPECT_EQ(calls, std::vector<std::string>{"A1"});
+  EXPECT_EQ(list, nullptr);
+}
+
+TEST_P(HandlerListTest, ASelfRemovingHandlerReleasesItsTargetOnceTheRaiseEnds) {
+  IntList list;
+  std::weak_ptr<Target> weak;
+  {
+    auto target = std::make_shared<Target>("once");
+    weak = target;
+    const auto bound = IntHandler::Bind(target, &Target::On);
+    list.Add(bound);
+    list.Add(IntHandler::Of([&list, bound](int) { list.Remove(bound); }));
+  }
+  list.Raise(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"once.On1"});
+  list.Raise(2);  // the removal took effect; the remover still holds its copy
+  EXPECT_EQ(calls, std::vector<std::string>{"once.On1"});
+  list.Remove(list.Snapshot().front());
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST(HandlerListConcurrency, ARemoveOnAnotherThreadReleasesTheTargetAtTheNextRaise) {
+  plexa::SetRaiseCacheThread();
+  IntList list;
+  std::weak_ptr<Target> weak;
+  {
+    auto target = std::make_shared<Target>("t");
+    weak = target;
+    list.Add(IntHandler::Bind(target, &Target::Other));
+  }
+  std::vector<std::string> calls;
+  gCalls = &calls;
+  list.Raise(1);  // cached on this thread
+  std::thread([&] { list.Remove(list.Snapshot().front()); }).join();
+  EXPECT_FALSE(weak.expired());  // still in this thread's cache
+  list.Raise(2);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(calls, std::vector<std::string>{"t.Other1"});
+  gCalls = nullptr;
+  plexa::SetRaiseCacheThread(false);
+}
+
 TEST_P(HandlerListTest, ArgumentsReachHandlersUnchanged) {
   HandlerList<void(const std::string&, bool)> list;
   std::vector<std::pair<std::string, bool>> got;

@@ -6,9 +6,10 @@
 // does not (as in the C++ library of the Android toolchain). Define
 // PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR to build the fallback on any library.
 //
-// ThreadSanitizer builds use the fallback too: libstdc++ 12's specialisation
-// releases its internal lock with a relaxed store after a load, which
-// ThreadSanitizer reports as a race against the next writer.
+// ThreadSanitizer builds, and builds on libstdc++ before 13, use the
+// fallback too: libstdc++ 12's specialisation releases its internal lock
+// with a relaxed store after a load, which ThreadSanitizer rightly reports as
+// a race against the next writer.
 
 #include <atomic>
 #include <memory>
@@ -21,6 +22,13 @@
 #endif
 #endif
 #if defined(PLEXA_UNDER_TSAN) && !defined(PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR)
+#define PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR 1
+#endif
+// libstdc++ before 13 releases that lock with a relaxed store, which lets the
+// read of the pointer move past the unlock on weakly ordered processors; the
+// free functions are correct there.
+#if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && \
+    !defined(PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR)
 #define PLEXA_FORCE_FREE_ATOMIC_SHARED_PTR 1
 #endif
 

@@ -11,15 +11,15 @@
 //
 // Raises on the cache thread (the engine's main thread, where nearly every
 // raise happens) keep the snapshot they loaded last and reuse it while the
-// list is unchanged, so such a raise costs one atomic load instead of a
-// shared-pointer copy. Every change bumps a version that makes the next
-// raise load the snapshot again.
+// list is unchanged, which spares them the atomic snapshot load. Every change
+// bumps a version that makes the next raise load the snapshot again.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/events/atomic_shared_ptr.h"
@@ -29,6 +29,37 @@ namespace plexa {
 
 namespace detail {
 inline std::atomic<std::thread::id> gRaiseCacheThread{};
+
+// Raises on the cache thread walk the cached snapshot without holding a
+// reference of their own. While any such raise runs, a snapshot that leaves
+// a cache (the list changed, or was destroyed by a handler) is parked here
+// and freed when the outermost raise ends, so no walk loses its vector.
+inline constinit thread_local int tCachedRaiseDepth = 0;
+inline constinit thread_local std::vector<std::shared_ptr<const void>>* tParkedSnapshots = nullptr;
+
+inline void ReleaseSnapshot(std::shared_ptr<const void>&& snapshot) {
+  if (!snapshot) return;
+  if (tCachedRaiseDepth == 0) {
+    snapshot.reset();
+    return;
+  }
+  if (tParkedSnapshots == nullptr)
+    tParkedSnapshots = new std::vector<std::shared_ptr<const void>>();
+  tParkedSnapshots->push_back(std::move(snapshot));
+}
+
+struct CachedRaiseScope {
+  CachedRaiseScope() { ++tCachedRaiseDepth; }
+  ~CachedRaiseScope() {
+    if (--tCachedRaiseDepth == 0 && tParkedSnapshots != nullptr && !tParkedSnapshots->empty()) {
+      // Handlers of these snapshots may run destructors that raise again.
+      std::vector<std::shared_ptr<const void>> parked;
+      parked.swap(*tParkedSnapshots);
+    }
+  }
+  CachedRaiseScope(const CachedRaiseScope&) = delete;
+  CachedRaiseScope& operator=(const CachedRaiseScope&) = delete;
+};
 }  // namespace detail
 
 // Makes the calling thread the one whose raises reuse their snapshot (the
@@ -49,6 +80,9 @@ class HandlerList<void(Args...)> {
   using Entries = std::vector<HandlerType>;
 
   HandlerList() = default;
+  ~HandlerList() {
+    if (cache_.snapshot) detail::ReleaseSnapshot(std::move(cache_.snapshot));
+  }
   HandlerList(const HandlerList&) = delete;
   HandlerList& operator=(const HandlerList&) = delete;
 
@@ -94,29 +128,28 @@ class HandlerList<void(Args...)> {
     // An empty list skips the snapshot load, the common case of events
     // nobody listens to. A raise that races with the first add may miss it,
     // as if it had begun just before.
-    if (count_.load(std::memory_order_acquire) == 0) return;
+    if (count_.load(std::memory_order_acquire) == 0) {
+      // Release what a remove on another thread left in the cache.
+      if (cache_.snapshot && OnCacheThread()) Forget();
+      return;
+    }
     if (!OnCacheThread()) {
       RaiseSnapshot(entries_.load(), args...);
       return;
     }
     const std::uint64_t version = version_.load(std::memory_order_acquire);
     if (version != cache_.version) {
-      // A raise inside a raise must not replace the snapshot the outer one
-      // is walking; it loads its own.
-      if (cache_.depth > 0) {
-        RaiseSnapshot(entries_.load(), args...);
-        return;
-      }
-      cache_.snapshot = entries_.load();
+      std::shared_ptr<const Entries> fresh = entries_.load();
+      detail::ReleaseSnapshot(std::exchange(cache_.snapshot, std::move(fresh)));
       cache_.version = version;
     }
-    if (!cache_.snapshot) return;
-    struct Depth {
-      explicit Depth(int& d) : depth(d) { ++depth; }
-      ~Depth() { --depth; }
-      int& depth;
-    } inRaise(cache_.depth);
-    for (const HandlerType& handler : *cache_.snapshot) handler(args...);
+    const Entries* snapshot = cache_.snapshot.get();
+    if (snapshot == nullptr) return;
+    // The vector stays alive whatever a handler does, even when it changes or
+    // destroys this list (see ReleaseSnapshot); nothing of `this` is touched
+    // once the walk begins.
+    const detail::CachedRaiseScope scope;
+    for (const HandlerType& handler : *snapshot) handler(args...);
   }
 
   bool Empty() const { return count_.load(std::memory_order_acquire) == 0; }
@@ -151,19 +184,22 @@ class HandlerList<void(Args...)> {
     return detail::gRaiseCacheThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
   }
 
-  static void RaiseSnapshot(const std::shared_ptr<const Entries>& snapshot, Args... args) {
+  static void RaiseSnapshot(std::shared_ptr<const Entries> snapshot, Args... args) {
     if (!snapshot) return;
     for (const HandlerType& handler : *snapshot) handler(args...);
   }
 
+  void Forget() const {
+    detail::ReleaseSnapshot(std::move(cache_.snapshot));
+    cache_.snapshot = nullptr;
+    cache_.version = kNoVersion;
+  }
+
   void Changed() {
     version_.fetch_add(1, std::memory_order_release);
-    // On the cache thread, outside a raise, drop the cached snapshot at once
-    // so that a removed handler's target is released now.
-    if (OnCacheThread() && cache_.depth == 0) {
-      cache_.snapshot.reset();
-      cache_.version = kNoVersion;
-    }
+    // On the cache thread, drop the cached snapshot at once so that a removed
+    // handler's target is released as soon as no raise still walks it.
+    if (OnCacheThread()) Forget();
   }
 
   static constexpr std::uint64_t kNoVersion = ~std::uint64_t{0};
@@ -172,7 +208,6 @@ class HandlerList<void(Args...)> {
   struct RaiseCache {
     std::shared_ptr<const Entries> snapshot;
     std::uint64_t version = kNoVersion;
-    int depth = 0;
   };
 
   AtomicSharedPtr<const Entries> entries_;
