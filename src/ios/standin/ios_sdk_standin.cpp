@@ -169,7 +169,11 @@ struct State {
   bool Initialised() const { return callbackObject.has_value(); }
 
   TaskKey Schedule(milliseconds delay, std::function<void()> task) {
-    const TaskKey key{Clock::now() + delay, nextTask++};
+    // A delay too long for the clock means "never", not an overflow.
+    const auto now = Clock::now();
+    const auto room = std::chrono::duration_cast<milliseconds>(Clock::time_point::max() - now);
+    const auto due = delay >= room ? Clock::time_point::max() : now + delay;
+    const TaskKey key{due, nextTask++};
     tasks.emplace(key, std::move(task));
     wake.notify_one();
     return key;

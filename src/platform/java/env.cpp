@@ -13,8 +13,12 @@ namespace {
 pthread_key_t g_detachKey;
 std::once_flag g_detachKeyOnce;
 
-// Runs when a thread attached on demand ends.
-void DetachAtThreadExit(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
+// Runs when a thread attached on demand ends. The thread's cached env goes
+// too, so a later destructor of the same thread cannot use a detached env.
+void DetachAtThreadExit(void* vm) {
+  static_cast<JavaVM*>(vm)->DetachCurrentThread();
+  detail::t_ownedEnv = nullptr;
+}
 
 char g_threadName[] = "plexa-native";
 

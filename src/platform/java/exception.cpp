@@ -85,10 +85,12 @@ namespace detail {
 
 void ThrowToJava(JNIEnv* env, const char* className, const char* message) noexcept {
   if (env->ExceptionCheck()) return;  // a Java exception is on its way already
+  bool framed = false;
   try {
     if (env->PushLocalFrame(8) != 0) {
       env->ExceptionClear();
     } else {
+      framed = true;
       // Built by hand rather than with ThrowNew, which takes modified UTF-8.
       jclass cls = env->FindClass(className);
       jmethodID init = cls ? env->GetMethodID(cls, "<init>", "(Ljava/lang/String;)V") : nullptr;
@@ -99,10 +101,13 @@ void ThrowToJava(JNIEnv* env, const char* className, const char* message) noexce
       }
       if (env->ExceptionCheck()) env->ExceptionClear();
       if (thrown != nullptr) env->Throw(static_cast<jthrowable>(thrown));
+      framed = false;
       env->PopLocalFrame(nullptr);
       if (thrown != nullptr) return;
     }
   } catch (...) {
+    // Out of memory while building the message: close the frame all the same.
+    if (framed) env->PopLocalFrame(nullptr);
     if (env->ExceptionCheck()) return;
   }
   if (env->ExceptionCheck()) return;

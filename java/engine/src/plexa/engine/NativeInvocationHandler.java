@@ -56,6 +56,10 @@ public final class NativeInvocationHandler implements InvocationHandler {
       }
     }
     invokeNative(id, method.getName(), args == null ? NO_ARGUMENTS : args);
+    // Keeps the handler reachable until the native call has looked its id up:
+    // otherwise a caller that dropped the proxy before calling it could let
+    // the release of the id overtake the call.
+    Reference.reachabilityFence(this);
     return defaultResult(method.getReturnType());
   }
 
