@@ -17,13 +17,23 @@ void EnsureVm() {
     plexa::java::Vm::Create(std::string(LUMORA_ENGINE_JAR) + ":" + LUMORA_STANDINS_JAR);
 }
 
+// The stand-in records every call; forgetting the record now and then keeps
+// the growing list (and the garbage collector) out of the measurement.
+void ForgetRecordedCalls(benchmark::State& state) {
+  state.PauseTiming();
+  plexa::java::Class::ForName("plexa.standins.Recorder").CallStatic<void>("reset");
+  state.ResumeTiming();
+}
+
 void BM_RequestPath(benchmark::State& state) {
   EnsureVm();
   bool ready = false;
   const std::string slot = "60300";
+  long calls = 0;
   for (auto _ : state) {
     ready = LMRewardsAds::IsAdReady("Main Camera", slot);
     benchmark::DoNotOptimize(ready);
+    if (++calls % 8192 == 0) ForgetRecordedCalls(state);
   }
 }
 BENCHMARK(BM_RequestPath);
@@ -35,7 +45,9 @@ void BM_RawJniStaticCall_IsReady(benchmark::State& state) {
   const jmethodID method =
       env->GetStaticMethodID(sdk.Get(), "isRewardAdReady", "(Ljava/lang/String;)Z");
   const std::string slot = "60300";
+  long calls = 0;
   for (auto _ : state) {
+    if (++calls % 8192 == 0) ForgetRecordedCalls(state);
     // The text crosses as a new Java string each call, as it does through the bridge.
     jstring text = env->NewStringUTF(slot.c_str());
     const jboolean ready = env->CallStaticBooleanMethod(sdk.Get(), method, text);
