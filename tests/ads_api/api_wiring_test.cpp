@@ -11,6 +11,7 @@
 #include "android/banner_ad.h"
 #include "android/interstitial_ad.h"
 #include "android/reward_ad.h"
+#include "api_game_recorder.h"
 #include "log_capture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/messages.h"
@@ -63,9 +64,8 @@ int CountOf(const List& list, const Handler& handler) {
 }
 
 TEST_F(ApiWiringTest, RepeatedWiringLeavesOneEntryLastAndKeepsEarlierOnes) {
-  const auto early = RewardAd::OnShowFinish::Of([this](const std::string& s, bool) {
-    game.push_back("early " + s);
-  });
+  const auto early = RewardAd::OnShowFinish::Of(
+      [this](const std::string& s, bool) { game.push_back("early " + s); });
   RewardAd::onShowFinishHandler.Add(early);
   for (int i = 0; i < 5; ++i) LMRewardsAdsTestAccess::Wire();
   const RewardAd::OnShowFinish api(&LMRewardsAds::rewardOnClose);
@@ -101,14 +101,7 @@ TEST_F(ApiWiringTest, CloseReachesTheGameOnceWithTheRewardFlag) {
 
 TEST_F(ApiWiringTest, EveryRewardEventMapsToItsApiMessageAndList) {
   LMRewardsAdsTestAccess::Wire();
-  LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
-      [this](const std::string& u) { game.push_back("load " + u); }));
-  LMRewardsAds::onLoadErrorHandler.Add(LMRewardsAds::LMRewardAdsLoadError::Of(
-      [this](const std::string& u, const std::string& e) { game.push_back("loadError " + u + " " + e); }));
-  LMRewardsAds::onShowHandler.Add(LMRewardsAds::LMRewardAdsDidShow::Of(
-      [this](const std::string& u) { game.push_back("show " + u); }));
-  LMRewardsAds::onShowErrorHandler.Add(LMRewardsAds::LMRewardAdsFailedToShow::Of(
-      [this](const std::string& u, const std::string& e) { game.push_back("showError " + u + " " + e); }));
+  lumora::testing::RecordRewardEvents(game);
   struct Case {
     std::string payload, clientMessage, apiMessage, game;
   };
@@ -155,14 +148,8 @@ TEST_F(ApiWiringTest, EventWithoutGameHandlerLogsOnlyTheFirstMessage) {
 TEST_F(ApiWiringTest, InterstitialAndBannerEventsReachTheirApiLists) {
   for (int i = 0; i < 2; ++i) LMInterstitialAdsTestAccess::Wire();
   for (int i = 0; i < 3; ++i) LMBannerAdsTestAccess::Wire();
-  LMInterstitialAds::onCloseHandler.Add(LMInterstitialAds::LMInterAdsDidClose::Of(
-      [this](const std::string& u) { game.push_back("inter close " + u); }));
-  LMInterstitialAds::onLoadErrorHandler.Add(LMInterstitialAds::LMInterAdsLoadError::Of(
-      [this](const std::string& u, const std::string& e) { game.push_back("inter error " + u + " " + e); }));
-  LMBannerAds::onCloseHandler.Add(LMBannerAds::LMBannerAdsDidClose::Of(
-      [this](const std::string& u) { game.push_back("banner close " + u); }));
-  LMBannerAds::onLoadSuccessHandler.Add(LMBannerAds::LMBannerAdsLoadSuccess::Of(
-      [this](const std::string& u) { game.push_back("banner load " + u); }));
+  lumora::testing::RecordInterstitialEvents(game, {.interLoadError = "inter error"});
+  lumora::testing::RecordBannerEvents(game);
 
   EXPECT_EQ(After(Deliver("AndroidInterstitialAdsCallBack",
                           R"({"functionName":"onAdClosed","slotId":"60300"})"),

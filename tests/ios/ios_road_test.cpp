@@ -14,6 +14,7 @@
 #include "ads_api/lm_banner_ads.h"
 #include "ads_api/lm_interstitial_ads.h"
 #include "ads_api/lm_rewards_ads.h"
+#include "api_game_recorder.h"
 #include "ios/ios_native_sdk.h"
 #include "ios/lm_banner_ads_client_ios.h"
 #include "ios/lm_interstitial_ads_client_ios.h"
@@ -50,7 +51,7 @@ class IosRoadTest : public ::testing::Test {
     GetOrAddComponent<LMRewardAdsClient_iOS>(object);
     GetOrAddComponent<LMInterstitialAdsClient_iOS>(object);
     GetOrAddComponent<LMBannerAdsClient_iOS>(object);
-    AddGameHandlers();
+    lumora::testing::RecordApiEvents(game, {.rewarded = "rewarded", .notRewarded = "not rewarded"});
   }
 
   void TearDown() override {
@@ -73,45 +74,6 @@ class IosRoadTest : public ::testing::Test {
   Lines LogSince(std::size_t mark) const {
     const Lines all = log.Lines();
     return Lines(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
-  }
-
-  void AddGameHandlers() {
-    LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
-        [this](const std::string& u) { game.push_back("load " + u); }));
-    LMRewardsAds::onLoadErrorHandler.Add(
-        LMRewardsAds::LMRewardAdsLoadError::Of([this](const std::string& u, const std::string& e) {
-          game.push_back("loadError " + u + " " + e);
-        }));
-    LMRewardsAds::onShowHandler.Add(LMRewardsAds::LMRewardAdsDidShow::Of(
-        [this](const std::string& u) { game.push_back("show " + u); }));
-    LMRewardsAds::onCloseHandler.Add(
-        LMRewardsAds::LMRewardAdsDidClose::Of([this](const std::string& u, bool r) {
-          game.push_back("close " + u + (r ? " rewarded" : " not rewarded"));
-        }));
-    LMRewardsAds::onShowErrorHandler.Add(LMRewardsAds::LMRewardAdsFailedToShow::Of(
-        [this](const std::string& u, const std::string& e) {
-          game.push_back("showError " + u + " " + e);
-        }));
-    LMInterstitialAds::onLoadSuccessHandler.Add(LMInterstitialAds::LMInterAdsLoadSuccess::Of(
-        [this](const std::string& u) { game.push_back("inter load " + u); }));
-    LMInterstitialAds::onLoadErrorHandler.Add(LMInterstitialAds::LMInterAdsLoadError::Of(
-        [this](const std::string& u, const std::string& e) {
-          game.push_back("inter loadError " + u + " " + e);
-        }));
-    LMInterstitialAds::onCloseHandler.Add(LMInterstitialAds::LMInterAdsDidClose::Of(
-        [this](const std::string& u) { game.push_back("inter close " + u); }));
-    LMInterstitialAds::onClickedHandler.Add(LMInterstitialAds::LMInterAdsDidClicked::Of(
-        [this](const std::string& u) { game.push_back("inter click " + u); }));
-    LMBannerAds::onLoadSuccessHandler.Add(LMBannerAds::LMBannerAdsLoadSuccess::Of(
-        [this](const std::string& u) { game.push_back("banner load " + u); }));
-    LMBannerAds::onLoadErrorHandler.Add(
-        LMBannerAds::LMBannerAdsLoadError::Of([this](const std::string& u, const std::string& e) {
-          game.push_back("banner loadError " + u + " " + e);
-        }));
-    LMBannerAds::onCloseHandler.Add(LMBannerAds::LMBannerAdsDidClose::Of(
-        [this](const std::string& u) { game.push_back("banner close " + u); }));
-    LMBannerAds::onClickedHandler.Add(LMBannerAds::LMBannerAdsDidClicked::Of(
-        [this](const std::string& u) { game.push_back("banner click " + u); }));
   }
 
   plexa::testing::LogCapture log;

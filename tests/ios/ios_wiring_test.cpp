@@ -11,6 +11,7 @@
 #include "android/banner_ad.h"
 #include "android/interstitial_ad.h"
 #include "android/reward_ad.h"
+#include "api_game_recorder.h"
 #include "ios/lm_banner_ads_client_ios.h"
 #include "ios/lm_interstitial_ads_client_ios.h"
 #include "ios/lm_reward_ads_client_ios.h"
@@ -94,44 +95,7 @@ class IosWiringTest : public ::testing::Test {
       if (lines[i] == clientMessage) return Lines(lines.begin() + i + 1, lines.end());
     return {"<client message missing>"};
   }
-  void AddGameHandlers() {
-    LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
-        [this](const std::string& u) { game.push_back("load " + u); }));
-    LMRewardsAds::onLoadErrorHandler.Add(
-        LMRewardsAds::LMRewardAdsLoadError::Of([this](const std::string& u, const std::string& e) {
-          game.push_back("loadError " + u + " " + e);
-        }));
-    LMRewardsAds::onShowHandler.Add(LMRewardsAds::LMRewardAdsDidShow::Of(
-        [this](const std::string& u) { game.push_back("show " + u); }));
-    LMRewardsAds::onCloseHandler.Add(
-        LMRewardsAds::LMRewardAdsDidClose::Of([this](const std::string& u, bool r) {
-          game.push_back("close " + u + (r ? " true" : " false"));
-        }));
-    LMRewardsAds::onShowErrorHandler.Add(LMRewardsAds::LMRewardAdsFailedToShow::Of(
-        [this](const std::string& u, const std::string& e) {
-          game.push_back("showError " + u + " " + e);
-        }));
-    LMInterstitialAds::onLoadSuccessHandler.Add(LMInterstitialAds::LMInterAdsLoadSuccess::Of(
-        [this](const std::string& u) { game.push_back("inter load " + u); }));
-    LMInterstitialAds::onLoadErrorHandler.Add(LMInterstitialAds::LMInterAdsLoadError::Of(
-        [this](const std::string& u, const std::string& e) {
-          game.push_back("inter loadError " + u + " " + e);
-        }));
-    LMInterstitialAds::onCloseHandler.Add(LMInterstitialAds::LMInterAdsDidClose::Of(
-        [this](const std::string& u) { game.push_back("inter close " + u); }));
-    LMInterstitialAds::onClickedHandler.Add(LMInterstitialAds::LMInterAdsDidClicked::Of(
-        [this](const std::string& u) { game.push_back("inter click " + u); }));
-    LMBannerAds::onLoadSuccessHandler.Add(LMBannerAds::LMBannerAdsLoadSuccess::Of(
-        [this](const std::string& u) { game.push_back("banner load " + u); }));
-    LMBannerAds::onLoadErrorHandler.Add(
-        LMBannerAds::LMBannerAdsLoadError::Of([this](const std::string& u, const std::string& e) {
-          game.push_back("banner loadError " + u + " " + e);
-        }));
-    LMBannerAds::onCloseHandler.Add(LMBannerAds::LMBannerAdsDidClose::Of(
-        [this](const std::string& u) { game.push_back("banner close " + u); }));
-    LMBannerAds::onClickedHandler.Add(LMBannerAds::LMBannerAdsDidClicked::Of(
-        [this](const std::string& u) { game.push_back("banner click " + u); }));
-  }
+  void AddGameHandlers() { lumora::testing::RecordApiEvents(game); }
 
   plexa::testing::LogCapture log;
   std::vector<std::string> game;
