@@ -190,3 +190,23 @@ TEST_F(SceneTest, AFailingStartOrTimedTaskIsLoggedAndTheRestOfTheFrameRuns) {
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+#include <thread>
+
+namespace {
+
+// Scene operations belong to the main thread; debug builds stop a program
+// that makes one on another thread.
+TEST(SceneDeathTest, SceneOperationOffTheMainThreadIsCaughtInDebugBuilds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        plexa::Engine::BindMainThread();
+        std::thread([] { plexa::CreateObject("from a worker"); }).join();
+      },
+      "scene operation off the main thread");
+}
+
+}  // namespace
+#endif
