@@ -1,8 +1,11 @@
-# Prefer the Debian OpenJDK 17 even where other JDKs are installed.
-if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
-  set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
-  set(ENV{JAVA_HOME} ${JAVA_HOME})
+# Prefer Debian's OpenJDK 17 even where other JDKs are installed.
+if(NOT DEFINED ENV{JAVA_HOME})
+  file(GLOB _jdk17 LIST_DIRECTORIES true /usr/lib/jvm/java-17-openjdk-*)
+  if(_jdk17)
+    list(GET _jdk17 0 JAVA_HOME)
+    set(ENV{JAVA_HOME} ${JAVA_HOME})
+  endif()
 endif()
 find_package(Java 17 REQUIRED COMPONENTS Development)
-find_package(JNI REQUIRED)
+find_package(JNI REQUIRED COMPONENTS JVM)
 include(UseJava)
