@@ -1,9 +1,10 @@
 #pragma once
 
-// Shared by the three iOS fuzz targets. Each input is delivered to the
-// receiver component's callback method, as the engine delivers a payload;
-// then the lines it logged and what it raised are checked against the parse
-// step, read independently with a reader of its own:
+// Shared by the three iOS fuzz targets (built from fuzz_ios_client.cpp).
+// Each input is delivered to the receiver component's callback method, as
+// the engine delivers a payload; then the lines it logged and what it raised
+// are checked against the parse step, read independently with a reader of
+// its own:
 //  - the entry's two lines, "进入了方法", the payload line, and the map line,
 //    whose text is empty exactly when the payload is no JSON object (then
 //    nothing else is logged or raised);
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ios/ios_sdk_contract.h"
@@ -123,6 +125,20 @@ inline void RunOne(plexa::Component& receiver, const char* method, const std::st
   DeliverAndCheck(receiver, method, input, rows);
   DeliverAndCheck(receiver, method, valid, rows);
   Check(Raised() == std::vector<std::string>{validRaised}, "valid payload after input", input);
+}
+
+inline std::string_view Word(const std::string& text) { return text; }
+inline std::string_view Word(bool flag) { return flag ? "true" : "false"; }
+
+// Adds to `list` a handler that records `label`, then each argument after a
+// colon, a flag as "true" or "false" (e.g. "close:60300:true").
+template <class List>
+void Record(List& list, std::string label) {
+  list.Add(List::HandlerType::Of([label = std::move(label)](const auto&... args) {
+    std::string text = label;
+    ((text += ':', text += Word(args)), ...);
+    Raised().push_back(std::move(text));
+  }));
 }
 
 template <class T>
