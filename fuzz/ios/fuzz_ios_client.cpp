@@ -21,6 +21,15 @@ using Map = plexa::json::PayloadMap;
 std::string Unit(const Map& m) { return Value(m, "unitIdKey"); }
 std::string UnitError(const Map& m) { return Unit(m) + ":" + Value(m, "errorMsg"); }
 
+// The interstitial and banner receivers' lists, which have the same names.
+template <class Receiver>
+void RecordLoadCloseAndClick() {
+  Record(Receiver::onLoadSuccessHandler, "load");
+  Record(Receiver::onLoadErrorHandler, "loadError");
+  Record(Receiver::onCloseHandler, "close");
+  Record(Receiver::onClickedHandler, "click");
+}
+
 }  // namespace
 
 #if LUMORA_FUZZ_CLIENT == 1
@@ -75,12 +84,7 @@ const std::vector<ios_fuzz::Row> kRows = {
      [](const Map& m) { return "loadError:" + UnitError(m); }},
 };
 
-void Subscribe() {
-  Record(Client::onLoadSuccessHandler, "load");
-  Record(Client::onLoadErrorHandler, "loadError");
-  Record(Client::onCloseHandler, "close");
-  Record(Client::onClickedHandler, "click");
-}
+void Subscribe() { RecordLoadCloseAndClick<Client>(); }
 
 }  // namespace
 
@@ -102,12 +106,7 @@ const std::vector<ios_fuzz::Row> kRows = {
     {"DidClickAds", "Banner广告已经点击广告！", [](const Map& m) { return "click:" + Unit(m); }},
 };
 
-void Subscribe() {
-  Record(Client::onLoadSuccessHandler, "load");
-  Record(Client::onLoadErrorHandler, "loadError");
-  Record(Client::onCloseHandler, "close");
-  Record(Client::onClickedHandler, "click");
-}
+void Subscribe() { RecordLoadCloseAndClick<Client>(); }
 
 }  // namespace
 
