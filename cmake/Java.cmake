@@ -1,14 +1,7 @@
 # The Java side: Debian's OpenJDK 17, the JNI headers and libjvm, and the
 # rules every jar of the project is built and reached by.
 
-# Prefer Debian's OpenJDK 17 even where other JDKs are installed.
-if(NOT DEFINED ENV{JAVA_HOME})
-  file(GLOB _jdk17 LIST_DIRECTORIES true /usr/lib/jvm/java-17-openjdk-*)
-  if(_jdk17)
-    list(GET _jdk17 0 JAVA_HOME)
-    set(ENV{JAVA_HOME} ${JAVA_HOME})
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/PreferJdk17.cmake)
 find_package(Java 17 REQUIRED COMPONENTS Development)
 find_package(JNI REQUIRED COMPONENTS JVM)
 include(UseJava)

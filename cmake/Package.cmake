@@ -93,6 +93,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/LumoraConfigVersi
 install(FILES
     ${PROJECT_BINARY_DIR}/package/LumoraConfig.cmake
     ${PROJECT_BINARY_DIR}/package/LumoraConfigVersion.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/PreferJdk17.cmake
   DESTINATION ${LUMORA_INSTALL_CMAKEDIR})
 install(EXPORT LumoraTargets
   NAMESPACE Lumora::

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test suite:
-#   1. the normal build: all suites, benchmarks built and smoke-run once;
+#   1. the normal build: all suites, benchmarks built and smoke-run once, and
+#      the build installed into a temporary prefix and used from there;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
 #   3. ThreadSanitizer: the suites whose cases race threads (named *Concurrency*);
 #   4. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
@@ -27,6 +28,9 @@ echo "== normal build"
 cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 run_with_display ctest --test-dir build -j "$jobs" --timeout 300
+
+echo "== installed package"
+./scripts/check-install.sh build
 
 echo "== benchmarks (smoke run)"
 for b in build/bench/*/*; do
