@@ -39,7 +39,7 @@ for f in \
   share/lumora/java/src/plexa/engine/NativeInvocationHandler.java; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
-unzip -l "$prefix/share/lumora/java/lumora-engine.jar" | grep -q 'plexa/engine/PlexaPlayer.class' ||
+python3 -m zipfile -l "$prefix/share/lumora/java/lumora-engine.jar" | grep -q 'plexa/engine/PlexaPlayer.class' ||
   fail "lumora-engine.jar holds no plexa/engine/PlexaPlayer.class"
 
 # Installed headers are exactly the public ones: each exists under src/ at the

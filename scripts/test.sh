@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test suite:
+# Installs what is missing, checks the source tree's shape (no include runs
+# upward between subsystems), builds everything and runs every test suite:
 #   1. the normal build: all suites, benchmarks built and smoke-run once, and
 #      the build installed into a temporary prefix and used from there;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
@@ -10,6 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+
+echo "== structure"
+./scripts/check-layers.py
 
 jobs=$(nproc)
 gen=(-G Ninja)
