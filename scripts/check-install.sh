@@ -39,7 +39,8 @@ for f in \
   share/lumora/java/src/plexa/engine/NativeInvocationHandler.java; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
-python3 -m zipfile -l "$prefix/share/lumora/java/lumora-engine.jar" | grep -q 'plexa/engine/PlexaPlayer.class' ||
+engine_jar_files=$(python3 -m zipfile -l "$prefix/share/lumora/java/lumora-engine.jar")
+grep -q 'plexa/engine/PlexaPlayer.class' <<<"$engine_jar_files" ||
   fail "lumora-engine.jar holds no plexa/engine/PlexaPlayer.class"
 
 # Installed headers are exactly the public ones: each exists under src/ at the
