@@ -25,8 +25,7 @@ int main() {
     plexa::java::Vm::Create(std::string(LUMORA_ENGINE_JAR) + ":" + LUMORA_STANDINS_JAR);
     // The call goes down through the Android client to the stand-in SDK.
     const bool ready = LMRewardsAds::IsAdReady("consumer", "unit");
-    std::printf("Lumora %s installed; reward ad ready: %s\n", LUMORA_VERSION,
-                ready ? "yes" : "no");
+    std::printf("Lumora %s installed; reward ad ready: %s\n", LUMORA_VERSION, ready ? "yes" : "no");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "the installed plugin failed: %s\n", e.what());
     return 1;
