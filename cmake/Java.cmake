@@ -18,10 +18,9 @@ set(CMAKE_JAVA_COMPILE_FLAGS --release 17 -encoding UTF-8 -Xlint:all -Werror)
 # case (lumora_engine_jar: LUMORA_ENGINE_JAR; lumora_standins:
 # LUMORA_STANDINS_JAR).
 function(lumora_target_jars target)
+  # The jars may be declared later in the configuration; one that is never
+  # declared fails the generation step.
   foreach(jar IN LISTS ARGN)
-    if(NOT TARGET ${jar})
-      message(FATAL_ERROR "lumora_target_jars(${target}): no jar target ${jar}")
-    endif()
     string(REGEX REPLACE "^lumora_" "" macro ${jar})
     string(REGEX REPLACE "_jar$" "" macro ${macro})
     string(TOUPPER "LUMORA_${macro}_JAR" macro)
