@@ -76,6 +76,5 @@ function(lumora_library name)
   set_target_properties(${name} PROPERTIES EXPORT_NAME ${L_EXPORT_NAME})
   add_library(Lumora::${L_EXPORT_NAME} ALIAS ${name})
   install(TARGETS ${name} EXPORT LumoraTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  set_property(GLOBAL APPEND PROPERTY LUMORA_LIBRARIES ${name})
 endfunction()
 
