@@ -1,5 +1,7 @@
 // The ads manager over the real VM and the stand-in SDK: one-time start-up,
 // guarded operations, play counts, its log lines and its broadcasts.
+#include "sdk_tools/ads_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -14,7 +16,6 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
 #include "sdk_tools/ads_define.h"
-#include "sdk_tools/ads_manager.h"
 #include "services/global_event_type.h"
 #include "services/global_mono.h"
 #include "services/msg_dispatcher.h"
@@ -60,8 +61,10 @@ class AdsManagerTest : public lumora::testing::StandinTest {
         event, MsgDispatcher::EventHandler::Of([event](const MsgDispatcher::Parms& p) {
           std::string line = std::string("listener ") + event + ":";
           for (const auto& value : *p) {
-            if (value.type() == typeid(std::string)) line += " " + std::any_cast<std::string>(value);
-            if (value.type() == typeid(bool)) line += std::any_cast<bool>(value) ? " true" : " false";
+            if (value.type() == typeid(std::string))
+              line += " " + std::any_cast<std::string>(value);
+            if (value.type() == typeid(bool))
+              line += std::any_cast<bool>(value) ? " true" : " false";
           }
           plexa::Log::Info(line);
         }));
@@ -79,7 +82,8 @@ TEST_F(AdsManagerTest, RewardedVideoRoadEndToEnd) {
   Listen(GlobalEventType::Ads_RewardShowFinish);
   auto manager = AdsManager::Instance();
   manager->Init();
-  EXPECT_EQ(log.Lines(), (Lines{"调用InitializeSDK", "调用init LumoraSdk", "PlexaLog->Ads Init -> True"}));
+  EXPECT_EQ(log.Lines(),
+            (Lines{"调用InitializeSDK", "调用init LumoraSdk", "PlexaLog->Ads Init -> True"}));
   manager->LoadRewardAds("60300");
   Settle();
   ASSERT_TRUE(manager->IsRewardReady("60300"));
@@ -119,8 +123,8 @@ TEST_F(AdsManagerTest, InitRunsOnceAndRegistersEachHandlerOnce) {
   manager->LoadRewardAds("1");
   Settle();
   const Lines lines = log.Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "PlexaLog->reward ad on load success , slotid: 1"),
-            1);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "PlexaLog->reward ad on load success , slotid: 1"), 1);
   // Init attached the six clients, created the attribution host and the persistent host.
   auto adsObject = plexa::FindObject("AdsObject");
   ASSERT_TRUE(adsObject);
@@ -219,9 +223,10 @@ TEST_F(AdsManagerTest, RewardWithoutRewardIsLoggedFalseAndBroadcast) {
   Settle();
   manager->ShowRewardAds("60300");
   Settle();
-  EXPECT_EQ(From(log.Lines(), "PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: False"),
-            (Lines{"PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: False",
-                   "listener Ads_RewardShowFinish: 60300 false"}));
+  EXPECT_EQ(
+      From(log.Lines(), "PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: False"),
+      (Lines{"PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: False",
+             "listener Ads_RewardShowFinish: 60300 false"}));
 }
 
 TEST_F(AdsManagerTest, BannerCloseIsLoggedWithTheInterstitialTextAndNotBroadcast) {
@@ -239,8 +244,9 @@ TEST_F(AdsManagerTest, BannerCloseIsLoggedWithTheInterstitialTextAndNotBroadcast
                       "PlexaLog->interstitial ad on laod success, slotId:60300"),
             lines.end());
   for (const auto& line : lines) EXPECT_EQ(line.rfind("listener", 0), std::string::npos) << line;
-  EXPECT_EQ(RecordedCalls("navo.android.BannerAdH.showAd"),
-            Lines{"navo.android.BannerAdH.showAd(60300, 2, proxy:navo.android.base.BannerAdListener#1)"});
+  EXPECT_EQ(
+      RecordedCalls("navo.android.BannerAdH.showAd"),
+      Lines{"navo.android.BannerAdH.showAd(60300, 2, proxy:navo.android.base.BannerAdListener#1)"});
 }
 
 TEST_F(AdsManagerTest, MissingPublisherKeyIsAWarningWithoutValue) {
