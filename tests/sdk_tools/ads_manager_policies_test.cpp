@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../ads_java/standins.h"
 #include "ads_api/lm_ads.h"
 #include "ios/standin/ios_sdk_standin.h"
+#include "java/standins.h"
 #include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
