@@ -12,9 +12,9 @@
 #include "android/reward_ad.h"
 #include "ios/lm_reward_ads_client_ios.h"
 #include "java/standins.h"
-#include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
+#include "quiet_attribution_client.h"
 #include "sdk_tools/ads_define.h"
 #include "services/global_event_type.h"
 #include "services/global_mono.h"
@@ -45,15 +45,6 @@ class AdsManagerTest : public lumora::testing::StandinTest {
     plexa::Settings::Set(AdsManager::kPubKeySetting, kKey);
     plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
     plexa::Settings::Set("appsflyer.appId", "1234567890123456");
-    // The attribution stand-in answers long after any test ends.
-    plexa::clients::DesktopAttributionClient::Options quiet;
-    quiet.delay = std::chrono::hours(1);
-    attribution = std::make_shared<plexa::clients::DesktopAttributionClient>(quiet);
-    plexa::clients::SetAttributionClient(attribution);
-  }
-  void TearDown() override {
-    plexa::clients::SetAttributionClient(nullptr);
-    StandinTest::TearDown();
   }
   // Records a dispatcher event as a log line, so its place in the log shows.
   static void Listen(const char* event) {
@@ -75,7 +66,7 @@ class AdsManagerTest : public lumora::testing::StandinTest {
     return {"<missing: " + first + ">"};
   }
 
-  std::shared_ptr<plexa::clients::DesktopAttributionClient> attribution;
+  plexa::testing::QuietAttributionClient attribution;
 };
 
 TEST_F(AdsManagerTest, RewardedVideoRoadEndToEnd) {
@@ -267,7 +258,7 @@ TEST_F(AdsManagerTest, NoKeyValueReachesTheLog) {
     EXPECT_EQ(line.find(kKey), std::string::npos) << line;
     EXPECT_EQ(line.find("AbCdEfGhIjKlMnOpQrStUv"), std::string::npos) << line;
   }
-  EXPECT_EQ(attribution->Calls().front(), "initialise(<redacted:22>, AppsFlyerObj)");
+  EXPECT_EQ(attribution.Calls().front(), "initialise(<redacted:22>, AppsFlyerObj)");
 }
 
 }  // namespace
