@@ -13,10 +13,10 @@
 #include "ads_api/lm_ads.h"
 #include "ios/standin/ios_sdk_standin.h"
 #include "java/standins.h"
-#include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
+#include "quiet_attribution_client.h"
 #include "sdk_tools/ads_manager.h"
 #include "sdk_tools/ads_policy.h"
 #include "services/global_event_type.h"
@@ -65,15 +65,10 @@ class AdsManagerPoliciesTest : public lumora::testing::StandinTest,
     plexa::Settings::Set(AdsManager::kPubKeySetting, "fedcba9876543210fedcba9876543210");
     plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
     plexa::Settings::Set("appsflyer.appId", "1234567890123456");
-    plexa::clients::DesktopAttributionClient::Options quiet;
-    quiet.delay = std::chrono::hours(1);
-    plexa::clients::SetAttributionClient(
-        std::make_shared<plexa::clients::DesktopAttributionClient>(quiet));
     plexa::Time::FreezeForTesting();
   }
   void TearDown() override {
     if (Ios()) ios::Network::Reset();
-    plexa::clients::SetAttributionClient(nullptr);
     StandinTest::TearDown();
   }
 
@@ -137,6 +132,8 @@ class AdsManagerPoliciesTest : public lumora::testing::StandinTest,
       if (line.rfind("PlexaLog->", 0) == 0) lines.push_back(line);
     return lines;
   }
+
+  plexa::testing::QuietAttributionClient attribution;
 
   static void RecordLoadEvents(AdsManager& manager, std::shared_ptr<Lines> events) {
     manager.onRewardLoaded += decltype(manager.onRewardLoaded)::HandlerType::Of(
