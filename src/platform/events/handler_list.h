@@ -109,7 +109,11 @@ class HandlerList<void(Args...)> {
     std::shared_ptr<const Slots> current = state.slots.load();
     std::shared_ptr<const Slots> next;
     do {
-      auto grown = current ? std::make_shared<Slots>(*current) : std::make_shared<Slots>();
+      // Reserved first: handlers are copied, never moved, so growing would
+      // copy every entry twice.
+      auto grown = std::make_shared<Slots>();
+      grown->reserve((current ? current->size() : 0) + 1);
+      if (current) grown->insert(grown->end(), current->begin(), current->end());
       grown->push_back(Slot{handler, ticket});
       next = std::move(grown);
     } while (!state.slots.compare_exchange_weak(current, next));
