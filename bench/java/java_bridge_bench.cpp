@@ -1,7 +1,9 @@
 // Cost of the Java bridge against raw JNI. The bridge call and its baseline
 // pass the same arguments (a new Java string, an int, a boolean, an object)
 // to the same static method; the raw call uses a cached method ID and does
-// what correct raw code must (check for an exception, free the local string).
+// what correct raw code must (convert the UTF-8 text to UTF-16, since JNI's
+// modified UTF-8 mangles NUL and characters outside the BMP; check for an
+// exception; free the local string).
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +38,10 @@ void BM_RawJniStaticCall(benchmark::State& state) {
       env->GetStaticMethodID(cls, "target", "(Ljava/lang/String;IZLplexa/bench/Bench$Target;)V");
   const std::string slotId = "60300";
   for (auto _ : state) {
-    jstring text = env->NewStringUTF(slotId.c_str());
+    std::u16string units;
+    plexa::java::AppendUtf16(slotId, units);
+    jstring text = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                  static_cast<jsize>(units.size()));
     env->CallStaticVoidMethod(cls, method, text, 2, JNI_TRUE, target.Get());
     if (env->ExceptionCheck()) {
       env->ExceptionClear();
