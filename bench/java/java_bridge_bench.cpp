@@ -19,6 +19,9 @@ namespace {
 
 using plexa::java::Class;
 using plexa::java::Object;
+using plexa::java::StaticMethod;
+
+using TargetMethod = StaticMethod<void(std::string, std::int32_t, bool, Object)>;
 
 constexpr const char* kBench = "plexa.bench.Bench";
 
@@ -52,44 +55,40 @@ void BM_RawJniStaticCall(benchmark::State& state) {
 }
 BENCHMARK(BM_RawJniStaticCall);
 
+// A call by name through its handle, resolved once where the call is written.
 void BM_BridgeStaticCall(benchmark::State& state) {
   BenchVm();
-  const Class bench = Class::ForName(kBench);
-  const Object target = Object::New("plexa.bench.Bench$Target");
+  const TargetMethod target(Class::ForName(kBench), "target");
+  const Object object = Object::New("plexa.bench.Bench$Target");
   const std::string slotId = "60300";
-  bench.CallStatic<void>("target", slotId, 2, true, target);  // resolved here, once
   for (auto _ : state) {
-    bench.CallStatic<void>("target", slotId, 2, true, target);
+    target(slotId, 2, true, object);
   }
 }
 BENCHMARK(BM_BridgeStaticCall);
 
-// The ad clients' road: a static call through an instance of the class.
-void BM_BridgeStaticCallThroughObject(benchmark::State& state) {
+// Resolution: reflection over the class's methods, which a handle does once.
+void BM_BridgeResolve(benchmark::State& state) {
   BenchVm();
-  const Object sdk = Object::New(kBench);
-  const Object target = Object::New("plexa.bench.Bench$Target");
-  const std::string slotId = "60300";
-  sdk.CallStatic<void>("target", slotId, 2, true, target);
-  for (auto _ : state) {
-    sdk.CallStatic<void>("target", slotId, 2, true, target);
-  }
-}
-BENCHMARK(BM_BridgeStaticCallThroughObject);
-
-// Resolution: reflection over the class's methods, the first time a class,
-// name and argument kinds meet.
-void BM_BridgeFirstCall(benchmark::State& state) {
-  plexa::java::Vm& vm = BenchVm();
   const Class bench = Class::ForName(kBench);
-  const Object target = Object::New("plexa.bench.Bench$Target");
-  const std::string slotId = "60300";
   for (auto _ : state) {
-    vm.ForgetResolvedMethods();
-    bench.CallStatic<void>("target", slotId, 2, true, target);
+    const TargetMethod target(bench, "target");
+    benchmark::DoNotOptimize(&target);
   }
 }
-BENCHMARK(BM_BridgeFirstCall);
+BENCHMARK(BM_BridgeResolve);
+
+// A one-shot call by name: resolution and the call.
+void BM_BridgeOneShotCall(benchmark::State& state) {
+  BenchVm();
+  const Class bench = Class::ForName(kBench);
+  const Object object = Object::New("plexa.bench.Bench$Target");
+  const std::string slotId = "60300";
+  for (auto _ : state) {
+    bench.CallStatic<void>("target", slotId, 2, true, object);
+  }
+}
+BENCHMARK(BM_BridgeOneShotCall);
 
 class Sink : public plexa::Component {
  public:
