@@ -33,8 +33,7 @@ inline constexpr std::size_t kMaxArgs = 16;
 
 struct ArgView {
   ArgKind kind = ArgKind::Object;
-  bool flag = false;        // the boolean value; for a text, whether it is null
-  bool terminated = false;  // a text with a NUL right after its end (std::string, C text)
+  bool flag = false;  // the boolean value; for a text, whether it is null
   std::int32_t number = 0;
   const char* data = nullptr;
   std::size_t size = 0;
@@ -42,10 +41,8 @@ struct ArgView {
 
   ArgView() = default;
   ArgView(std::string_view text) : kind(ArgKind::Text), data(text.data()), size(text.size()) {}
-  ArgView(const std::string& text)
-      : kind(ArgKind::Text), terminated(true), data(text.c_str()), size(text.size()) {}
-  ArgView(const char* text)
-      : kind(ArgKind::Text), flag(text == nullptr), terminated(true), data(text) {
+  ArgView(const std::string& text) : ArgView(std::string_view(text)) {}
+  ArgView(const char* text) : kind(ArgKind::Text), flag(text == nullptr), data(text) {
     if (text != nullptr) size = std::char_traits<char>::length(text);
   }
   ArgView(const std::optional<std::string>& text)

@@ -67,8 +67,7 @@ jvalue Convert(JNIEnv* env, Conversion conversion, const ArgView& arg, CallLocal
       break;
     case Conversion::Text:
       value.l = arg.flag ? nullptr
-                         : locals.Keep(NewJavaString(env, std::string_view(arg.data, arg.size),
-                                                     arg.terminated));
+                         : locals.Keep(NewJavaString(env, std::string_view(arg.data, arg.size)));
       break;
     case Conversion::Int:
       value.i = arg.number;
