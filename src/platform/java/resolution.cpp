@@ -16,19 +16,8 @@ namespace {
 constexpr jint kStaticModifier = 0x0008;
 
 const char* KindName(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::Text:
-      return "text";
-    case ArgKind::Int:
-      return "int";
-    case ArgKind::Bool:
-      return "boolean";
-    case ArgKind::Object:
-      return "object";
-    case ArgKind::Proxy:
-      return "proxy";
-  }
-  return "?";
+  constexpr const char* kNames[] = {"?", "text", "int", "boolean", "object", "proxy"};
+  return kNames[static_cast<std::size_t>(kind)];
 }
 
 std::string ClassName(JNIEnv* env, const Jdk& jdk, jobject cls) {
@@ -120,18 +109,15 @@ bool AtLeastAsSpecific(JNIEnv* env, const std::vector<Match>& a, const std::vect
 }
 
 ReturnKind ReturnKindOf(JNIEnv* env, const Jdk& jdk, jobject type) {
-  auto same = [&](const GlobalRef& known) {
-    return env->IsSameObject(type, known.Get()) == JNI_TRUE;
-  };
-  if (same(jdk.voidType)) return ReturnKind::Void;
-  if (same(jdk.booleanType)) return ReturnKind::Boolean;
-  if (same(jdk.byteType)) return ReturnKind::Byte;
-  if (same(jdk.charType)) return ReturnKind::Char;
-  if (same(jdk.shortType)) return ReturnKind::Short;
-  if (same(jdk.intType)) return ReturnKind::Int;
-  if (same(jdk.longType)) return ReturnKind::Long;
-  if (same(jdk.floatType)) return ReturnKind::Float;
-  if (same(jdk.doubleType)) return ReturnKind::Double;
+  const std::pair<const GlobalRef*, ReturnKind> primitives[] = {
+      {&jdk.voidType, ReturnKind::Void},    {&jdk.booleanType, ReturnKind::Boolean},
+      {&jdk.byteType, ReturnKind::Byte},    {&jdk.charType, ReturnKind::Char},
+      {&jdk.shortType, ReturnKind::Short},  {&jdk.intType, ReturnKind::Int},
+      {&jdk.longType, ReturnKind::Long},    {&jdk.floatType, ReturnKind::Float},
+      {&jdk.doubleType, ReturnKind::Double}};
+  for (const auto& [known, kind] : primitives) {
+    if (env->IsSameObject(type, known->Get()) == JNI_TRUE) return kind;
+  }
   return ReturnKind::Reference;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-// The result of one bridge call: what the caller asked for and the slot the
-// call fills. ResultOf<R> names the kind of a C++ result type and takes the
-// value out; object.h adds the one for Object.
+// The result of one bridge call: what the caller asked for, the slot the call
+// fills and how it is filled. ResultOf<R> names the kind of a C++ result type
+// and takes the value out; object.h adds the one for Object.
+
+#include <jni.h>
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +25,14 @@ struct ResultSlot {
   std::optional<std::string> text;
   GlobalRef object;
 };
+
+struct Overload;
+
+// Throws Error when what `method` returns cannot be read as `want`; checked
+// before the call, so a misread call never reaches Java.
+void CheckResultFits(const Overload& method, ResultKind want);
+// Reads what `method` returned (a reference still local) as `out` wants it.
+void StoreResult(JNIEnv* env, const Overload& method, jvalue result, ResultSlot& out);
 
 template <class R>
 struct ResultOf;
