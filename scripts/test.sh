@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the source tree's shape (no include runs
-# upward between subsystems), builds everything and runs every test suite:
+# Installs what is missing, checks the source tree's includes (none runs
+# upward between subsystems; a header included from another folder is a
+# listed public one), builds everything and runs every test suite:
 #   1. the normal build: all suites, benchmarks built and smoke-run once, and
 #      the build installed into a temporary prefix and used from there;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
@@ -14,7 +15,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 echo "== structure"
-./scripts/check-layers.py
+./scripts/check-includes.py
 
 jobs=$(nproc)
 gen=(-G Ninja)
