@@ -3,8 +3,11 @@
 #   1. the normal build: all suites, benchmarks built and smoke-run once;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
 #   3. ThreadSanitizer: the suites whose cases race threads (named *Concurrency*);
-#   4. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
-# Set LUMORA_SKIP_SANITIZERS=1 or LUMORA_SKIP_FUZZ=1 to leave steps out locally.
+#   4. clang with libc++ (the standard library of Android's toolchain): all
+#      suites but the GUI's;
+#   5. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
+# Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1 or LUMORA_SKIP_FUZZ=1 to
+# leave steps out locally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +50,20 @@ if [ "${LUMORA_SKIP_SANITIZERS:-0}" != 1 ]; then
     -DLUMORA_BUILD_BENCH=OFF -DLUMORA_BUILD_GUI=OFF -DCMAKE_CXX_FLAGS=-O1
   cmake --build build-tsan -j "$jobs" --target lumora_concurrency_tests
   TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -R Concurrency -L unit --timeout 600
+fi
+
+if [ "${LUMORA_SKIP_LIBCXX:-0}" != 1 ]; then
+  # The standard library of Android's toolchain: clang with libc++, GoogleTest
+  # built from Debian's sources against it. Google Benchmark and Dear ImGui
+  # are Debian libraries built against libstdc++, so benchmarks and the GUI
+  # stay out of this build.
+  echo "== clang + libc++"
+  cmake -S . -B build-libcxx "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+    -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ \
+    -DLUMORA_BUILD_BENCH=OFF -DLUMORA_BUILD_GUI=OFF -DLUMORA_GTEST_SOURCE_DIR=/usr/src/googletest
+  cmake --build build-libcxx -j "$jobs"
+  ctest --test-dir build-libcxx -j "$jobs" --timeout 300
 fi
 
 if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ] && [ -x scripts/run-fuzzers.sh ]; then
