@@ -66,6 +66,13 @@ if [ "${LUMORA_SKIP_LIBCXX:-0}" != 1 ]; then
   ctest --test-dir build-libcxx -j "$jobs" --timeout 300
 fi
 
+echo "== android configuration (clang + libc++): the Java-first road"
+cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
+cmake --build build-android -j "$jobs"
+ctest --test-dir build-android -j "$jobs" --timeout 300
+
 if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ] && [ -x scripts/run-fuzzers.sh ]; then
   echo "== fuzzers"
   FUZZ_SECONDS=${FUZZ_SECONDS:-10} ./scripts/run-fuzzers.sh
