@@ -66,6 +66,16 @@ if [ "${LUMORA_SKIP_LIBCXX:-0}" != 1 ]; then
   ctest --test-dir build-libcxx -j "$jobs" --timeout 300
 fi
 
+echo "== ios configuration: no Java at all"
+cmake -S . -B build-ios "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_PLATFORM=ios \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON
+cmake --build build-ios -j "$jobs"
+if ninja -C build-ios -t deps | grep -E 'jni\.h|platform/java/'; then
+  echo "the ios configuration includes JNI or the Java bridge" >&2
+  exit 1
+fi
+ctest --test-dir build-ios -j "$jobs" --timeout 300
+
 echo "== android configuration (clang + libc++): the Java-first road"
 cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
