@@ -5,9 +5,12 @@
 #   3. ThreadSanitizer: the suites whose cases race threads (named *Concurrency*);
 #   4. clang with libc++ (the standard library of Android's toolchain): all
 #      suites but the GUI's;
-#   5. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
-# Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1 or LUMORA_SKIP_FUZZ=1 to
-# leave steps out locally.
+#   5. the ios configuration (no Java) and the android one (clang + libc++,
+#      the Java-first road through System.loadLibrary);
+#   6. the native suites cross-built for 64-bit ARM, run under qemu-user;
+#   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
+# Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1, LUMORA_SKIP_ARM64=1 or
+# LUMORA_SKIP_FUZZ=1 to leave steps out locally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -82,6 +85,17 @@ cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO
   -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
 cmake --build build-android -j "$jobs"
 ctest --test-dir build-android -j "$jobs" --timeout 300
+
+if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
+  # Phones are 64-bit ARM, where char is unsigned: the suites that need no
+  # Java VM (those of the ios configuration), cross-built with Debian's
+  # aarch64 g++ and run under qemu-user.
+  echo "== arm64 (qemu-user): the native suites"
+  cmake -S . -B build-arm64 "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=ios \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
+  cmake --build build-arm64 -j "$jobs"
+  ctest --test-dir build-arm64 -j "$jobs" --timeout 300
+fi
 
 if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ] && [ -x scripts/run-fuzzers.sh ]; then
   echo "== fuzzers"

@@ -2,7 +2,7 @@
 # Libraries come from Debian's arm64 packages (multiarch, in
 # /usr/lib/aarch64-linux-gnu) and, for a package that cannot be installed
 # beside its amd64 twin, from an extracted sysroot (LUMORA_ARM64_SYSROOT).
-# The binaries run under qemu-user: qemu-aarch64 -L /usr/aarch64-linux-gnu.
+# The binaries run under qemu-user (the emulator below, which ctest uses).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
@@ -22,4 +22,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The C library must be the cross toolchain's, like its loader: the loader
+# would otherwise take the multiarch libc6:arm64 (another build of glibc),
+# with which creating a thread hangs. The unpacked libraries come after.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu
+    -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib:${LUMORA_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu)
