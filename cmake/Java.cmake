@@ -3,7 +3,18 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/PreferJdk17.cmake)
 find_package(Java 17 REQUIRED COMPONENTS Development)
-find_package(JNI REQUIRED COMPONENTS JVM)
+if(LUMORA_PLATFORM STREQUAL "android")
+  # Only the JNI headers: the VM is the app's. The NDK's sysroot has them on
+  # the include path already; elsewhere they come from the JDK.
+  if(NOT ANDROID)
+    find_package(JNI QUIET)
+    if(NOT JNI_INCLUDE_DIRS)
+      message(FATAL_ERROR "the JNI headers were not found (set JAVA_HOME to a JDK)")
+    endif()
+  endif()
+else()
+  find_package(JNI REQUIRED COMPONENTS JVM)
+endif()
 include(UseJava)
 
 # The same checks for every jar: the shipped engine jar, the stand-ins and
