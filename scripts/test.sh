@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the source tree's includes (none runs
 # upward between subsystems; a header included from another folder is a
-# listed public one), builds everything and runs every test suite:
+# listed public one) and its formatting (every C and C++ file as clang-format
+# leaves it), builds everything and runs every test suite:
 #   1. the normal build: all suites, benchmarks built and smoke-run once, and
 #      the build installed into a temporary prefix and used from there;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
@@ -22,6 +23,7 @@ cd "$(dirname "$0")/.."
 
 echo "== structure"
 ./scripts/check-includes.py
+./scripts/check-format.sh
 
 jobs=$(nproc)
 gen=(-G Ninja)
