@@ -99,6 +99,12 @@ cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO
   -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
 cmake --build build-android -j "$jobs"
 ctest --test-dir build-android -j "$jobs" --timeout 300
+# What an app gets from the package: liblumora.so, which Lumora::Lumora links.
+android_prefix=$(mktemp -d)
+cmake --install build-android --prefix "$android_prefix" >/dev/null
+test -f "$android_prefix/lib/liblumora.so"
+grep -q 'INTERFACE_LINK_LIBRARIES "Lumora::shared' "$android_prefix/lib/cmake/Lumora/LumoraTargets.cmake"
+rm -rf "$android_prefix"
 
 if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
   # Phones are 64-bit ARM, where char is unsigned: the suites that need no

@@ -10,7 +10,12 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
-set(LUMORA_ARM64_SYSROOT "/opt/lumora/arm64-sysroot" CACHE PATH
+if(DEFINED ENV{LUMORA_ARM64_SYSROOT})
+  set(lumora_arm64_sysroot_default "$ENV{LUMORA_ARM64_SYSROOT}")
+else()
+  set(lumora_arm64_sysroot_default "/opt/lumora/arm64-sysroot")
+endif()
+set(LUMORA_ARM64_SYSROOT "${lumora_arm64_sysroot_default}" CACHE PATH
     "Extracted arm64 packages that are not multiarch-installable")
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu / ${LUMORA_ARM64_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -21,7 +21,11 @@ std::optional<LoadRetry::Attempt> LoadRetry::Failed(const std::string& slotId) {
   Slot& slot = slots_[slotId];
   // A failure ends whatever retry was still scheduled for the slot.
   slot.ticket = nextTicket_++;
-  if (slot.failures >= policy_.maxAttempts) return std::nullopt;
+  if (slot.failures >= policy_.maxAttempts) {
+    // The series is over; the game's own next load starts a new one.
+    slots_.erase(slotId);
+    return std::nullopt;
+  }
   ++slot.failures;
   const auto nominal = policy_.NominalDelay(slot.failures);
   const auto jitter = std::clamp(jitter_(nominal), std::chrono::milliseconds(0), nominal / 10);

@@ -34,7 +34,8 @@ class LoadRetry {
   bool Enabled() const { return policy_.Enabled(); }
 
   // After a failed load: the retry to schedule, or empty when retries are
-  // off or used up for this slot.
+  // off or used up for this slot (which ends its series: a later failure
+  // starts a new one).
   std::optional<Attempt> Failed(const std::string& slotId);
   void Succeeded(const std::string& slotId);
   // Whether a retry with this ticket is still the one to make.

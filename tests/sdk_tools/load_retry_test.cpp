@@ -39,7 +39,12 @@ TEST(LoadRetryTest, DelaysDoubleUpToTheCapAndAttemptsStopAtTheMaximum) {
     EXPECT_EQ(attempt->delay, expected[i]) << "attempt " << i + 1;
   }
   EXPECT_FALSE(retry.Failed("60300"));
-  EXPECT_FALSE(retry.Failed("60300"));
+  // Once the retries are used up nothing is scheduled: the next failure comes
+  // from a load the game asked for itself, and begins a new series.
+  const auto again = retry.Failed("60300");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->number, 1);
+  EXPECT_EQ(again->delay, 1000ms);
 }
 
 TEST(LoadRetryTest, NominalDelayNeverOverflows) {
