@@ -290,7 +290,9 @@ public final class SelfTest {
     Recorder.reset();
     captured.clear();
     AdNetwork.useSender((object, method, text) -> captured.add(object + "|" + method + "|" + text));
-    NetworkControl.latencyMs(5);
+    // Long enough that a check right after a request sees it still pending,
+    // however busy the machine.
+    NetworkControl.latencyMs(100);
     NetworkControl.showDurationMs(5);
     LumoraSDKPlexa.initSdk("Main Camera", new HostActivity(), "3234", KEY);
   }
