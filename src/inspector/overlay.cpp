@@ -23,6 +23,7 @@ namespace lumora::inspector {
 namespace {
 
 constexpr int kFontSize = 18;
+constexpr float kWidth = 640.0f;  // at first, at the right of the screen
 constexpr AdFormat kFormats[] = {AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::Banner};
 
 // Row backgrounds by state, dark enough for white text to read on each.
@@ -85,7 +86,7 @@ class InspectorOverlay : public plexa::Component {
   void Draw() {
     const float width = plexa::gui::ScreenWidth();
     const float height = plexa::gui::ScreenHeight();
-    const float w = std::min(660.0f, width - 20.0f);
+    const float w = std::min(kWidth, width - 20.0f);
     plexa::gui::ToolWindowOptions options;
     options.initial = {width - w - 10.0f, 10.0f, w, std::min(620.0f, height - 20.0f)};
     options.fontSize = kFontSize;
@@ -123,8 +124,11 @@ class InspectorOverlay : public plexa::Component {
     const int columns = static_cast<int>(cells.front().size());
     constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit |
                                        ImGuiTableFlags_ScrollX | ImGuiTableFlags_ScrollY;
-    const float rows = static_cast<float>(std::min<std::size_t>(model.Slots().size(), 8) + 1);
-    const float tableHeight = (rows + 1.0f) * ImGui::GetFrameHeightWithSpacing();
+    // Up to eight rows and the header tall, the horizontal scroll bar below.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float row = ImGui::GetTextLineHeight() + 2.0f * style.CellPadding.y + 1.0f;
+    const auto rows = static_cast<float>(std::min<std::size_t>(model.Slots().size(), 8) + 1);
+    const float tableHeight = rows * row + style.ScrollbarSize + 4.0f;
     if (!ImGui::BeginTable("slots", columns, kFlags, ImVec2(0.0f, tableHeight))) return;
     ImGui::TableSetupScrollFreeze(2, 1);
     for (const std::string& title : cells.front()) ImGui::TableSetupColumn(title.c_str());

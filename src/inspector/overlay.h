@@ -1,7 +1,8 @@
 #pragma once
 
-// The ad inspector in the game: a window over the game's controls, which
-// the user moves and resizes, with one row per slot coloured by its state
+// The ad inspector in the game: a window over the game's controls (first
+// 640 pixels wide at the right of the screen), which the user moves and
+// resizes, with one row per slot coloured by its state
 // and the timeline below, newest first, both filtered by format and slot.
 // F1 shows and hides it.
 //

@@ -10,7 +10,7 @@
 namespace lumora::inspector {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json OrNull(const std::optional<Millis>& value) {
   return value ? json(value->count()) : json(nullptr);

@@ -41,7 +41,9 @@ Model SmallSession() {
 TEST(InspectorReport, FollowsTheDocumentedSchema) {
   Model model = SmallSession();
   model.SetTimelineCapacity(3);
-  const json report = lumora::inspector::Report(model, {"ios", Millis(4000)});
+  const auto ordered = lumora::inspector::Report(model, {"ios", Millis(4000)});
+  EXPECT_EQ(ordered.begin().key(), "version");
+  const json report = json::parse(ordered.dump());
   const json expected = json::parse(R"({
     "version": 1,
     "road": "ios",

@@ -53,8 +53,11 @@ bool BeginToolWindow(std::string_view title, const ToolWindowOptions& options) {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(kMinimumSize, kMinimumSize / 2));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(kPadding / 2, kPadding / 4));
   ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kPadding / 2, kPadding / 4));
+  // Opaque, so that the game's controls under it do not show through.
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.07f, 0.07f, 0.09f, 1.0f));
   ImGui::PushFont(font.font);
   const bool shown = ImGui::Begin(name.c_str(), nullptr, ImGuiWindowFlags_NoSavedSettings);
+  ImGui::PopStyleColor();
   ImGui::PopStyleVar(5);
   ImGui::SetWindowFontScale(font.size / font.font->FontSize);
   ctx.toolFontSize = fontSize;
