@@ -36,7 +36,7 @@ class OverlayTest : public ::testing::Test {
     return host.LastFrame().Find(gui::ControlKind::Window, kOverlayTitle);
   }
 
-  static constexpr gui::Rect kButton{400, 20, 400, 120};
+  static constexpr gui::Rect kButton{500, 20, 400, 120};
   gui::HeadlessHost host{gui::HostOptions{}};
   int clicks = 0;
 };
