@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <tuple>
 
 #include "inspector/names.h"
 
@@ -142,7 +141,8 @@ const Slot* Model::Find(AdFormat format, std::string_view unitId) const {
 
 Slot& Model::SlotOf(AdFormat format, std::string_view unitId) {
   const auto before = [&](const Slot& slot) {
-    return std::tie(slot.format, slot.unitId) < std::tie(format, unitId);
+    if (slot.format != format) return slot.format < format;
+    return std::string_view(slot.unitId) < unitId;
   };
   auto at = std::partition_point(slots_.begin(), slots_.end(), before);
   if (at != slots_.end() && at->format == format && at->unitId == unitId) return *at;
