@@ -70,6 +70,8 @@ class InspectorOverlay : public plexa::Component {
 
  protected:
   void OnGUI() override {
+    // A frame loop without a GUI host (plexa::Engine::Frame) draws nothing.
+    if (!plexa::gui::InFrame()) return;
     if (plexa::gui::KeyPressed(plexa::gui::Key::F1)) visible = !visible;
     if (!visible) return;
     // The deferred draw keeps the component alive until it has run.

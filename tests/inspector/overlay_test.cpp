@@ -47,6 +47,8 @@ TEST_F(OverlayTest, OneCallAndF1ShowAndHideIt) {
 
   lumora::inspector::ShowOverlay(true);
   EXPECT_TRUE(lumora::inspector::AdInspector::Instance().Enabled());
+  // A frame loop without a GUI host leaves it alone.
+  plexa::Engine::Frame();
   Frame();
   ASSERT_NE(Overlay(), nullptr);
   // Over the button drawn after it in the pass; at the right of the screen.
