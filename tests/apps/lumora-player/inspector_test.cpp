@@ -91,6 +91,9 @@ TEST(PlayerInspectOptions, ParsesTheOptionsAndTheAction) {
   EXPECT_EQ(ParseAction("inspect"), Action(ActionKind::Inspect));
   EXPECT_THROW(ParseAction("inspect now"), UsageError);
   EXPECT_THROW(ParseCommandLine({"--inspect-json"}), UsageError);
+  for (const char* text : {"--inspector", "--inspect-json FILE", "inspect (prints"}) {
+    EXPECT_NE(Usage().find(text), std::string::npos) << text;
+  }
 }
 
 TEST(PlayerInspectOptions, UnwritableReportFailsTheRun) {
