@@ -135,13 +135,16 @@ Action ParseAction(std::string_view text) {
     }
     return {ActionKind::Screenshot, std::string(argument)};
   }
-  if (verb == "quit") {
-    if (!argument.empty())
-      throw UsageError("\"quit\" takes nothing, not \"" + std::string(argument) + "\"");
-    return {ActionKind::Quit, {}, 0};
+  if (verb == "quit" || verb == "inspect") {
+    if (!argument.empty()) {
+      throw UsageError("\"" + std::string(verb) + "\" takes nothing, not \"" +
+                       std::string(argument) + "\"");
+    }
+    return {verb == "quit" ? ActionKind::Quit : ActionKind::Inspect, {}, 0};
   }
   throw UsageError("unknown action \"" + std::string(text) +
-                   "\" (click LABEL, type TEXT, wait MS, frames N, screenshot FILE.png, quit)");
+                   "\" (click LABEL, type TEXT, wait MS, frames N, screenshot FILE.png, inspect, "
+                   "quit)");
 }
 
 std::vector<Action> ParseActions(std::string_view text, char separator) {
@@ -231,6 +234,7 @@ std::vector<Action> WalkThrough(SceneName scene) {
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
   Options options;
+  bool sized = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {
@@ -259,6 +263,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("unknown platform \"" + platform + "\" (android or ios)");
       }
       options.ios = platform == "ios";
+    } else if (arg == "--inspector") {
+      options.inspector = true;
+    } else if (arg == "--inspect-json") {
+      options.inspectJson = std::filesystem::path(value());
     } else if (arg == "--resources") {
       options.resources = std::filesystem::path(value());
     } else if (arg == "--size") {
@@ -276,10 +284,13 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       }
       options.width = *width;
       options.height = *height;
+      sized = true;
     } else {
       throw UsageError("unknown option \"" + arg + "\" (see --help)");
     }
   }
+  // Room for the inspector beside the panel, so it covers none of its controls.
+  if (options.inspector && !sized) options.width = kInspectorScreenWidth;
   return options;
 }
 
@@ -307,10 +318,14 @@ output, one line per entry; the player's own notes go to standard error.
   --platform NAME     android (default) or ios (the iOS road and its stand-in)
   --resources DIR     the text resources (default: the player's own folder)
   --size WxH          screen size in pixels (default 1280x960)
+  --inspector         show the ad inspector from the start, beside the panel
+                      (default size then 1620x960); F1 shows and hides it
+  --inspect-json FILE write the ad inspector's JSON report to FILE at quit
   --help              this text
 
 Actions: click LABEL, type TEXT (replaces the slot id field's text),
-wait MS, frames N, screenshot FILE.png (window only), quit.
+wait MS, frames N, screenshot FILE.png (window only), inspect (prints the
+ad inspector's table of slots to standard output), quit.
 Without actions a headless run plays the scene's walk-through and quits.
 
 Environment: LUMORA_PUB_KEY, LUMORA_APPSFLYER_DEV_KEY, LUMORA_APPSFLYER_APP_ID,

@@ -22,7 +22,7 @@ class UsageError : public std::invalid_argument {
 enum class SceneName { AdsTest, ConfigCheck, GameDemo };
 std::string_view ToString(SceneName scene);
 
-enum class ActionKind { Click, Type, Wait, Frames, Screenshot, Quit };
+enum class ActionKind { Click, Type, Wait, Frames, Screenshot, Inspect, Quit };
 
 struct Action {
   Action(ActionKind kind = ActionKind::Quit, std::string text = {}, long long number = 0)
@@ -45,6 +45,10 @@ struct NetworkOptions {
   friend bool operator==(const NetworkOptions&, const NetworkOptions&) = default;
 };
 
+// The default screen width with --inspector: the panel's 950 pixels and the
+// inspector's 640 beside it.
+inline constexpr int kInspectorScreenWidth = 1620;
+
 struct Options {
   SceneName scene = SceneName::AdsTest;
   bool headless = false;
@@ -59,6 +63,9 @@ struct Options {
   std::optional<std::filesystem::path> resources;
   int width = 1280;
   int height = 960;
+  // The ad inspector: shown from the start; its JSON report written at quit.
+  bool inspector = false;
+  std::optional<std::filesystem::path> inspectJson;
   bool help = false;
 };
 
@@ -67,7 +74,7 @@ struct Options {
 Options ParseCommandLine(const std::vector<std::string>& args);
 
 // "click LABEL", "type TEXT", "wait MS", "frames N", "screenshot FILE.png",
-// "quit"; throws UsageError naming the action.
+// "inspect", "quit"; throws UsageError naming the action.
 Action ParseAction(std::string_view text);
 // Actions separated by ';' (--do) or one a line (--script: blank lines and
 // lines starting with '#' are skipped).

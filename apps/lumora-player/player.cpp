@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -21,6 +22,10 @@
 #include "android/banner_ad.h"
 #include "android/interstitial_ad.h"
 #include "android/reward_ad.h"
+#include "inspector/ad_inspector.h"
+#include "inspector/overlay.h"
+#include "inspector/report.h"
+#include "inspector/text_table.h"
 #include "ios/lm_banner_ads_client_ios.h"
 #include "ios/lm_interstitial_ads_client_ios.h"
 #include "ios/lm_reward_ads_client_ios.h"
@@ -177,6 +182,8 @@ std::string Describe(const Action& action) {
       return "frames " + std::to_string(action.number);
     case ActionKind::Screenshot:
       return "screenshot " + action.text;
+    case ActionKind::Inspect:
+      return "inspect";
     case ActionKind::Quit:
       return "quit";
   }
@@ -268,6 +275,14 @@ class Driver {
 #endif
         throw ActionError("screenshot " + action.text +
                           ": screenshots need the window host, and this run is headless");
+      case ActionKind::Inspect:
+        // Between the log lines, where the session stands now.
+        std::fputs(
+            lumora::inspector::SlotTable(lumora::inspector::AdInspector::Instance().Current())
+                .c_str(),
+            stdout);
+        std::fflush(stdout);
+        return;
       case ActionKind::Quit:
         plexa::Application::Quit();
         return;
@@ -352,6 +367,13 @@ int Run(const Options& options) {
   const std::vector<Action> actions = options.actions ? *options.actions
                                       : window        ? std::vector<Action>()
                                                       : WalkThrough(options.scene);
+  // The ad inspector records from the first frame when it is asked for, and
+  // always in a window, where F1 shows it.
+  const bool inspect = std::any_of(actions.begin(), actions.end(), [](const Action& action) {
+    return action.kind == ActionKind::Inspect;
+  });
+  if (options.inspector || window) lumora::inspector::ShowOverlay(options.inspector);
+  if (inspect || options.inspectJson) lumora::inspector::AdInspector::Instance().Enable();
   // The first frame starts the scene and draws it, so the first click finds its control.
   driver.Frame();
   int status = 0;
@@ -367,6 +389,15 @@ int Run(const Options& options) {
     status = 1;
   }
   if (!plexa::Application::IsQuitting()) plexa::Application::Quit();
+  if (options.inspectJson) {
+    try {
+      lumora::inspector::WriteReport(*options.inspectJson);
+      Note("ad inspector report: " + options.inspectJson->string());
+    } catch (const std::exception& failure) {
+      Note(std::string("error: ") + failure.what());
+      status = 1;
+    }
+  }
   QuietStandins(options.ios);
   return status;
 }

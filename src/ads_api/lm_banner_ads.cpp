@@ -1,5 +1,6 @@
 #include "ads_api/lm_banner_ads.h"
 
+#include "ads_api/ad_observer.h"
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
 #include "ads_api/lm_ads.h"
@@ -14,6 +15,10 @@ using lumora::detail::CachedWiring;
 namespace text = lumora::ApiText;
 
 namespace {
+using lumora::AdActivity;
+using lumora::AdObservers;
+constexpr lumora::AdFormat kFormat = lumora::AdFormat::Banner;
+
 bool OnIOS() { return lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS; }
 }  // namespace
 
@@ -24,6 +29,7 @@ plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onCloseHandler;
 plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onClickedHandler;
 
 void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int32_t postion) {
+  const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId, postion);
   plexa::Log::Info(text::kShowBanner);
   if (OnIOS()) {
     setIOSDelegate();
@@ -37,6 +43,7 @@ void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int
 }
 
 void LMBannerAds::DestroyAd(const std::string&, const std::string& unitId) {
+  const lumora::ObservedRequest request(kFormat, AdActivity::DestroyRequest, unitId);
   if (OnIOS()) {
     IOSSdk::NativeSdk::DestroyBannerAd(unitId);
     return;
@@ -72,21 +79,25 @@ void LMBannerAds::setIOSDelegate() {
 }
 
 void LMBannerAds::bannerLoadSuccess(const std::string& unitId) {
+  AdObservers::Report({kFormat, AdActivity::Loaded, unitId});
   lumora::detail::ForwardToGame(text::kLoadSuccess, onLoadSuccessHandler,
                                 [&] { onLoadSuccessHandler.Raise(unitId); });
 }
 
 void LMBannerAds::bannerLoadError(const std::string& unitId, const std::string& errMsg) {
+  AdObservers::Report({kFormat, AdActivity::LoadFailed, unitId, errMsg});
   lumora::detail::ForwardToGame(text::kLoadError, onLoadErrorHandler,
                                 [&] { onLoadErrorHandler.Raise(unitId, errMsg); });
 }
 
 void LMBannerAds::bannerAdClose(const std::string& unitId) {
+  AdObservers::Report({kFormat, AdActivity::Closed, unitId});
   lumora::detail::ForwardToGame(text::kBannerClosed, onCloseHandler,
                                 [&] { onCloseHandler.Raise(unitId); });
 }
 
 void LMBannerAds::bannerAdClicked(const std::string& unitId) {
+  AdObservers::Report({kFormat, AdActivity::Clicked, unitId});
   lumora::detail::ForwardToGame(text::kBannerClicked, onClickedHandler,
                                 [&] { onClickedHandler.Raise(unitId); });
 }

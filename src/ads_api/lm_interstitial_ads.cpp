@@ -1,5 +1,6 @@
 #include "ads_api/lm_interstitial_ads.h"
 
+#include "ads_api/ad_observer.h"
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
 #include "ads_api/lm_ads.h"
@@ -14,6 +15,10 @@ using lumora::detail::CachedWiring;
 namespace text = lumora::ApiText;
 
 namespace {
+using lumora::AdActivity;
+using lumora::AdObservers;
+constexpr lumora::AdFormat kFormat = lumora::AdFormat::Interstitial;
+
 bool OnIOS() { return lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS; }
 }  // namespace
 
@@ -24,6 +29,7 @@ plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onC
 plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onClickedHandler;
 
 void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
+  const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadInterstitial);
   if (OnIOS()) {
     // The road's own line names Android, so the iOS road leaves it out.
@@ -39,6 +45,7 @@ void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
 }
 
 void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
+  const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId);
   plexa::Log::Info(text::kShowInterstitial);
   if (OnIOS()) {
     setIOSDelegate();
@@ -52,10 +59,11 @@ void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
 }
 
 bool LMInterstitialAds::IsAdReady(const std::string&, const std::string& unitId) {
+  const lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
 #if LUMORA_ANDROID_ROAD
-  if (!OnIOS()) return InterstitialAd::IsReady(unitId);
+  if (!OnIOS()) return request.Answer(InterstitialAd::IsReady(unitId));
 #endif
-  return IOSSdk::NativeSdk::IsInterstitialAdReady(unitId);
+  return request.Answer(IOSSdk::NativeSdk::IsInterstitialAdReady(unitId));
 }
 
 #if LUMORA_ANDROID_ROAD
@@ -86,11 +94,13 @@ void LMInterstitialAds::setIOSDelegate() {
 }
 
 void LMInterstitialAds::interLoadSuccess(const std::string& unitId) {
+  AdObservers::Report({kFormat, AdActivity::Loaded, unitId});
   lumora::detail::ForwardToGame(text::kLoadSuccess, onLoadSuccessHandler,
                                 [&] { onLoadSuccessHandler.Raise(unitId); });
 }
 
 void LMInterstitialAds::interLoadError(const std::string& unitId, const std::string& errMsg) {
+  AdObservers::Report({kFormat, AdActivity::LoadFailed, unitId, errMsg});
   lumora::detail::ForwardToGame(text::kLoadError, onLoadErrorHandler,
                                 [&] { onLoadErrorHandler.Raise(unitId, errMsg); });
 }
@@ -98,11 +108,13 @@ void LMInterstitialAds::interLoadError(const std::string& unitId, const std::str
 // Close and click log the load-success text: the client's own line before
 // it tells the three events apart.
 void LMInterstitialAds::interAdClose(const std::string& unitId) {
+  AdObservers::Report({kFormat, AdActivity::Closed, unitId});
   lumora::detail::ForwardToGame(text::kLoadSuccess, onCloseHandler,
                                 [&] { onCloseHandler.Raise(unitId); });
 }
 
 void LMInterstitialAds::interAdClicked(const std::string& unitId) {
+  AdObservers::Report({kFormat, AdActivity::Clicked, unitId});
   lumora::detail::ForwardToGame(text::kLoadSuccess, onClickedHandler,
                                 [&] { onClickedHandler.Raise(unitId); });
 }

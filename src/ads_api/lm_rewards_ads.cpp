@@ -1,5 +1,6 @@
 #include "ads_api/lm_rewards_ads.h"
 
+#include "ads_api/ad_observer.h"
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
 #include "ads_api/lm_ads.h"
@@ -14,6 +15,10 @@ using lumora::detail::CachedWiring;
 namespace text = lumora::ApiText;
 
 namespace {
+using lumora::AdActivity;
+using lumora::AdObservers;
+constexpr lumora::AdFormat kFormat = lumora::AdFormat::Rewarded;
+
 bool OnIOS() { return lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS; }
 }  // namespace
 
@@ -26,6 +31,7 @@ plexa::Event<void(const std::string&, const std::string&), LMRewardsAds>
     LMRewardsAds::onShowErrorHandler;
 
 void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
+  const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadRewardAd);
   if (OnIOS()) {
     setIOSDelegate();
@@ -39,6 +45,7 @@ void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
 }
 
 void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
+  const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId);
   plexa::Log::Info(text::kPlayRewardAd);
   if (OnIOS()) {
     setIOSDelegate();
@@ -52,10 +59,11 @@ void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
 }
 
 bool LMRewardsAds::IsAdReady(const std::string&, const std::string& unitId) {
+  const lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
 #if LUMORA_ANDROID_ROAD
-  if (!OnIOS()) return RewardAd::IsReady(unitId);
+  if (!OnIOS()) return request.Answer(RewardAd::IsReady(unitId));
 #endif
-  return IOSSdk::NativeSdk::IsRewardAdReady(unitId);
+  return request.Answer(IOSSdk::NativeSdk::IsRewardAdReady(unitId));
 }
 
 #if LUMORA_ANDROID_ROAD
@@ -90,25 +98,30 @@ void LMRewardsAds::setIOSDelegate() {
 }
 
 void LMRewardsAds::rewardLoadSuccess(const std::string& unitId) {
+  AdObservers::Report({kFormat, AdActivity::Loaded, unitId});
   lumora::detail::ForwardToGame(text::kLoadSuccess, onLoadSuccessHandler,
                                 [&] { onLoadSuccessHandler.Raise(unitId); });
 }
 
 void LMRewardsAds::rewardLoadError(const std::string& unitId, const std::string& errMsg) {
+  AdObservers::Report({kFormat, AdActivity::LoadFailed, unitId, errMsg});
   lumora::detail::ForwardToGame(text::kLoadError, onLoadErrorHandler,
                                 [&] { onLoadErrorHandler.Raise(unitId, errMsg); });
 }
 
 void LMRewardsAds::rewardOnShow(const std::string& unitId) {
+  AdObservers::Report({kFormat, AdActivity::Shown, unitId});
   lumora::detail::ForwardToGame(text::kShown, onShowHandler, [&] { onShowHandler.Raise(unitId); });
 }
 
 void LMRewardsAds::rewardOnClose(const std::string& unitId, bool shouldReward) {
+  AdObservers::Report({kFormat, AdActivity::Closed, unitId, {}, shouldReward});
   lumora::detail::ForwardToGame(text::kClosed, onCloseHandler,
                                 [&] { onCloseHandler.Raise(unitId, shouldReward); });
 }
 
 void LMRewardsAds::rewardOnShowError(const std::string& unitId, const std::string& errMsg) {
+  AdObservers::Report({kFormat, AdActivity::ShowFailed, unitId, errMsg});
   lumora::detail::ForwardToGame(text::kShowError, onShowErrorHandler,
                                 [&] { onShowErrorHandler.Raise(unitId, errMsg); });
 }

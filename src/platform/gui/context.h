@@ -4,6 +4,7 @@
 // make it current for their lifetime, and bracket each frame's GUI pass with
 // BeginFrame/EndFrame.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,10 @@ class Context {
   // its pressed state) while other controls come and go; the rest by count.
   std::string WindowName(ControlKind kind, std::string_view label);
 
+  // After the GUI pass: runs what DrawOverControls deferred, in order (and
+  // what those defer in turn).
+  void DrawOverControls();
+
   FontSet& fonts;
   bool inFrame = false;
   Color tint = Color::White();
@@ -58,11 +63,16 @@ class Context {
   // Per scroll view, the position it returned last frame: a caller passing
   // that back leaves the user's scrolling alone, anything else scrolls there.
   std::unordered_map<std::string, Vec2> scrollReturned;
+  std::vector<std::function<void()>> overControls;
+  int toolFontSize = 0;  // inside a tool window: its font size; else 0
   FrameRecord record;
   FrameRecord last;
 };
 
 // The current context inside a frame; throws std::logic_error otherwise.
 Context& Active();
+
+// Closes the open tool window (tool_window.cpp).
+void EndToolWindow(Context& ctx);
 
 }  // namespace plexa::gui::detail

@@ -37,12 +37,18 @@ void Context::BeginFrame(Vec2 screenSize) {
   textWindows = 0;
   scrollViews = 0;
   buttonNames.clear();
+  overControls.clear();
+  toolFontSize = 0;
   record.Clear();
   inFrame = true;
 }
 
 int Context::EndFrame() {
   int unclosed = 0;
+  if (toolFontSize != 0) {
+    EndToolWindow(*this);
+    ++unclosed;
+  }
   while (scopes.size() > 1) {
     if (scopes.back().kind == Scope::Kind::ScrollView && scopes.back().window != nullptr) {
       ImGui::End();

@@ -55,11 +55,27 @@ ImGuiKey ToImGui(Key key) {
       return ImGuiKey_Y;
     case Key::Z:
       return ImGuiKey_Z;
+    case Key::F1:
+      break;
   }
   return ImGuiKey_Escape;
 }
 
+// Where a key's state is in io.KeysDown. Dear ImGui 1.86 names no function
+// keys; F1 sits at its USB HID usage, which is also its SDL scancode, so the
+// window host's platform backend and injected input meet there.
+int KeyIndex(Key key) {
+  constexpr int kF1Usage = 0x3A;
+  if (key == Key::F1) return kF1Usage;
+  return ImGui::GetIO().KeyMap[ToImGui(key)];
+}
+
 }  // namespace
+
+bool KeyPressed(Key key) {
+  if (!InFrame()) throw std::logic_error("keys are known only inside a GUI host's frame");
+  return ImGui::IsKeyPressed(KeyIndex(key), false);
+}
 
 bool Host::InjectedState::Holding() const {
   if (buttons[0] || buttons[1] || buttons[2]) return true;
@@ -128,6 +144,7 @@ void Host::RunFrame(const GuiPass& guiPass) {
   std::exception_ptr failure;
   try {
     if (guiPass) guiPass();
+    context_.DrawOverControls();
   } catch (...) {
     failure = std::current_exception();
   }
@@ -172,7 +189,7 @@ void Host::ApplyInput() {
   if (step || injected_.Holding() || InjectionOwnsInput()) {
     io.MousePos = ImVec2(injected_.position.x, injected_.position.y);
     for (int i = 0; i < 3; ++i) io.MouseDown[i] = injected_.buttons[i];
-    for (const auto& [key, down] : injected_.keys) io.KeysDown[io.KeyMap[ToImGui(key)]] = down;
+    for (const auto& [key, down] : injected_.keys) io.KeysDown[KeyIndex(key)] = down;
     io.KeyCtrl = injected_.modifiers.ctrl;
     io.KeyShift = injected_.modifiers.shift;
     io.KeyAlt = injected_.modifiers.alt;

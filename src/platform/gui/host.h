@@ -29,7 +29,7 @@ namespace plexa::gui {
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
-// Keys that text editing and navigation use.
+// Keys that text editing and navigation use, and F1 for tools.
 enum class Key {
   Tab,
   LeftArrow,
@@ -52,7 +52,12 @@ enum class Key {
   X,
   Y,
   Z,
+  F1,
 };
+
+// Whether `key` went down in the frame that is running (pressed by the user
+// or injected). Only inside a host's frame.
+bool KeyPressed(Key key);
 
 struct Modifiers {
   bool ctrl = false;

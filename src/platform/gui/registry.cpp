@@ -19,6 +19,8 @@ std::string_view ToString(ControlKind kind) {
       return "area";
     case ControlKind::ScrollView:
       return "scroll view";
+    case ControlKind::Window:
+      return "window";
   }
   return "control";
 }

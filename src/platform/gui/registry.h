@@ -13,14 +13,14 @@
 
 namespace plexa::gui {
 
-enum class ControlKind { Button, Label, TextArea, TextField, Area, ScrollView };
+enum class ControlKind { Button, Label, TextArea, TextField, Area, ScrollView, Window };
 
 std::string_view ToString(ControlKind kind);
 
 struct ControlRecord {
   ControlKind kind = ControlKind::Label;
   // A button's or label's text; a text area's content after this frame's
-  // editing; empty for areas and scroll views.
+  // editing; a tool window's title; empty for areas and scroll views.
   std::string label;
   Rect rect;     // where the control is, in screen pixels
   Rect visible;  // the part left after clipping by its areas and scroll view
@@ -29,7 +29,7 @@ struct ControlRecord {
   // share its layer.
   int layer = 0;
   // Whether the control catches the pointer over its visible part (buttons,
-  // text areas, scroll views); labels and areas let it through.
+  // text areas, scroll views, tool windows); labels and areas let it through.
   bool catchesPointer = false;
   // For scroll views: the scroll position that this frame returned.
   Vec2 scroll{};

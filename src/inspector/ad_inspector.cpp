@@ -1,0 +1,48 @@
+#include "inspector/ad_inspector.h"
+
+#include <utility>
+
+namespace lumora::inspector {
+
+AdInspector& AdInspector::Instance() {
+  // Never destroyed: an API call during the process's exit still finds it.
+  static AdInspector* instance = new AdInspector();
+  return *instance;
+}
+
+void AdInspector::Enable() {
+  if (enabled_) return;
+  if (!started_) {
+    origin_ = clock_ ? clock_() : plexa::Time::Now();
+    started_ = true;
+  }
+  AdObservers::Add(&AdInspector::Observe);
+  enabled_ = true;
+}
+
+void AdInspector::Disable() {
+  if (!enabled_) return;
+  AdObservers::Remove(&AdInspector::Observe);
+  enabled_ = false;
+}
+
+void AdInspector::Clear() {
+  model_.Clear();
+  origin_ = clock_ ? clock_() : plexa::Time::Now();
+  started_ = true;
+}
+
+Millis AdInspector::SessionTime() const {
+  if (!started_) return Millis(0);
+  const TimePoint now = clock_ ? clock_() : plexa::Time::Now();
+  return std::chrono::duration_cast<Millis>(now - origin_);
+}
+
+void AdInspector::SetClock(Clock clock) { clock_ = std::move(clock); }
+
+void AdInspector::Observe(const AdObservation& observation) {
+  AdInspector& self = Instance();
+  self.model_.Record(observation, self.SessionTime());
+}
+
+}  // namespace lumora::inspector

@@ -1,0 +1,94 @@
+#include "inspector/report.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "ads_api/lm_ads.h"
+#include "inspector/ad_inspector.h"
+#include "inspector/names.h"
+
+namespace lumora::inspector {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json OrNull(const std::optional<Millis>& value) {
+  return value ? json(value->count()) : json(nullptr);
+}
+
+json Timing(const Durations& durations) {
+  return {{"count", durations.Count()},
+          {"last", OrNull(durations.Last())},
+          {"median", OrNull(durations.Median())},
+          {"max", OrNull(durations.Max())}};
+}
+
+json Counts(const SlotCounts& c) {
+  return {{"load_requests", c.loadRequests},
+          {"loads_filled", c.loadsFilled},
+          {"load_errors", c.loadErrors},
+          {"show_requests", c.showRequests},
+          {"shows_started", c.showsStarted},
+          {"show_errors", c.showErrors},
+          {"clicks", c.clicks},
+          {"closes", c.closes},
+          {"rewards_granted", c.rewardsGranted},
+          {"rewards_denied", c.rewardsDenied},
+          {"ready_queries", c.readyQueries},
+          {"destroy_requests", c.destroyRequests}};
+}
+
+json SlotJson(const Slot& slot) {
+  const std::optional<double> fill = slot.FillRate();
+  return {{"format", ToString(slot.format)},
+          {"slot", slot.unitId},
+          {"state", ToString(slot.state)},
+          {"counts", Counts(slot.counts)},
+          {"fill_rate", fill ? json(*fill) : json(nullptr)},
+          {"last_error", slot.lastError ? json{{"text", slot.lastError->text},
+                                               {"at_ms", slot.lastError->at.count()}}
+                                        : json(nullptr)},
+          {"load_latency_ms", Timing(slot.loadLatency)},
+          {"show_to_close_ms", Timing(slot.showToClose)}};
+}
+
+json EntryJson(const TimelineEntry& entry) {
+  return {{"at_ms", entry.at.count()},
+          {"format", ToString(entry.format)},
+          {"slot", entry.unitId},
+          {"event", ToString(entry.activity)},
+          {"text", entry.text}};
+}
+
+}  // namespace
+
+json Report(const Model& model, const ReportContext& context) {
+  json slots = json::array();
+  for (const Slot& slot : model.Slots()) slots.push_back(SlotJson(slot));
+  json entries = json::array();
+  for (const TimelineEntry& entry : model.Events().Entries()) entries.push_back(EntryJson(entry));
+  return {{"version", kReportVersion},
+          {"road", context.road},
+          {"session_ms", context.sessionTime.count()},
+          {"slots", std::move(slots)},
+          {"timeline",
+           {{"capacity", model.Events().Capacity()},
+            {"dropped", model.Events().Dropped()},
+            {"entries", std::move(entries)}}}};
+}
+
+json CurrentReport() {
+  const AdInspector& inspector = AdInspector::Instance();
+  return Report(inspector.Current(),
+                {lumora::ToString(lumora::SelectedAdPlatform()), inspector.SessionTime()});
+}
+
+void WriteReport(const std::filesystem::path& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  // Texts from the SDK are written as they came; bytes that are not UTF-8
+  // become U+FFFD rather than failing the report.
+  if (out) out << CurrentReport().dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+  if (!out) throw std::runtime_error("cannot write the inspector report to " + path.string());
+}
+
+}  // namespace lumora::inspector

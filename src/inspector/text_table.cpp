@@ -1,0 +1,102 @@
+#include "inspector/text_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "inspector/names.h"
+
+namespace lumora::inspector {
+namespace {
+
+std::string Triple(int a, int b, int c) {
+  return std::to_string(a) + "/" + std::to_string(b) + "/" + std::to_string(c);
+}
+
+std::string Timing(const Durations& d) {
+  if (d.Count() == 0) return "-";
+  return std::to_string(d.Last()->count()) + "/" + std::to_string(d.Median()->count()) + "/" +
+         std::to_string(d.Max()->count());
+}
+
+std::string Percent(const std::optional<double>& rate) {
+  if (!rate) return "-";
+  return std::to_string(static_cast<int>(std::lround(*rate * 100.0))) + "%";
+}
+
+std::string Seconds(Millis at) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(at.count()) / 1000.0);
+  return text;
+}
+
+std::string LastError(const Slot& slot) {
+  if (!slot.lastError) return "-";
+  return slot.lastError->text + " (at " + Seconds(slot.lastError->at) + ")";
+}
+
+// The terminal columns of UTF-8 text: one per character, two for the wide
+// characters of East Asian scripts (Chinese error texts are common here).
+bool Wide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+std::size_t Columns(const std::string& text) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC0 ? 2
+                                              : 1;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    columns += Wide(c) ? 2 : 1;
+    i += length;
+  }
+  return columns;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> SlotTableCells(const Model& model) {
+  std::vector<std::vector<std::string>> rows = {{"format", "slot", "state", "loads", "fill",
+                                                 "shows", "clicks", "closes", "rewards", "load ms",
+                                                 "show ms", "last error"}};
+  for (const Slot& slot : model.Slots()) {
+    const SlotCounts& c = slot.counts;
+    rows.push_back({std::string(ToString(slot.format)), slot.unitId,
+                    std::string(ToString(slot.state)),
+                    Triple(c.loadRequests, c.loadsFilled, c.loadErrors), Percent(slot.FillRate()),
+                    Triple(c.showRequests, c.showsStarted, c.showErrors), std::to_string(c.clicks),
+                    std::to_string(c.closes),
+                    std::to_string(c.rewardsGranted) + "/" + std::to_string(c.rewardsDenied),
+                    Timing(slot.loadLatency), Timing(slot.showToClose), LastError(slot)});
+  }
+  return rows;
+}
+
+std::string SlotTable(const Model& model) {
+  const auto rows = SlotTableCells(model);
+  std::vector<std::size_t> widths(rows.front().size(), 0);
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Columns(row[i]));
+  }
+  std::string text;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      line += row[i];
+      if (i + 1 < row.size()) line.append(widths[i] - Columns(row[i]) + 2, ' ');
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace lumora::inspector

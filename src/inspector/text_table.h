@@ -1,0 +1,33 @@
+#pragma once
+
+// The inspector's slots as a table of aligned text, one row per slot, for a
+// terminal or a log file. The columns:
+//
+//   format, slot, state
+//   loads    requested/filled/failed
+//   fill     the fill rate in percent
+//   shows    requested/started/failed
+//   clicks, closes
+//   rewards  granted/denied
+//   load ms  load latency: last/median/max
+//   show ms  show to close: last/median/max
+//   last error, with the session time it came at ("timeout (at 5.190 s)")
+//
+// "-" stands where nothing is known yet.
+
+#include <string>
+#include <vector>
+
+#include "inspector/model.h"
+
+namespace lumora::inspector {
+
+// The cells of the table, the header row first.
+std::vector<std::vector<std::string>> SlotTableCells(const Model& model);
+// The rows joined with two spaces between columns, each line ending in '\n'
+// (the header alone when no slot was seen). Columns are aligned by terminal
+// columns (East Asian wide characters take two), so that slot ids and
+// errors in Chinese line up.
+std::string SlotTable(const Model& model);
+
+}  // namespace lumora::inspector

@@ -1,0 +1,98 @@
+// The inspector's overlay in a headless host: one call and F1 show and hide
+// it, it stacks over the game's controls, and scripted clicks go around it.
+#include "inspector/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include "ads_api/ad_observer.h"
+#include "inspector/ad_inspector.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/headless_host.h"
+
+namespace {
+
+namespace gui = plexa::gui;
+using lumora::inspector::kOverlayTitle;
+
+class OverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { plexa::Engine::BindMainThread(); }
+
+  // The engine's GUI pass (the overlay's component), then a game button
+  // drawn after it, where the overlay first appears.
+  void Frame() {
+    host.RunFrame([this] {
+      plexa::Engine::GuiPass();
+      if (gui::Button(kButton, "Covered")) ++clicks;
+    });
+  }
+  void FramesUntilInputDone() {
+    do Frame();
+    while (host.InputPending());
+  }
+  const gui::ControlRecord* Overlay() const {
+    return host.LastFrame().Find(gui::ControlKind::Window, kOverlayTitle);
+  }
+
+  static constexpr gui::Rect kButton{500, 20, 400, 120};
+  gui::HeadlessHost host{gui::HostOptions{}};
+  int clicks = 0;
+};
+
+TEST_F(OverlayTest, OneCallAndF1ShowAndHideIt) {
+  Frame();
+  EXPECT_EQ(Overlay(), nullptr);
+
+  lumora::inspector::ShowOverlay(true);
+  EXPECT_TRUE(lumora::inspector::AdInspector::Instance().Enabled());
+  // A frame loop without a GUI host leaves it alone.
+  plexa::Engine::Frame();
+  Frame();
+  ASSERT_NE(Overlay(), nullptr);
+  // Over the button drawn after it in the pass; at the right of the screen.
+  EXPECT_GT(Overlay()->layer, host.LastFrame().Find("Covered")->layer);
+  EXPECT_EQ(Overlay()->rect.Right(), 1270.0f);
+
+  host.InjectKey(gui::Key::F1);
+  FramesUntilInputDone();
+  EXPECT_EQ(Overlay(), nullptr);
+  EXPECT_FALSE(lumora::inspector::OverlayVisible());
+  host.InjectKey(gui::Key::F1);
+  FramesUntilInputDone();
+  EXPECT_NE(Overlay(), nullptr);
+
+  lumora::inspector::ToggleOverlay();
+  Frame();
+  EXPECT_EQ(Overlay(), nullptr);
+  // Hidden, the inspector goes on recording.
+  lumora::AdObservers::Report({lumora::AdFormat::Rewarded, lumora::AdActivity::LoadRequest, "1"});
+  EXPECT_EQ(lumora::inspector::AdInspector::Instance().Current().Slots().size(), 1u);
+}
+
+TEST_F(OverlayTest, ScriptedClickGoesAroundTheOverlay) {
+  lumora::inspector::ShowOverlay(true);
+  Frame();
+  const gui::ControlRecord* button = host.LastFrame().Find("Covered");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(Overlay()->visible.Contains(button->rect.Center()));
+  const gui::Vec2 point = host.Click("Covered");
+  EXPECT_FALSE(Overlay()->visible.Contains(point));
+  FramesUntilInputDone();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(OverlayTest, DrawsChineseTextsOfTheSessionWithTheirGlyphs) {
+  if (host.Fonts().File().empty()) GTEST_SKIP() << "no CJK font on this system";
+  lumora::inspector::ShowOverlay(true);
+  lumora::AdObservers::Report(
+      {lumora::AdFormat::Banner, lumora::AdActivity::LoadFailed, "横幅", "无广告填充"});
+  Frame();
+  Frame();
+  for (char32_t c : {U'横', U'无', U'填'}) {
+    EXPECT_TRUE(host.Fonts().HasGlyph(18, c)) << static_cast<int>(c);
+  }
+}
+
+}  // namespace

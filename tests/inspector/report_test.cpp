@@ -1,0 +1,121 @@
+// What the inspector writes out: the JSON report (its documented schema,
+// key for key) and the aligned text table.
+#include "inspector/report.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "inspector/ad_inspector.h"
+#include "inspector/model.h"
+#include "inspector/text_table.h"
+
+namespace {
+
+using lumora::AdActivity;
+using lumora::AdFormat;
+using lumora::inspector::Millis;
+using lumora::inspector::Model;
+using nlohmann::json;
+using A = AdActivity;
+
+// A rewarded slot that loaded, showed and rewarded, and a banner whose load
+// failed with a Chinese error text.
+Model SmallSession() {
+  Model model;
+  model.Record({AdFormat::Rewarded, A::LoadRequest, "60300"}, Millis(0));
+  model.Record({AdFormat::Rewarded, A::Loaded, "60300"}, Millis(150));
+  model.Record({AdFormat::Rewarded, A::ReadyQuery, "60300", {}, true}, Millis(160));
+  model.Record({AdFormat::Rewarded, A::ShowRequest, "60300"}, Millis(170));
+  model.Record({AdFormat::Rewarded, A::Shown, "60300"}, Millis(180));
+  model.Record({AdFormat::Rewarded, A::Closed, "60300", {}, true}, Millis(2180));
+  model.Record({AdFormat::Banner, A::ShowRequest, "横幅", {}, false, 1}, Millis(3000));
+  model.Record({AdFormat::Banner, A::LoadFailed, "横幅", "无广告填充"}, Millis(3400));
+  return model;
+}
+
+TEST(InspectorReport, FollowsTheDocumentedSchema) {
+  Model model = SmallSession();
+  model.SetTimelineCapacity(3);
+  const auto ordered = lumora::inspector::Report(model, {"ios", Millis(4000)});
+  EXPECT_EQ(ordered.begin().key(), "version");
+  const json report = json::parse(ordered.dump());
+  const json expected = json::parse(R"({
+    "version": 1,
+    "road": "ios",
+    "session_ms": 4000,
+    "slots": [
+      {"format": "rewarded", "slot": "60300", "state": "closed",
+       "counts": {"load_requests": 1, "loads_filled": 1, "load_errors": 0,
+                  "show_requests": 1, "shows_started": 1, "show_errors": 0,
+                  "clicks": 0, "closes": 1, "rewards_granted": 1, "rewards_denied": 0,
+                  "ready_queries": 1, "destroy_requests": 0},
+       "fill_rate": 1.0,
+       "last_error": null,
+       "load_latency_ms": {"count": 1, "last": 150, "median": 150, "max": 150},
+       "show_to_close_ms": {"count": 1, "last": 2000, "median": 2000, "max": 2000}},
+      {"format": "banner", "slot": "横幅", "state": "failed",
+       "counts": {"load_requests": 1, "loads_filled": 0, "load_errors": 1,
+                  "show_requests": 1, "shows_started": 0, "show_errors": 0,
+                  "clicks": 0, "closes": 0, "rewards_granted": 0, "rewards_denied": 0,
+                  "ready_queries": 0, "destroy_requests": 0},
+       "fill_rate": 0.0,
+       "last_error": {"text": "无广告填充", "at_ms": 3400},
+       "load_latency_ms": {"count": 0, "last": null, "median": null, "max": null},
+       "show_to_close_ms": {"count": 0, "last": null, "median": null, "max": null}}
+    ],
+    "timeline": {
+      "capacity": 3,
+      "dropped": 5,
+      "entries": [
+        {"at_ms": 2180, "format": "rewarded", "slot": "60300", "event": "closed", "text": "rewarded"},
+        {"at_ms": 3000, "format": "banner", "slot": "横幅", "event": "show_request", "text": "position 1"},
+        {"at_ms": 3400, "format": "banner", "slot": "横幅", "event": "load_failed", "text": "无广告填充"}
+      ]
+    }
+  })");
+  EXPECT_EQ(report, expected) << report.dump(2);
+}
+
+TEST(InspectorReport, WriteReportWritesTheCurrentSessionAndFailsLoudly) {
+  auto& inspector = lumora::inspector::AdInspector::Instance();
+  inspector.Enable();
+  lumora::AdObservers::Report({AdFormat::Interstitial, A::LoadRequest, "7"});
+  // Bytes that are not UTF-8 (from a broken SDK) must not lose the report.
+  lumora::AdObservers::Report({AdFormat::Interstitial, A::LoadFailed, "7", "bad \xff byte"});
+
+  const auto path = std::filesystem::path(::testing::TempDir()) / "inspector-report.json";
+  lumora::inspector::WriteReport(path);
+  std::ifstream in(path);
+  const json report = json::parse(in);
+  std::filesystem::remove(path);
+  EXPECT_EQ(report["version"], lumora::inspector::kReportVersion);
+  EXPECT_EQ(report["road"], "android");
+  ASSERT_EQ(report["slots"].size(), 1u);
+  EXPECT_EQ(report["slots"][0]["state"], "failed");
+  EXPECT_EQ(report["slots"][0]["last_error"]["text"], "bad \xEF\xBF\xBD byte");
+  EXPECT_EQ(report["timeline"]["entries"].size(), 2u);
+
+  EXPECT_THROW(lumora::inspector::WriteReport(std::filesystem::path(::testing::TempDir()) /
+                                              "no-such-folder" / "report.json"),
+               std::runtime_error);
+}
+
+TEST(InspectorTable, AlignsColumnsByCharacters) {
+  EXPECT_EQ(lumora::inspector::SlotTable(SmallSession()),
+            "format    slot   state   loads  fill  shows  clicks  closes  rewards  load ms      "
+            "show ms         last error\n"
+            "rewarded  60300  closed  1/1/0  100%  1/1/0  0       1       1/0      150/150/150  "
+            "2000/2000/2000  -\n"
+            "banner    横幅   failed  1/0/1  0%    1/0/0  0       0       0/0      -            "
+            "-               无广告填充 (at 3.400 s)\n");
+  EXPECT_EQ(lumora::inspector::SlotTable(Model()),
+            "format  slot  state  loads  fill  shows  clicks  closes  rewards  load ms  show ms  "
+            "last error\n");
+}
+
+}  // namespace
