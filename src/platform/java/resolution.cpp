@@ -169,9 +169,6 @@ ResolvedMethod Resolve(JNIEnv* env, const GlobalRef& owner, bool isStatic, std::
     throw Error(std::string(isStatic ? "static" : "instance") + " method " + std::string(name) +
                 " looked up in a null class");
   }
-  if (kinds.size() > kMaxArgs) {
-    throw Error("a Java call takes at most " + std::to_string(kMaxArgs) + " arguments");
-  }
   const Jdk& jdk = State().jdk;
   LocalFrame frame(env, 16);
   ResolvedMethod resolved;

@@ -77,7 +77,7 @@ struct ResolvedMethod {
 };
 
 // Throws JavaException "java.lang.NoSuchMethodError" when no public method of
-// that name takes those kinds, Error for a null class or too many kinds.
+// that name takes those kinds (at most kMaxArgs), Error for a null class.
 ResolvedMethod Resolve(JNIEnv* env, const GlobalRef& owner, bool isStatic, std::string_view name,
                        std::span<const ArgKind> kinds);
 
