@@ -52,6 +52,18 @@ void GameDemo::WatchAd() {
 
 void GameDemo::TryShow() {
   if (!waiting_) return;
+  try {
+    CheckAndShow();
+  } catch (...) {
+    // A failed SDK call (a JavaException, say) ends this attempt, so the
+    // next click starts a new one; the frame logs the failure.
+    waiting_ = false;
+    SetStatus(kFailedStatus);
+    throw;
+  }
+}
+
+void GameDemo::CheckAndShow() {
   auto ads = SdkTools::AdsManager::Instance();
   if (ads->IsRewardReady(kSlotId)) {
     waiting_ = false;

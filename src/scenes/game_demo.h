@@ -19,6 +19,8 @@ class GameDemo : public plexa::Component {
   static constexpr const char* kSlotId = "60300";
   static constexpr std::int32_t kCoinsPerReward = 10;
   static constexpr const char* kWatchAdLabel = "Watch Ad";
+  // The status after an SDK call of a show attempt failed; the button works again.
+  static constexpr const char* kFailedStatus = "the rewarded video failed; try again";
 
   std::int32_t Coins() const { return coins_; }
   // What the game tells the player (also drawn under the coin count).
@@ -35,7 +37,9 @@ class GameDemo : public plexa::Component {
   void OnGUI() override;
 
  private:
+  // One readiness check of a waiting show; a failure ends the attempt.
   void TryShow();
+  void CheckAndShow();
   void OnRewardShowFinish(const MsgDispatcher::Parms& parms);
   void SetStatus(std::string status);
   MsgDispatcher::EventHandler Listener();

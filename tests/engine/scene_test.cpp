@@ -1,3 +1,5 @@
+#include "platform/engine/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "log_capture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ TEST_F(SceneTest, ComponentStepsRunInEngineOrder) {
   c->SetEnabled(false);  // no change, no step
   c->SetEnabled(true);
   plexa::Destroy(std::static_pointer_cast<Component>(c));
-  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable",
-                                              "OnEnable", "OnDisable", "OnDestroy"}));
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnEnable",
+                                              "OnDisable", "OnDestroy"}));
   EXPECT_FALSE(c->IsAlive());
   EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
 }
@@ -117,6 +118,28 @@ TEST_F(SceneTest, ApplicationQuitReachesEveryLiveComponentOnce) {
   plexa::Application::Quit();
   EXPECT_TRUE(plexa::Application::IsQuitting());
   EXPECT_EQ(gSteps, (std::vector<std::string>{"OnApplicationQuit", "OnApplicationQuit"}));
+}
+
+class FailsToQuit : public Component {
+ protected:
+  void OnApplicationQuit() override { throw std::runtime_error("quit failed"); }
+};
+
+TEST_F(SceneTest, AQuitStepThatThrowsIsLoggedAndTheOthersStillRun) {
+  plexa::testing::LogCapture log;
+  plexa::CreateObject("first")->AddComponent<FailsToQuit>();
+  auto second = plexa::CreateObject("second");
+  second->AddComponent<FailsToQuit>();
+  second->AddComponent<Recorder>();
+  gSteps.clear();
+  EXPECT_NO_THROW(plexa::Application::Quit());
+  EXPECT_TRUE(plexa::Application::IsQuitting());
+  EXPECT_EQ(gSteps, std::vector<std::string>{"OnApplicationQuit"});
+  ASSERT_EQ(log.Entries().size(), 2u);
+  for (const auto& entry : log.Entries()) {
+    EXPECT_EQ(entry.message, "OnApplicationQuit threw: quit failed");
+    EXPECT_EQ(entry.type, plexa::LogType::Exception);
+  }
 }
 
 class Timed : public Component {};

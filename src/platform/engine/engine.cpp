@@ -1,12 +1,11 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
-#include <exception>
 #include <thread>
 
 #include "platform/engine/engine_state.h"
+#include "platform/engine/guarded.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 
@@ -15,42 +14,9 @@ namespace {
 
 std::atomic<std::int64_t> gTimeOffsetMs{0};
 
-std::string DescribeCurrentException() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
-// Logs a failure of frame work as an exception entry. A log handler that
-// fails too cannot stop the frame: the text then goes to standard error.
-void ReportFailure(const std::string& text) noexcept {
-  try {
-    Log::Exception(text);
-  } catch (...) {
-    std::fprintf(stderr, "[exception] %s\n", text.c_str());
-  }
-}
-
-// Runs one piece of the frame's work (a message, a start, a timed task, a
-// queued log entry). What it throws is logged and the frame goes on with the
-// next piece, so one failure never loses the work queued after it.
-template <class Work>
-void Guarded(const char* what, Work&& work) noexcept {
-  try {
-    work();
-  } catch (...) {
-    std::string text;
-    try {
-      text = std::string(what) + " threw: " + DescribeCurrentException();
-    } catch (...) {
-    }
-    ReportFailure(text);
-  }
-}
+using detail::DescribeCurrentException;
+using detail::Guarded;
+using detail::ReportFailure;
 
 void FlushQueuedLogs(std::vector<QueuedLog>& logs) {
   for (auto& entry : logs) {
@@ -77,8 +43,8 @@ void Deliver(const QueuedMessage& message) {
     }
   }
   if (!received) {
-    Log::Warning("SendMessage: no component of \"", message.object,
-                 "\" has a message method \"", message.method, "\"; message dropped");
+    Log::Warning("SendMessage: no component of \"", message.object, "\" has a message method \"",
+                 message.method, "\"; message dropped");
   }
 }
 
