@@ -1,3 +1,5 @@
+#include "platform/engine/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 
 #include "log_capture.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
 #include "platform/engine/scene.h"
 
 namespace {
@@ -69,6 +70,21 @@ TEST(MessageDelivery, MissingObjectOrMethodWarnsAndDrops) {
             "SendMessage: no component of \"AdsObject\" has a message method \"Missing\"; message "
             "dropped");
   EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:z"}));
+}
+
+// Names from the native side cannot cut the warning, forge a line or drive a terminal.
+TEST(MessageDelivery, DroppedMessageNamesAreQuotedWithControlCharactersEscaped) {
+  plexa::testing::LogCapture log;
+  plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
+  plexa::SendMessage(std::string("No\0body\n[error] forged", 22), "On\x1b[2JPayload", "x");
+  plexa::SendMessage("AdsObject", "Miss\ring", "y");
+  Engine::Step();
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{
+                R"(SendMessage: no scene object named "No\u0000body\n[error] forged"; message )"
+                R"("On\u001b[2JPayload" dropped)",
+                R"(SendMessage: no component of "AdsObject" has a message method "Miss\ring"; )"
+                R"(message dropped)"}));
 }
 
 TEST(MessageDelivery, ThrowingReceiverIsLoggedAndTheLoopGoesOn) {

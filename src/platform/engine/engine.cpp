@@ -7,6 +7,7 @@
 #include "platform/engine/engine_state.h"
 #include "platform/engine/guarded.h"
 #include "platform/engine/log.h"
+#include "platform/engine/quoted.h"
 #include "platform/engine/scene.h"
 
 namespace plexa {
@@ -27,8 +28,9 @@ void FlushQueuedLogs(std::vector<QueuedLog>& logs) {
 void Deliver(const QueuedMessage& message) {
   auto object = FindObject(message.object);
   if (!object) {
-    Log::Warning("SendMessage: no scene object named \"", message.object, "\"; message \"",
-                 message.method, "\" dropped");
+    // The names come from the native side: echoed quoted, control characters escaped.
+    Log::Warning("SendMessage: no scene object named ", Quoted(message.object), "; message ",
+                 Quoted(message.method), " dropped");
     return;
   }
   bool received = false;
@@ -43,8 +45,8 @@ void Deliver(const QueuedMessage& message) {
     }
   }
   if (!received) {
-    Log::Warning("SendMessage: no component of \"", message.object, "\" has a message method \"",
-                 message.method, "\"; message dropped");
+    Log::Warning("SendMessage: no component of ", Quoted(message.object), " has a message method ",
+                 Quoted(message.method), "; message dropped");
   }
 }
 
