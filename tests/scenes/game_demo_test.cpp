@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../ads_java/standins.h"
 #include "analytics/talking_data_behaviour.h"
 #include "gui_driver.h"
+#include "java/standins.h"
 #include "platform/clients/desktop_attribution_client.h"
 #include "platform/clients/desktop_session_analytics_client.h"
 #include "platform/clients/session_analytics_client.h"
