@@ -4,6 +4,7 @@
 #include "scenes/null_test.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,8 +52,8 @@ class NullTestCheck : public lumora::testing::StandinTest,
   void SetUp() override {
     StandinTest::SetUp();
     InstallActivity();
-    folder =
-        std::filesystem::path(::testing::TempDir()) / ("null-test-" + std::string(GetParam().name));
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("null-test-" + std::to_string(::getpid()) + "-" + std::string(GetParam().name));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     outside = folder.string() + "-outside.json";

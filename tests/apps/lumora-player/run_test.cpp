@@ -130,8 +130,7 @@ TEST(PlayerRun, HeadlessWalkThroughOnTheIosRoad) {
 }
 
 TEST(PlayerRun, ScriptFileActsLikeDo) {
-  const std::filesystem::path script =
-      std::filesystem::path(::testing::TempDir()) / "player-script.txt";
+  const std::filesystem::path script = lumora::testing::TempPath("player-script.txt");
   std::ofstream(script) << "# ready check of an empty slot\n"
                            "click InitQuenda\n"
                            "\n"
@@ -160,7 +159,7 @@ TEST(PlayerRun, ScriptFileActsLikeDo) {
 }
 
 std::filesystem::path WriteScript(const std::string& name, const std::string& text) {
-  const std::filesystem::path script = std::filesystem::path(::testing::TempDir()) / name;
+  const std::filesystem::path script = lumora::testing::TempPath(name);
   std::ofstream(script, std::ios::binary) << text;
   return script;
 }
@@ -474,8 +473,7 @@ TEST(PlayerConfigCheck, HeadlessRunLogsTheCheckAndTheAttributionAnswer) {
 }
 
 TEST(PlayerConfigCheck, ResourceFolderOfTheUsersChoice) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / "player-resources";
+  const std::filesystem::path folder = lumora::testing::TempPath("player-resources");
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "NullPackConfig.json") << "not a record";
   const PlayerRun run = RunPlayer({"--headless", "--scene", "config-check", "--resources",

@@ -58,6 +58,10 @@ std::vector<std::string> PlayerRun::Lines() const {
   return lines;
 }
 
+std::filesystem::path TempPath(const std::string& name) {
+  return std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
+}
+
 PlayerRun RunPlayer(const std::vector<std::string>& args, const Environment& extra,
                     const TimeLimit& timeLimit) {
   static int runs = 0;

@@ -5,6 +5,7 @@
 // calling environment are left out, so a run sees only what the test gives.
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,5 +35,9 @@ struct TimeLimit {
 
 PlayerRun RunPlayer(const std::vector<std::string>& args, const Environment& extra = {},
                     const TimeLimit& timeLimit = {});
+
+// A path in the test's temporary folder that no other test process uses
+// (test runs of other checkouts may share the folder): "<pid>-<name>".
+std::filesystem::path TempPath(const std::string& name);
 
 }  // namespace lumora::testing
