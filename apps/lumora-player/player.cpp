@@ -318,6 +318,18 @@ class Driver {
   bool window_;
 };
 
+#if LUMORA_PLAYER_HAVE_WINDOW
+// The video driver SDL chooses here ("x11", "wayland", "offscreen", ...),
+// asked without opening a window; empty when SDL cannot start its video.
+std::string VideoDriver() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver != nullptr ? driver : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return name;
+}
+#endif
+
 std::unique_ptr<gui::Host> OpenHost(const Options& options, bool& window) {
   gui::HostOptions size;
   size.width = options.width;
@@ -331,16 +343,14 @@ std::unique_ptr<gui::Host> OpenHost(const Options& options, bool& window) {
       gui::WindowOptions windowOptions;
       static_cast<gui::HostOptions&>(windowOptions) = size;
       windowOptions.title = "Lumora player: " + std::string(ToString(options.scene));
+      // With a display variable that leads nowhere SDL falls back to a driver
+      // without a screen: its window no one would see, nor close.
+      if (const std::string driver = VideoDriver(); driver == "offscreen" || driver == "dummy") {
+        Note("no display (SDL has only its \"" + driver + "\" video driver): running headless");
+        return std::make_unique<gui::HeadlessHost>(size);
+      }
       try {
         auto host = std::make_unique<gui::WindowHost>(windowOptions);
-        // With a display variable that leads nowhere SDL falls back to a
-        // driver without a screen: a window no one sees, which no one closes.
-        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (driver == "offscreen" || driver == "dummy") {
-          host.reset();
-          Note("no display (SDL has only its \"" + driver + "\" video driver): running headless");
-          return std::make_unique<gui::HeadlessHost>(size);
-        }
         window = true;
         return host;
       } catch (const std::exception& failure) {
