@@ -287,7 +287,7 @@ public final class SelfTest {
   private static void scriptedThrows() {
     init();
     LumoraSDKPlexa.loadRewardAd("60300");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     NetworkControl.failCallsOf("isRewardAdReady", 2, "java.lang.SecurityException");
     NetworkControl.failCallsOf("loadInterstitialAd", 1, null);
     Recorder.reset();
@@ -306,7 +306,7 @@ public final class SelfTest {
     } catch (IllegalStateException expected) {
       expectEqual("loadInterstitialAd: scripted failure", expected.getMessage(), "default class");
     }
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual(1, captured.size(), "a throwing load loads nothing");
     expectEqual("navo.android.LumoraSDKPlexa.isRewardAdReady(60300)\n"
             + "navo.android.LumoraSDKPlexa.isRewardAdReady(60300)\n"
