@@ -486,13 +486,12 @@ TEST(PlayerConfigCheck, ResourceFolderOfTheUsersChoice) {
                                 "set; the attribution client is not started"}));
 }
 
-// The stand-in SDK throws from its readiness check, as a broken one would:
-// first in the game's start, then on the first click. The second click
-// still works and earns the reward.
-TEST(PlayerGameDemo, AFailedReadinessCheckLeavesWatchAdWorking) {
+// The stand-in SDK throws from its show call once, as a broken one would:
+// the click that hit it says so, and the next click shows the video.
+TEST(PlayerGameDemo, AFailedShowLeavesWatchAdWorking) {
   const PlayerRun run = RunPlayer(
-      {"--headless", "--scene", "game-demo", "--network", "latency=0,throw=isRewardAdReady:2",
-       "--do", "frames 2; click Watch Ad; click Watch Ad; wait 1500; quit"},
+      {"--headless", "--scene", "game-demo", "--network", "latency=0,throw=showRewardAd:1", "--do",
+       "wait 500; click Watch Ad; click Watch Ad; wait 1500; quit"},
       kAttribution);
   EXPECT_EQ(run.status, 0) << run.err;
   const Lines lines = run.Lines();
@@ -501,7 +500,7 @@ TEST(PlayerGameDemo, AFailedReadinessCheckLeavesWatchAdWorking) {
   ASSERT_NE(failed, lines.end()) << run.out;
   ASSERT_NE(failed + 1, lines.end());
   EXPECT_EQ(*(failed + 1),
-            "[exception] java.lang.IllegalStateException: isRewardAdReady: scripted failure");
+            "[exception] java.lang.IllegalStateException: showRewardAd: scripted failure");
   EXPECT_TRUE(std::find(failed, lines.end(), "game: reward granted: +10 coins, total 10") !=
               lines.end())
       << run.out;
