@@ -22,7 +22,9 @@ struct Raised {
   std::vector<std::string> calls;
   template <class H>
   H One(const char* name) {
-    return H::Of([this, name](const std::string& slot) { calls.push_back(std::string(name) + "(" + slot + ")"); });
+    return H::Of([this, name](const std::string& slot) {
+      calls.push_back(std::string(name) + "(" + slot + ")");
+    });
   }
   template <class H>
   H Two(const char* name) {
@@ -81,48 +83,68 @@ TEST_F(AndroidParseTest, EachFunctionNameLogsItsMessageAndRaisesItsList) {
     std::string raised;
   };
   const Case cases[] = {
-      {kReward, R"({"functionName":"onFinish","slotId":"60300","isReward":"true"})",
+      {kReward,
+       R"({"functionName":"onFinish","slotId":"60300","isReward":"true"})",
        {"slotId: 60300 ,funcName: onFinish ,errMsg:  , isReward:true", "Plexa reward ad closed！"},
        "finish(60300,true)"},
-      {kReward, R"({"functionName":"onLoad","slotId":"60300"})",
+      {kReward,
+       R"({"functionName":"onLoad","slotId":"60300"})",
        {"slotId: 60300 ,funcName: onLoad ,errMsg:  , isReward:", "Plexa reward ad laod success！"},
        "load(60300)"},
-      {kReward, R"({"functionName":"onLoadError","slotId":"60300","error":"no fill"})",
+      {kReward,
+       R"({"functionName":"onLoadError","slotId":"60300","error":"no fill"})",
        {"slotId: 60300 ,funcName: onLoadError ,errMsg: no fill , isReward:",
         "Plexa reward ad laod error！"},
        "loadError(60300,no fill)"},
-      {kReward, R"({"functionName":"onStart","slotId":60300})",
+      // An error text cut in the middle of an emoji still reaches the game.
+      {kReward,
+       R"j({"functionName":"onLoadError","slotId":"60300","error":"network error \ud83d (timeout)"})j",
+       {"slotId: 60300 ,funcName: onLoadError ,errMsg: network error \uFFFD (timeout) , isReward:",
+        "Plexa reward ad laod error！"},
+       "loadError(60300,network error \uFFFD (timeout))"},
+      {kReward,
+       R"({"functionName":"onStart","slotId":60300})",
        {"slotId: 60300 ,funcName: onStart ,errMsg:  , isReward:", "Plexa reward ad show success！"},
        "start(60300)"},
-      {kReward, R"({"functionName":"onShowError","slotId":"9","error":"展示失败"})",
+      {kReward,
+       R"({"functionName":"onShowError","slotId":"9","error":"展示失败"})",
        {"slotId: 9 ,funcName: onShowError ,errMsg: 展示失败 , isReward:",
         "Plexa reward ad show error！"},
        "showError(9,展示失败)"},
-      {kReward, R"({"functionName":"onClick","slotId":"7"})",
+      {kReward,
+       R"({"functionName":"onClick","slotId":"7"})",
        {"slotId: 7 ,funcName: onClick ,errMsg:  , isReward:", "Plexa reward ad click！"},
        ""},
-      {kInter, R"({"functionName":"onAdClosed","slotId":"60300"})",
+      {kInter,
+       R"({"functionName":"onAdClosed","slotId":"60300"})",
        {"slotId: 60300 ,funcName: onAdClosed ,errMsg: ", "Plexa interstital ad closed！"},
        "iClosed(60300)"},
-      {kInter, R"({"functionName":"onAdLoaded","slotId":"60300"})",
+      {kInter,
+       R"({"functionName":"onAdLoaded","slotId":"60300"})",
        {"slotId: 60300 ,funcName: onAdLoaded ,errMsg: ", "Plexa interstital ad laod success！"},
        "iLoad(60300)"},
-      {kInter, R"({"functionName":"onError","slotId":"60300","error":"timeout"})",
+      {kInter,
+       R"({"functionName":"onError","slotId":"60300","error":"timeout"})",
        {"slotId: 60300 ,funcName: onError ,errMsg: timeout", "Plexa interstital ad laod error！"},
        "iError(60300,timeout)"},
-      {kInter, R"({"functionName":"onAdClicked","slotId":"60300","isReward":"true"})",
+      {kInter,
+       R"({"functionName":"onAdClicked","slotId":"60300","isReward":"true"})",
        {"slotId: 60300 ,funcName: onAdClicked ,errMsg: ", "Plexa interstital ad clicked！"},
        "iClicked(60300)"},
-      {kBanner, R"({"functionName":"onAdClicked","slotId":"60300"})",
+      {kBanner,
+       R"({"functionName":"onAdClicked","slotId":"60300"})",
        {"slotId: 60300 ,funcName: onAdClicked ,errMsg: ", "Plexa banner ad clicked！"},
        "bClicked(60300)"},
-      {kBanner, R"({"functionName":"onError","slotId":"60300","error":"bad size"})",
+      {kBanner,
+       R"({"functionName":"onError","slotId":"60300","error":"bad size"})",
        {"slotId: 60300 ,funcName: onError ,errMsg: bad size", "Plexa banner ad laod error！"},
        "bError(60300,bad size)"},
-      {kBanner, R"({"functionName":"onAdLoaded","slotId":"1"})",
+      {kBanner,
+       R"({"functionName":"onAdLoaded","slotId":"1"})",
        {"slotId: 1 ,funcName: onAdLoaded ,errMsg: ", "Plexa banner ad laod success！"},
        "bLoad(1)"},
-      {kBanner, R"({"functionName":"onAdClosed","slotId":"1"})",
+      {kBanner,
+       R"({"functionName":"onAdClosed","slotId":"1"})",
        {"slotId: 1 ,funcName: onAdClosed ,errMsg: ", "Plexa banner ad closed！"},
        "bClosed(1)"},
   };
@@ -131,8 +153,8 @@ TEST_F(AndroidParseTest, EachFunctionNameLogsItsMessageAndRaisesItsList) {
     Lines expected = {"get Android callback data: " + c.payload};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(Deliver(c.method, c.payload), expected) << c.payload;
-    EXPECT_EQ(raised.calls, c.raised.empty() ? std::vector<std::string>{}
-                                            : std::vector<std::string>{c.raised})
+    EXPECT_EQ(raised.calls,
+              c.raised.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.raised})
         << c.payload;
   }
 }
@@ -186,8 +208,8 @@ TEST_F(AndroidParseTest, NonObjectPayloadLogsOneLineAndTheNextOneIsHandled) {
 }
 
 TEST_F(AndroidParseTest, NullAndOddValuesNeverBreakTheClient) {
-  const Lines lines =
-      Deliver(kReward, R"({"functionName":"onLoadError","slotId":1.5,"error":null,"isReward":[1]})");
+  const Lines lines = Deliver(
+      kReward, R"({"functionName":"onLoadError","slotId":1.5,"error":null,"isReward":[1]})");
   EXPECT_EQ(lines[1], "slotId: 1.5 ,funcName: onLoadError ,errMsg:  , isReward:[1]");
   EXPECT_EQ(raised.calls, std::vector<std::string>{"loadError(1.5,)"});
 }
@@ -200,8 +222,8 @@ TEST_F(AndroidParseTest, KnownNameWithoutHandlersOnlyLogs) {
 }
 
 TEST_F(AndroidParseTest, ThrowingGameHandlerIsLoggedByTheLoopAndTheNextPayloadIsHandled) {
-  RewardAd::onLoadSuccessHandler.Add(
-      RewardAd::OnLoadSuccess::Of([](const std::string&) { throw std::runtime_error("game bug"); }));
+  RewardAd::onLoadSuccessHandler.Add(RewardAd::OnLoadSuccess::Of(
+      [](const std::string&) { throw std::runtime_error("game bug"); }));
   const Lines lines = Deliver(kReward, R"({"functionName":"onLoad","slotId":"1"})");
   EXPECT_EQ(lines.back(), "SendMessage: AdsObject.AndroidRewardAdsCallBack threw: game bug");
   EXPECT_EQ(log.Entries().back().type, plexa::LogType::Exception);
