@@ -2,8 +2,12 @@
 // handler, against a bare simdjson parse of the same payload and one call.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "ads_api/lm_rewards_ads.h"
 #include "android/reward_ad.h"
@@ -38,8 +42,7 @@ void BM_PayloadToGameHandler(benchmark::State& state) {
   auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
   LMRewardsAdsTestAccess::Wire();
   auto game = std::make_shared<Game>();
-  LMRewardsAds::onCloseHandler.Add(
-      LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
+  LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
   for (auto _ : state) client->AndroidRewardAdsCallBack(kPayload);
   benchmark::DoNotOptimize(game->closes);
   state.counters["log_bytes_per_payload"] =
@@ -47,6 +50,55 @@ void BM_PayloadToGameHandler(benchmark::State& state) {
   plexa::Log::SetSink(nullptr);
 }
 BENCHMARK(BM_PayloadToGameHandler);
+
+// Standard output goes into a pipe that a thread drains, as when the player's
+// output is piped to another program.
+class StdoutToPipe {
+ public:
+  StdoutToPipe() {
+    std::fflush(stdout);
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    saved_ = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+    reader_ = std::thread([in = ends[0]] {
+      char chunk[1 << 16];
+      while (read(in, chunk, sizeof chunk) > 0) {
+      }
+      close(in);
+    });
+  }
+  ~StdoutToPipe() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);  // closes the last write end: the reader ends
+    close(saved_);
+    reader_.join();
+  }
+
+ private:
+  int saved_;
+  std::thread reader_;
+};
+
+// The same road with the default sink, standard output, into a pipe. The
+// frame steps of a game write the buffered lines out; here the buffer is
+// written when it fills, as within one frame of many callbacks.
+void BM_PayloadToGameHandler_StdoutSink(benchmark::State& state) {
+  plexa::Engine::BindMainThread();
+  plexa::Log::SetSink(&plexa::Log::WriteToStdout);
+  auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
+  LMRewardsAdsTestAccess::Wire();
+  auto game = std::make_shared<Game>();
+  LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
+  {
+    StdoutToPipe pipe;
+    for (auto _ : state) client->AndroidRewardAdsCallBack(kPayload);
+  }
+  benchmark::DoNotOptimize(game->closes);
+  plexa::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_PayloadToGameHandler_StdoutSink);
 
 void BM_RawPayloadParse(benchmark::State& state) {
   simdjson::ondemand::parser parser;
@@ -62,10 +114,14 @@ void BM_RawPayloadParse(benchmark::State& state) {
     for (auto field : object) {
       std::string_view key = field.unescaped_key().value();
       std::string_view value = field.value().get_string().value();
-      if (key == "functionName") function.assign(value);
-      else if (key == "slotId") slot.assign(value);
-      else if (key == "error") error.assign(value);
-      else if (key == "isReward") reward.assign(value);
+      if (key == "functionName")
+        function.assign(value);
+      else if (key == "slotId")
+        slot.assign(value);
+      else if (key == "error")
+        error.assign(value);
+      else if (key == "isReward")
+        reward.assign(value);
     }
     call(*game, slot, reward == "true");
   }
@@ -84,7 +140,8 @@ void BM_PayloadLogLines(benchmark::State& state) {
   const std::string slot = "60300", fn = "onFinish", err, reward = "true";
   for (auto _ : state) {
     plexa::Log::Info("get Android callback data: ", kPayload);
-    plexa::Log::Info("slotId: ", slot, " ,funcName: ", fn, " ,errMsg: ", err, " , isReward:", reward);
+    plexa::Log::Info("slotId: ", slot, " ,funcName: ", fn, " ,errMsg: ", err,
+                     " , isReward:", reward);
     plexa::Log::Info("Plexa reward ad closed！");
     plexa::Log::Info("Vesk 接口层：广告已经关闭");
     plexa::Log::Info("收到加载回调，向上层回传");

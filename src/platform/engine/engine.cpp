@@ -1,8 +1,8 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <exception>
 #include <thread>
 
@@ -77,8 +77,8 @@ void Deliver(const QueuedMessage& message) {
     }
   }
   if (!received) {
-    Log::Warning("SendMessage: no component of \"", message.object,
-                 "\" has a message method \"", message.method, "\"; message dropped");
+    Log::Warning("SendMessage: no component of \"", message.object, "\" has a message method \"",
+                 message.method, "\"; message dropped");
   }
 }
 
@@ -157,6 +157,7 @@ void Engine::Step() {
   DeliverMessages(state);
   RunStarts(state);
   RunTimers(state);
+  Log::FlushOutput();
 }
 
 void Engine::GuiPass() {
