@@ -176,7 +176,7 @@ void Engine::Frame() {
 }
 
 void Engine::RunFramesFor(std::chrono::milliseconds duration) {
-  const auto end = std::chrono::steady_clock::now() + duration;
+  const auto end = Time::Later(std::chrono::steady_clock::now(), duration);
   do {
     Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -184,7 +184,7 @@ void Engine::RunFramesFor(std::chrono::milliseconds duration) {
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
+  const auto end = Time::Later(std::chrono::steady_clock::now(), timeout);
   for (;;) {
     Step();
     if (done()) return true;
@@ -198,5 +198,12 @@ Time::Clock::time_point Time::Now() {
 }
 
 void Time::AdvanceForTesting(std::chrono::milliseconds by) { gTimeOffsetMs += by.count(); }
+
+Time::Clock::time_point Time::Later(Clock::time_point from, std::chrono::milliseconds delay) {
+  if (delay <= std::chrono::milliseconds(0)) return from;
+  const auto room =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - from);
+  return delay >= room ? Clock::time_point::max() : from + delay;
+}
 
 }  // namespace plexa

@@ -35,6 +35,9 @@ class Time {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point Now();
   static void AdvanceForTesting(std::chrono::milliseconds by);
+  // `from` moved on by `delay`, never overflowing: a delay too long for the
+  // clock gives its last time point, a negative one counts as none.
+  static Clock::time_point Later(Clock::time_point from, std::chrono::milliseconds delay);
 };
 
 }  // namespace plexa
