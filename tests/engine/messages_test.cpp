@@ -1,6 +1,9 @@
+#include "platform/engine/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -8,7 +11,6 @@
 
 #include "log_capture.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
 #include "platform/engine/scene.h"
 
 namespace {
@@ -92,6 +94,111 @@ TEST(MessageDelivery, ReceiverDestroyedMeanwhileGetsNothing) {
   Engine::Step();
   EXPECT_TRUE(rx->got.empty());
   EXPECT_EQ(log.Lines().size(), 1u);  // dropped with a warning
+}
+
+// A receiver whose every message takes 5 ms of engine time.
+class SlowReceiver : public Receiver {
+ public:
+  bool ReceiveMessage(std::string_view method, const std::string& text) override {
+    plexa::Time::AdvanceForTesting(std::chrono::milliseconds(5));
+    return Receiver::ReceiveMessage(method, text);
+  }
+};
+
+// Restores the default message budget after a test.
+class MessageBudget : public ::testing::Test {
+ protected:
+  ~MessageBudget() override { Engine::SetMessageBudget(std::chrono::milliseconds(8)); }
+};
+
+TEST_F(MessageBudget, AFrameStepStopsWhenItsBudgetIsSpentAndTheNextGoesOnInOrder) {
+  auto rx = plexa::CreateObject("AdsObject")->AddComponent<SlowReceiver>();
+  EXPECT_EQ(Engine::MessageBudget(), std::chrono::milliseconds(8));
+  Engine::SetMessageBudget(std::chrono::milliseconds(9));
+  for (int i = 0; i < 5; ++i) plexa::SendMessage("AdsObject", "OnPayload", std::to_string(i));
+  EXPECT_EQ(plexa::PendingMessageCount(), 5u);
+  Engine::Step();  // 5 ms, then 10 ms: over the budget
+  EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:0", "rx:1"}));
+  EXPECT_EQ(plexa::PendingMessageCount(), 3u);
+  plexa::SendMessage("AdsObject", "OnPayload", "later");
+  Engine::Step();
+  Engine::Step();
+  Engine::Step();
+  EXPECT_EQ(rx->got,
+            (std::vector<std::string>{"rx:0", "rx:1", "rx:2", "rx:3", "rx:4", "rx:later"}));
+  EXPECT_EQ(plexa::PendingMessageCount(), 0u);
+
+  Engine::SetMessageBudget(std::chrono::microseconds(1));  // still one per step
+  plexa::SendMessage("AdsObject", "OnPayload", "a");
+  plexa::SendMessage("AdsObject", "OnPayload", "b");
+  Engine::Step();
+  EXPECT_EQ(rx->got.back(), "rx:a");
+  Engine::Step();
+  EXPECT_EQ(rx->got.back(), "rx:b");
+
+  Engine::SetMessageBudget(std::chrono::microseconds(0));  // unlimited
+  for (int i = 0; i < 50; ++i) plexa::SendMessage("AdsObject", "OnPayload", "all");
+  Engine::Step();
+  EXPECT_EQ(rx->got.size(), 58u);
+  EXPECT_EQ(plexa::PendingMessageCount(), 0u);
+}
+
+TEST_F(MessageBudget, AReceiverThatRunsAFrameStepGetsEachMessageOnce) {
+  struct Nested : Receiver {
+    bool ReceiveMessage(std::string_view method, const std::string& text) override {
+      const bool received = Receiver::ReceiveMessage(method, text);
+      if (text == "1") Engine::Step();
+      return received;
+    }
+  };
+  auto rx = plexa::CreateObject("AdsObject")->AddComponent<Nested>();
+  for (const char* text : {"1", "2", "3"}) plexa::SendMessage("AdsObject", "OnPayload", text);
+  Engine::Step();
+  EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:1", "rx:2", "rx:3"}));
+  EXPECT_EQ(plexa::PendingMessageCount(), 0u);
+}
+
+// Senders on many threads while frame steps deliver a few messages each:
+// nothing is lost, each sender's order holds, and the pending count read on
+// yet another thread never exceeds what was sent nor wraps below zero.
+TEST(MessageDeliveryConcurrency, BudgetedFramesLoseNothingAndTheCountNeverWraps) {
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 3000;
+  constexpr std::size_t kTotal = kThreads * kPerThread;
+  auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
+  Engine::SetMessageBudget(std::chrono::microseconds(1));
+  std::atomic<bool> done{false};
+  std::atomic<std::size_t> largest{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      const std::size_t count = plexa::PendingMessageCount();
+      if (count > largest.load()) largest = count;
+    }
+  });
+  std::vector<std::thread> senders;
+  for (int t = 0; t < kThreads; ++t) {
+    senders.emplace_back([t] {
+      for (int i = 0; i < kPerThread; ++i)
+        plexa::SendMessage("AdsObject", "OnPayload", std::to_string(t) + "/" + std::to_string(i));
+    });
+  }
+  int steps = 0;
+  for (; steps < 10'000'000 && rx->got.size() < kTotal; ++steps) Engine::Step();
+  for (auto& s : senders) s.join();
+  done = true;
+  reader.join();
+  Engine::SetMessageBudget(std::chrono::milliseconds(8));
+  ASSERT_EQ(rx->got.size(), kTotal);
+  EXPECT_GT(steps, 1);
+  EXPECT_LE(largest.load(), kTotal);
+  EXPECT_EQ(plexa::PendingMessageCount(), 0u);
+  std::vector<int> next(kThreads, 0);
+  for (const auto& entry : rx->got) {
+    const auto slash = entry.find('/');
+    const int t = std::stoi(entry.substr(3, slash - 3));
+    ASSERT_EQ(std::stoi(entry.substr(slash + 1)), next[t]) << "sender " << t << " out of order";
+    ++next[t];
+  }
 }
 
 // Many threads send at once: every message arrives, on the main thread, and

@@ -1,3 +1,5 @@
+#include "platform/engine/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "log_capture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ TEST_F(SceneTest, ObjectsAreFoundByNameUntilDestroyed) {
   EXPECT_FALSE(plexa::IsAlive(a));
   EXPECT_EQ(plexa::FindObject("Main Camera"), b);
   plexa::Destroy(a);  // destroying twice is harmless
+  auto c = plexa::CreateObject("Main Camera");
+  EXPECT_EQ(plexa::FindObject("Main Camera"), b);  // still the oldest live one
+  plexa::Destroy(b);
+  EXPECT_EQ(plexa::FindObject("Main Camera"), c);
+  plexa::Destroy(c);
+  EXPECT_EQ(plexa::FindObject("Main Camera"), nullptr);
+  auto d = plexa::CreateObject("Main Camera");
+  EXPECT_EQ(plexa::FindObject("Main Camera"), d);
   EXPECT_FALSE(plexa::IsAlive(std::shared_ptr<plexa::SceneObject>()));
 }
 
@@ -71,8 +80,8 @@ TEST_F(SceneTest, ComponentStepsRunInEngineOrder) {
   c->SetEnabled(false);  // no change, no step
   c->SetEnabled(true);
   plexa::Destroy(std::static_pointer_cast<Component>(c));
-  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable",
-                                              "OnEnable", "OnDisable", "OnDestroy"}));
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnEnable",
+                                              "OnDisable", "OnDestroy"}));
   EXPECT_FALSE(c->IsAlive());
   EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
 }

@@ -83,12 +83,23 @@ void Deliver(const QueuedMessage& message) {
 }
 
 void DeliverMessages(EngineState& state) {
+  const auto start = Time::Now();
+  const std::chrono::microseconds budget(state.messageBudgetUs.load(std::memory_order_relaxed));
   std::vector<QueuedMessage> messages;
   std::vector<QueuedLog> logs;
   state.logs.DrainTo(logs);
   state.messages.DrainTo(messages);
   FlushQueuedLogs(logs);
-  for (const auto& message : messages) Guarded("SendMessage", [&] { Deliver(message); });
+  std::move(messages.begin(), messages.end(), std::back_inserter(state.undelivered));
+  while (!state.undelivered.empty()) {
+    // Taken off first, so a receiver that runs a frame step itself does not
+    // deliver it twice.
+    const QueuedMessage message = std::move(state.undelivered.front());
+    state.undelivered.pop_front();
+    state.pendingMessages.fetch_sub(1, std::memory_order_relaxed);
+    Guarded("SendMessage", [&] { Deliver(message); });
+    if (budget.count() > 0 && Time::Now() - start >= budget) break;
+  }
 }
 
 void RunStarts(EngineState& state) {
@@ -158,6 +169,16 @@ void Engine::Step() {
   RunStarts(state);
   RunTimers(state);
   Log::FlushOutput();
+}
+
+void Engine::SetMessageBudget(std::chrono::microseconds budget) {
+  EngineState::Get().messageBudgetUs.store(std::max<std::int64_t>(budget.count(), 0),
+                                           std::memory_order_relaxed);
+}
+
+std::chrono::microseconds Engine::MessageBudget() {
+  return std::chrono::microseconds(
+      EngineState::Get().messageBudgetUs.load(std::memory_order_relaxed));
 }
 
 void Engine::GuiPass() {
