@@ -113,33 +113,37 @@ class MessageBudget : public ::testing::Test {
 
 TEST_F(MessageBudget, AFrameStepStopsWhenItsBudgetIsSpentAndTheNextGoesOnInOrder) {
   auto rx = plexa::CreateObject("AdsObject")->AddComponent<SlowReceiver>();
+  const auto texts = [](int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i < to; ++i) out.push_back("rx:" + std::to_string(i));
+    return out;
+  };
   EXPECT_EQ(Engine::MessageBudget(), std::chrono::milliseconds(8));
-  Engine::SetMessageBudget(std::chrono::milliseconds(9));
-  for (int i = 0; i < 5; ++i) plexa::SendMessage("AdsObject", "OnPayload", std::to_string(i));
-  EXPECT_EQ(plexa::PendingMessageCount(), 5u);
-  Engine::Step();  // 5 ms, then 10 ms: over the budget
-  EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:0", "rx:1"}));
-  EXPECT_EQ(plexa::PendingMessageCount(), 3u);
+  // A few messages sent together arrive in one step, over the budget or not.
+  for (int i = 0; i < 16; ++i) plexa::SendMessage("AdsObject", "OnPayload", std::to_string(i));
+  Engine::Step();
+  EXPECT_EQ(rx->got, texts(0, 16));
+  rx->got.clear();
+
+  Engine::SetMessageBudget(std::chrono::milliseconds(90));
+  for (int i = 0; i < 40; ++i) plexa::SendMessage("AdsObject", "OnPayload", std::to_string(i));
+  EXPECT_EQ(plexa::PendingMessageCount(), 40u);
+  Engine::Step();  // 16 messages take 80 ms, the 18th makes it 90 ms: the budget
+  EXPECT_EQ(rx->got, texts(0, 18));
+  EXPECT_EQ(plexa::PendingMessageCount(), 22u);
   plexa::SendMessage("AdsObject", "OnPayload", "later");
   Engine::Step();
+  EXPECT_EQ(rx->got, texts(0, 36));
   Engine::Step();
-  Engine::Step();
-  EXPECT_EQ(rx->got,
-            (std::vector<std::string>{"rx:0", "rx:1", "rx:2", "rx:3", "rx:4", "rx:later"}));
+  std::vector<std::string> all = texts(0, 40);
+  all.push_back("rx:later");
+  EXPECT_EQ(rx->got, all);
   EXPECT_EQ(plexa::PendingMessageCount(), 0u);
 
-  Engine::SetMessageBudget(std::chrono::microseconds(1));  // still one per step
-  plexa::SendMessage("AdsObject", "OnPayload", "a");
-  plexa::SendMessage("AdsObject", "OnPayload", "b");
-  Engine::Step();
-  EXPECT_EQ(rx->got.back(), "rx:a");
-  Engine::Step();
-  EXPECT_EQ(rx->got.back(), "rx:b");
-
   Engine::SetMessageBudget(std::chrono::microseconds(0));  // unlimited
-  for (int i = 0; i < 50; ++i) plexa::SendMessage("AdsObject", "OnPayload", "all");
+  for (int i = 0; i < 100; ++i) plexa::SendMessage("AdsObject", "OnPayload", "all");
   Engine::Step();
-  EXPECT_EQ(rx->got.size(), 58u);
+  EXPECT_EQ(rx->got.size(), 141u);
   EXPECT_EQ(plexa::PendingMessageCount(), 0u);
 }
 

@@ -15,6 +15,11 @@ namespace {
 
 std::atomic<std::int64_t> gTimeOffsetMs{0};
 
+// A frame step delivers at least this many messages (all, when fewer are
+// queued) before its budget can stop it, so that a few messages sent together
+// arrive in the same frame however slow the machine.
+constexpr std::size_t kMessagesBeforeBudget = 16;
+
 std::string DescribeCurrentException() {
   try {
     throw;
@@ -91,14 +96,16 @@ void DeliverMessages(EngineState& state) {
   state.messages.DrainTo(messages);
   FlushQueuedLogs(logs);
   std::move(messages.begin(), messages.end(), std::back_inserter(state.undelivered));
-  while (!state.undelivered.empty()) {
+  for (std::size_t delivered = 1; !state.undelivered.empty(); ++delivered) {
     // Taken off first, so a receiver that runs a frame step itself does not
     // deliver it twice.
     const QueuedMessage message = std::move(state.undelivered.front());
     state.undelivered.pop_front();
     state.pendingMessages.fetch_sub(1, std::memory_order_relaxed);
     Guarded("SendMessage", [&] { Deliver(message); });
-    if (budget.count() > 0 && Time::Now() - start >= budget) break;
+    if (delivered >= kMessagesBeforeBudget && budget.count() > 0 && Time::Now() - start >= budget) {
+      break;
+    }
   }
 }
 

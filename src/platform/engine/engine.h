@@ -15,8 +15,9 @@ class Engine {
   static void Step();
 
   // How long a frame step may spend delivering messages; it delivers at
-  // least one, and what it leaves is delivered first by the next steps, in
-  // order. Zero is unlimited. The default, 8 ms, keeps a 60 Hz frame.
+  // least 16 (all, when fewer are queued), and what it leaves is delivered
+  // first by the next steps, in order. Zero is unlimited. The default, 8 ms,
+  // keeps a 60 Hz frame.
   static void SetMessageBudget(std::chrono::microseconds budget);
   static std::chrono::microseconds MessageBudget();
   // Calls OnGUI of every live, enabled component that has a GUI, in order of

@@ -69,7 +69,9 @@ class StdoutBuffer {
 
  private:
   static constexpr std::size_t kCapacity = std::size_t{64} << 10;
-  static void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+  static void Write(std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  }
   std::string text_;
 };
 
