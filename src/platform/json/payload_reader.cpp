@@ -20,6 +20,9 @@ namespace {
 // maps are sorted so that a huge payload of distinct keys stays linearithmic.
 constexpr std::size_t kScanDedupLimit = 16;
 
+// What a new reader allocates, enough for any ordinary payload.
+constexpr std::size_t kInitialBytes = std::size_t{16} << 10;
+
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -60,12 +63,27 @@ bool IsJsonNumber(std::string_view s) {
   return i == n;
 }
 
+bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
+// Whether `s` holds a quote or a backslash (memchr scans many bytes a step).
+bool HasQuoteOrBackslash(std::string_view s) {
+  return !s.empty() &&
+         (std::memchr(s.data(), '\\', s.size()) || std::memchr(s.data(), '"', s.size()));
+}
+
 // Appends `s` as a JSON string: quotes around it, '"', '\' and control
 // characters escaped, everything else (UTF-8 included) as it is.
 void AppendQuoted(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
-  for (char c : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    // Characters that need no escape are appended a run at a time.
+    std::size_t run = i;
+    while (run < s.size() && !NeedsEscape(s[run])) ++run;
+    out.append(s.substr(i, run - i));
+    if (run == s.size()) break;
+    i = run;
+    const char c = s[i];
     const auto u = static_cast<unsigned char>(c);
     switch (c) {
       case '"':
@@ -233,12 +251,14 @@ std::string_view StringBody(const char* begin, const char* end) {
 // unescaped here.
 error_code KeyText(od::field& field, const char* end, std::string& storage, std::string_view& out) {
   const char* raw = field.key().raw();
-  for (const char* p = raw; p < end; ++p) {
-    if (*p == '"') {
-      out = std::string_view(raw, static_cast<std::size_t>(p - raw));
+  const auto size = static_cast<std::size_t>(end - raw);
+  if (const void* quote = std::memchr(raw, '"', size)) {
+    const std::string_view text(raw,
+                                static_cast<std::size_t>(static_cast<const char*>(quote) - raw));
+    if (!std::memchr(text.data(), '\\', text.size())) {
+      out = text;
       return simdjson::SUCCESS;
     }
-    if (*p == '\\') break;
   }
   const error_code e = field.unescaped_key().get(out);
   if (e != simdjson::STRING_ERROR) return e;
@@ -253,8 +273,7 @@ error_code StringText(od::value& value, std::string& storage, std::string_view& 
   const std::string_view token = TrimToken(value.raw_json_token());
   const bool quoted = token.size() >= 2 && token.front() == '"' && token.back() == '"';
   const std::string_view inner = quoted ? token.substr(1, token.size() - 2) : std::string_view();
-  if (quoted &&
-      std::none_of(inner.begin(), inner.end(), [](char c) { return c == '\\' || c == '"'; })) {
+  if (quoted && !HasQuoteOrBackslash(inner)) {
     // The value must still be consumed: the iteration would otherwise step
     // over it, and it steps over a string followed by ':' as if it were a
     // key, so that {"a":"b":1} would pass.
@@ -494,9 +513,9 @@ struct PayloadReader::Impl {
   std::vector<bool> dropped;
 
   Impl() {
-    // Sized once so that ordinary payloads never make the parser reallocate.
-    AllocateParser(kRetainedBytes);
-    Reserve(kRetainedBytes);
+    // Sized so that ordinary payloads never make the parser reallocate.
+    AllocateParser(kInitialBytes);
+    Reserve(kInitialBytes);
   }
 
   void AllocateParser(std::size_t capacity) {
@@ -519,9 +538,9 @@ struct PayloadReader::Impl {
     if (buffer_capacity > kRetainedBytes + simdjson::SIMDJSON_PADDING) {
       buffer.reset();
       buffer_capacity = 0;
-      Reserve(kRetainedBytes);
+      Reserve(kInitialBytes);
     }
-    if (parser.capacity() > kRetainedBytes) AllocateParser(kRetainedBytes);
+    if (parser.capacity() > kRetainedBytes) AllocateParser(kInitialBytes);
     for (std::string* text : {&scratch, &key_text, &string_text}) {
       if (text->capacity() > kRetainedBytes) std::string().swap(*text);
     }
