@@ -96,11 +96,11 @@ TEST(MessageDelivery, ReceiverDestroyedMeanwhileGetsNothing) {
   EXPECT_EQ(log.Lines().size(), 1u);  // dropped with a warning
 }
 
-// A receiver whose every message takes 5 ms of engine time.
+// A receiver whose every message takes a second of engine time.
 class SlowReceiver : public Receiver {
  public:
   bool ReceiveMessage(std::string_view method, const std::string& text) override {
-    plexa::Time::AdvanceForTesting(std::chrono::milliseconds(5));
+    plexa::Time::AdvanceForTesting(std::chrono::seconds(1));
     return Receiver::ReceiveMessage(method, text);
   }
 };
@@ -125,10 +125,10 @@ TEST_F(MessageBudget, AFrameStepStopsWhenItsBudgetIsSpentAndTheNextGoesOnInOrder
   EXPECT_EQ(rx->got, texts(0, 16));
   rx->got.clear();
 
-  Engine::SetMessageBudget(std::chrono::milliseconds(90));
+  Engine::SetMessageBudget(std::chrono::milliseconds(17'500));
   for (int i = 0; i < 40; ++i) plexa::SendMessage("AdsObject", "OnPayload", std::to_string(i));
   EXPECT_EQ(plexa::PendingMessageCount(), 40u);
-  Engine::Step();  // 16 messages take 80 ms, the 18th makes it 90 ms: the budget
+  Engine::Step();  // 16 messages take 16 s, the 18th makes it 18 s: over the budget
   EXPECT_EQ(rx->got, texts(0, 18));
   EXPECT_EQ(plexa::PendingMessageCount(), 22u);
   plexa::SendMessage("AdsObject", "OnPayload", "later");
