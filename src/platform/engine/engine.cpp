@@ -14,6 +14,9 @@ namespace plexa {
 namespace {
 
 std::atomic<std::int64_t> gTimeOffsetMs{0};
+// Engine time stands still at gFrozenAt (steady clock ticks) once frozen.
+std::atomic<bool> gTimeFrozen{false};
+std::atomic<Time::Clock::rep> gFrozenAt{0};
 
 // A frame step delivers at least this many messages (all, when fewer are
 // queued) before its budget can stop it, so that a few messages sent together
@@ -222,7 +225,9 @@ bool Engine::RunUntil(const std::function<bool()>& done, std::chrono::millisecon
 }
 
 Time::Clock::time_point Time::Now() {
-  return Clock::now() + std::chrono::milliseconds(gTimeOffsetMs.load());
+  const auto base =
+      gTimeFrozen.load() ? Clock::time_point(Clock::duration(gFrozenAt.load())) : Clock::now();
+  return base + std::chrono::milliseconds(gTimeOffsetMs.load());
 }
 
 void Time::AdvanceForTesting(std::chrono::milliseconds by) { gTimeOffsetMs += by.count(); }
@@ -232,6 +237,12 @@ Time::Clock::time_point Time::Later(Clock::time_point from, std::chrono::millise
   const auto room =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - from);
   return delay >= room ? Clock::time_point::max() : from + delay;
+}
+
+void Time::FreezeForTesting() {
+  if (gTimeFrozen.load()) return;
+  gFrozenAt.store(Clock::now().time_since_epoch().count());
+  gTimeFrozen.store(true);
 }
 
 }  // namespace plexa

@@ -45,6 +45,9 @@ class Time {
   // `from` moved on by `delay`, never overflowing: a delay too long for the
   // clock gives its last time point, a negative one counts as none.
   static Clock::time_point Later(Clock::time_point from, std::chrono::milliseconds delay);
+  // Stops the real clock from moving engine time: from now on only
+  // AdvanceForTesting moves it, so a test sees exact intervals without sleeping.
+  static void FreezeForTesting();
 };
 
 }  // namespace plexa
