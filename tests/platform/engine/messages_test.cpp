@@ -226,7 +226,8 @@ TEST(MessageDeliveryConcurrency, ConcurrentSendersLoseNothingAndKeepTheirOrder) 
     std::this_thread::yield();
   }
   for (auto& s : senders) s.join();
-  Engine::Step();
+  // What is left may take more than one frame's budget.
+  for (int steps = 0; steps < 1000 && plexa::PendingMessageCount() > 0; ++steps) Engine::Step();
   ASSERT_EQ(rx->got.size(), static_cast<std::size_t>(kThreads * kPerThread));
   std::vector<int> next(kThreads, 0);
   for (const auto& entry : rx->got) {
