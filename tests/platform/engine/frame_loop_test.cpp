@@ -22,8 +22,9 @@ TEST(FrameLoop, RunUntilWithATimeoutTooLongForTheClockWaitsForItsCondition) {
 
 TEST(FrameLoop, RunUntilGivesUpAfterItsTimeout) {
   int checks = 0;
+  const auto start = Time::Clock::now();
   EXPECT_FALSE(Engine::RunUntil([&] { return ++checks < 0; }, 5ms));
-  EXPECT_GE(checks, 2);
+  EXPECT_GE(Time::Clock::now() - start, 5ms);
   checks = 0;
   EXPECT_FALSE(Engine::RunUntil([&] { return ++checks < 0; }, std::chrono::milliseconds::min()));
   EXPECT_EQ(checks, 1);
