@@ -92,8 +92,20 @@ void StartJava(const Installation& installation) {
   }
   plexa::java::VmHooks hooks;
   hooks.vfprintf = &VmOutputToStderr;
+  // A session of any length keeps a flat footprint: HotSpot's defaults size
+  // the heap for a server (hundreds of MB before the first collection, every
+  // new page resident), so a small young generation is reused instead; the C
+  // heap's freed pages are given back every few seconds; and the stand-ins
+  // keep no record of calls, which only the tests read. LUMORA_JVM_OPTIONS
+  // come after these and so override them.
+  std::vector<std::string> vmOptions = {"-XX:+UseSerialGC", "-Xmn4m",
+                                        "-XX:TrimNativeHeapInterval=5000",
+                                        "-Dplexa.standins.record=false"};
+  for (std::string& word : SplitWords(std::getenv("LUMORA_JVM_OPTIONS"))) {
+    vmOptions.push_back(std::move(word));
+  }
   plexa::java::Vm::Create(installation.engineJar.string() + ":" + installation.standinsJar.string(),
-                          SplitWords(std::getenv("LUMORA_JVM_OPTIONS")), hooks);
+                          vmOptions, hooks);
   // The game's activity, as a device has it: the SDK start-up and the
   // analytics start read it from the host player class.
   plexa::java::Class::ForName(kHostActivity).CallStatic<void>("install");

@@ -2,8 +2,12 @@
 // handler, against a bare simdjson parse of the same payload and one call.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "ads_api/lm_rewards_ads.h"
 #include "android/reward_ad.h"
@@ -46,6 +50,55 @@ void BM_PayloadToGameHandler(benchmark::State& state) {
   plexa::Log::SetSink(nullptr);
 }
 BENCHMARK(BM_PayloadToGameHandler);
+
+// Standard output goes into a pipe that a thread drains, as when the player's
+// output is piped to another program.
+class StdoutToPipe {
+ public:
+  StdoutToPipe() {
+    std::fflush(stdout);
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    saved_ = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+    reader_ = std::thread([in = ends[0]] {
+      char chunk[1 << 16];
+      while (read(in, chunk, sizeof chunk) > 0) {
+      }
+      close(in);
+    });
+  }
+  ~StdoutToPipe() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);  // closes the last write end: the reader ends
+    close(saved_);
+    reader_.join();
+  }
+
+ private:
+  int saved_;
+  std::thread reader_;
+};
+
+// The same road with the default sink, standard output, into a pipe. The
+// frame steps of a game write the buffered lines out; here the buffer is
+// written when it fills, as within one frame of many callbacks.
+void BM_PayloadToGameHandler_StdoutSink(benchmark::State& state) {
+  plexa::Engine::BindMainThread();
+  plexa::Log::SetSink(&plexa::Log::WriteToStdout);
+  auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
+  LMRewardsAdsTestAccess::Wire();
+  auto game = std::make_shared<Game>();
+  LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
+  {
+    StdoutToPipe pipe;
+    for (auto _ : state) client->AndroidRewardAdsCallBack(kPayload);
+  }
+  benchmark::DoNotOptimize(game->closes);
+  plexa::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_PayloadToGameHandler_StdoutSink);
 
 void BM_RawPayloadParse(benchmark::State& state) {
   simdjson::ondemand::parser parser;

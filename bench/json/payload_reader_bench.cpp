@@ -93,4 +93,62 @@ void BM_PayloadReaderParseMap(benchmark::State& state) {
 }
 BENCHMARK(BM_PayloadReaderParseMap);
 
+// A load error whose text is long enough to make the whole payload
+// `size` bytes: the case of a server that sends a long report.
+std::string LongPayload(std::size_t size) {
+  const std::string head = R"({"functionName":"onLoadError","slotId":"60300","error":")";
+  const std::string tail = R"(","isReward":"false"})";
+  std::string text = head;
+  const std::string_view words = "network error 网络错误 (timeout) ";
+  while (text.size() + tail.size() < size) text.append(words);
+  text.resize(size - tail.size());
+  while ((static_cast<unsigned char>(text.back()) & 0xC0) == 0x80 ||
+         static_cast<unsigned char>(text.back()) >= 0xC0) {
+    text.back() = '.';  // no character cut in two
+  }
+  return text + tail;
+}
+
+// The reader's slot form on a long payload.
+void BM_PayloadReaderParseLong(benchmark::State& state) {
+  const std::string payload = LongPayload(static_cast<std::size_t>(state.range(0)));
+  plexa::json::PayloadReader reader;
+  std::array<std::string, 4> out;
+  for (auto _ : state) {
+    if (!reader.ReadKeys(payload, kKeys, out)) {
+      state.SkipWithError("payload rejected");
+      break;
+    }
+    benchmark::DoNotOptimize(out[2].data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+}
+
+// simdjson's DOM parser on the same payload from a plain string, as a reader
+// of untrusted text would use it: the payload copied into a padded buffer,
+// the whole of it checked, the four values found and copied out.
+void BM_DomParse(benchmark::State& state) {
+  const std::string payload = LongPayload(static_cast<std::size_t>(state.range(0)));
+  simdjson::dom::parser parser;
+  std::array<std::string, 4> out;
+  for (auto _ : state) {
+    simdjson::dom::element doc;
+    if (parser.parse(payload).get(doc)) {
+      state.SkipWithError("payload rejected");
+      break;
+    }
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+      std::string_view text;
+      if (doc[kKeys[i]].get_string().get(text)) text = {};
+      out[i].assign(text);
+    }
+    benchmark::DoNotOptimize(out[2].data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+}
+
 }  // namespace
+
+// Named so that the reader's figure and simdjson's pair by payload size.
+BENCHMARK(BM_PayloadReaderParseLong)->Name("BM_PayloadReaderParse")->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(BM_DomParse)->Arg(1 << 16)->Arg(1 << 20);

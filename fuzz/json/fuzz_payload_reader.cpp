@@ -3,7 +3,9 @@
 //  - the two forms agree (success, reason, and the texts of the keys read);
 //  - the reader accepts exactly the JSON objects that an independent parser
 //    (nlohmann::json) accepts, within the reader's size and depth limits, and
-//    gives the same texts for their string, literal and null values;
+//    gives the same texts for their string, literal and null values (an
+//    unpaired surrogate escape, which the reader reads as U+FFFD, is given
+//    to the reference as \uFFFD);
 //  - the text form of an accepted map reads back to the same map;
 //  - a fixed valid payload still reads to its expected texts afterwards.
 // Any disagreement aborts, so the fuzzer reports it as a crash.
@@ -43,6 +45,51 @@ void Check(bool ok, const char* what, std::string_view detail = {}) {
   if (!ok) Fail(what, detail);
 }
 
+// The code unit of the \u escape whose four hex digits start at `at`, or -1.
+long EscapedUnit(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return -1;
+  long unit = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+// `text` with every escape of an unpaired surrogate written as \uFFFD: the
+// reader reads such an escape as U+FFFD, the reference refuses it.
+std::string WithLoneSurrogatesReplaced(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out.push_back(text[i]);
+      continue;
+    }
+    const long unit = text[i + 1] == 'u' ? EscapedUnit(text, i + 2) : -1;
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      out.append(text.substr(i, 2));  // any other escape, kept as it is
+      ++i;
+      continue;
+    }
+    const bool pairs = unit < 0xDC00 && text.substr(i + 6).starts_with("\\u") &&
+                       EscapedUnit(text, i + 8) >= 0xDC00 && EscapedUnit(text, i + 8) <= 0xDFFF;
+    if (pairs) {
+      out.append(text.substr(i, 12));
+      i += 11;
+    } else {
+      out.append("\\uFFFD");
+      i += 5;
+    }
+  }
+  return out;
+}
+
 // Nesting depth of a parsed value, the outermost container counting as one.
 std::size_t Depth(const nlohmann::json& value) {
   std::size_t deepest = 0;
@@ -64,7 +111,7 @@ void CheckAgainstReference(std::string_view text, const std::optional<PayloadMap
   if (text.size() > plexa::json::kMaxPayloadBytes) return;
   nlohmann::json reference;
   try {
-    reference = nlohmann::json::parse(text);
+    reference = nlohmann::json::parse(WithLoneSurrogatesReplaced(text));
   } catch (const nlohmann::json::out_of_range&) {
     // A number beyond double range: valid JSON, which the reference cannot
     // hold; the reader keeps its text.

@@ -79,6 +79,12 @@ TEST_F(AndroidParseTest, EachFunctionNameLogsItsMessageAndRaisesItsList) {
        {"slotId: 60300 ,funcName: onLoadError ,errMsg: no fill , isReward:",
         "Plexa reward ad laod error！"},
        "loadError 60300 no fill"},
+      // An error text cut in the middle of an emoji still reaches the game.
+      {kReward,
+       R"j({"functionName":"onLoadError","slotId":"60300","error":"network error \ud83d (timeout)"})j",
+       {"slotId: 60300 ,funcName: onLoadError ,errMsg: network error \uFFFD (timeout) , isReward:",
+        "Plexa reward ad laod error！"},
+       "loadError 60300 network error \uFFFD (timeout)"},
       {kReward,
        R"({"functionName":"onStart","slotId":60300})",
        {"slotId: 60300 ,funcName: onStart ,errMsg:  , isReward:", "Plexa reward ad show success！"},

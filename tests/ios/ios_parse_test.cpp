@@ -102,6 +102,14 @@ TEST_F(IosParseTest, EachFunctionNameLogsItsMessageAndRaisesItsList) {
        "unitId:60300,funcName:AdLoadError,errMsg:no fill",
        "Plexa激励视频加载失败！",
        {"loadError 60300 no fill"}},
+      // An error text cut in the middle of an emoji still reaches the game.
+      {kReward,
+       R"j({"callbackFunc":"AdLoadError","unitIdKey":"60300","errorMsg":"network error \ud83d (timeout)"})j",
+       "{\"callbackFunc\":\"AdLoadError\",\"unitIdKey\":\"60300\",\"errorMsg\":\"network error "
+       "\uFFFD (timeout)\"}",
+       "unitId:60300,funcName:AdLoadError,errMsg:network error \uFFFD (timeout)",
+       "Plexa激励视频加载失败！",
+       {"loadError 60300 network error \uFFFD (timeout)"}},
       {kReward,
        R"({"callbackFunc":"AdDidOpen","unitIdKey":"60300"})",
        "",

@@ -1,7 +1,5 @@
 #include "platform/engine/component.h"
 
-#include <algorithm>
-
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_state.h"
 #include "platform/engine/scene.h"
@@ -28,12 +26,8 @@ void Component::SetEnabled(bool enabled) {
 void Component::Invoke(std::chrono::milliseconds delay, std::function<void()> task) {
   PLEXA_DCHECK_MAIN_THREAD();
   auto& state = EngineState::Get();
-  // A delay too long for the clock saturates to "never" instead of overflowing.
-  const auto now = Time::Now();
-  const auto room =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Time::Clock::time_point::max() - now);
-  const auto due = delay >= room ? Time::Clock::time_point::max()
-                                 : now + std::max(delay, std::chrono::milliseconds(0));
+  // A delay too long for the clock saturates to "never".
+  const auto due = Time::Later(Time::Now(), delay);
   state.timers.push_back({due, state.nextTimerSequence++, weak_from_this(), std::move(task)});
 }
 

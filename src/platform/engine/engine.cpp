@@ -18,6 +18,11 @@ std::atomic<std::int64_t> gTimeOffsetMs{0};
 std::atomic<bool> gTimeFrozen{false};
 std::atomic<Time::Clock::rep> gFrozenAt{0};
 
+// A frame step delivers at least this many messages (all, when fewer are
+// queued) before its budget can stop it, so that a few messages sent together
+// arrive in the same frame however slow the machine.
+constexpr std::size_t kMessagesBeforeBudget = 16;
+
 using detail::DescribeCurrentException;
 using detail::Guarded;
 using detail::ReportFailure;
@@ -54,12 +59,25 @@ void Deliver(const QueuedMessage& message) {
 }
 
 void DeliverMessages(EngineState& state) {
+  const auto start = Time::Now();
+  const std::chrono::microseconds budget(state.messageBudgetUs.load(std::memory_order_relaxed));
   std::vector<QueuedMessage> messages;
   std::vector<QueuedLog> logs;
   state.logs.DrainTo(logs);
   state.messages.DrainTo(messages);
   FlushQueuedLogs(logs);
-  for (const auto& message : messages) Guarded("SendMessage", [&] { Deliver(message); });
+  std::move(messages.begin(), messages.end(), std::back_inserter(state.undelivered));
+  for (std::size_t delivered = 1; !state.undelivered.empty(); ++delivered) {
+    // Taken off first, so a receiver that runs a frame step itself does not
+    // deliver it twice.
+    const QueuedMessage message = std::move(state.undelivered.front());
+    state.undelivered.pop_front();
+    state.pendingMessages.fetch_sub(1, std::memory_order_relaxed);
+    Guarded("SendMessage", [&] { Deliver(message); });
+    if (delivered >= kMessagesBeforeBudget && budget.count() > 0 && Time::Now() - start >= budget) {
+      break;
+    }
+  }
 }
 
 void RunStarts(EngineState& state) {
@@ -126,6 +144,17 @@ void Engine::Step() {
   DeliverMessages(state);
   RunStarts(state);
   RunTimers(state);
+  Log::FlushOutput();
+}
+
+void Engine::SetMessageBudget(std::chrono::microseconds budget) {
+  EngineState::Get().messageBudgetUs.store(std::max<std::int64_t>(budget.count(), 0),
+                                           std::memory_order_relaxed);
+}
+
+std::chrono::microseconds Engine::MessageBudget() {
+  return std::chrono::microseconds(
+      EngineState::Get().messageBudgetUs.load(std::memory_order_relaxed));
 }
 
 void Engine::GuiPass() {
@@ -144,7 +173,7 @@ void Engine::Frame() {
 }
 
 void Engine::RunFramesFor(std::chrono::milliseconds duration) {
-  const auto end = std::chrono::steady_clock::now() + duration;
+  const auto end = Time::Later(std::chrono::steady_clock::now(), duration);
   do {
     Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -152,7 +181,7 @@ void Engine::RunFramesFor(std::chrono::milliseconds duration) {
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
+  const auto end = Time::Later(std::chrono::steady_clock::now(), timeout);
   for (;;) {
     Step();
     if (done()) return true;
@@ -168,6 +197,13 @@ Time::Clock::time_point Time::Now() {
 }
 
 void Time::AdvanceForTesting(std::chrono::milliseconds by) { gTimeOffsetMs += by.count(); }
+
+Time::Clock::time_point Time::Later(Clock::time_point from, std::chrono::milliseconds delay) {
+  if (delay <= std::chrono::milliseconds(0)) return from;
+  const auto room =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - from);
+  return delay >= room ? Clock::time_point::max() : from + delay;
+}
 
 void Time::FreezeForTesting() {
   if (gTimeFrozen.load()) return;

@@ -9,10 +9,17 @@ namespace plexa {
 
 class Engine {
  public:
-  // Everything of a frame except the GUI pass: handle log entries and
-  // messages queued by other threads (on the main thread), run pending Start
-  // steps, run due timed tasks.
+  // Everything of a frame except the GUI pass: handle log entries queued by
+  // other threads and deliver queued messages (on the main thread) until the
+  // message budget is spent, run pending Start steps, run due timed tasks.
   static void Step();
+
+  // How long a frame step may spend delivering messages; it delivers at
+  // least 16 (all, when fewer are queued), and what it leaves is delivered
+  // first by the next steps, in order. Zero is unlimited. The default, 8 ms,
+  // keeps a 60 Hz frame.
+  static void SetMessageBudget(std::chrono::microseconds budget);
+  static std::chrono::microseconds MessageBudget();
   // Calls OnGUI of every live, enabled component that has a GUI, in order of
   // object creation and attaching. A GUI host brackets this with its frame.
   static void GuiPass();
@@ -35,6 +42,9 @@ class Time {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point Now();
   static void AdvanceForTesting(std::chrono::milliseconds by);
+  // `from` moved on by `delay`, never overflowing: a delay too long for the
+  // clock gives its last time point, a negative one counts as none.
+  static Clock::time_point Later(Clock::time_point from, std::chrono::milliseconds delay);
   // Stops the real clock from moving engine time: from now on only
   // AdvanceForTesting moves it, so a test sees exact intervals without sleeping.
   static void FreezeForTesting();

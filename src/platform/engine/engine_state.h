@@ -8,11 +8,14 @@
 #include <cassert>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -21,6 +24,15 @@
 #include "platform/engine/scene.h"
 
 namespace plexa {
+
+// Hash of object names that also takes a string_view, so a lookup by name
+// does not build a string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept {
+    return std::hash<std::string_view>{}(name);
+  }
+};
 
 struct QueuedMessage {
   std::string object;
@@ -46,6 +58,12 @@ struct EngineState {
 
   // Main thread only.
   std::vector<std::shared_ptr<SceneObject>> objects;
+  // The live objects of each name, oldest first.
+  std::unordered_map<std::string, std::vector<std::shared_ptr<SceneObject>>, NameHash,
+                     std::equal_to<>>
+      objectsByName;
+  // Messages taken from the queue and not yet delivered, oldest first.
+  std::deque<QueuedMessage> undelivered;
   std::vector<std::weak_ptr<Component>> pendingStarts;
   std::vector<TimedTask> timers;
   std::uint64_t nextTimerSequence = 0;
@@ -54,6 +72,13 @@ struct EngineState {
   // Any thread pushes; the main thread drains.
   MpscQueue<QueuedMessage> messages;
   MpscQueue<QueuedLog> logs;
+  // Messages sent and not yet delivered: counted before a message is queued
+  // and uncounted when its delivery begins, so it never falls below the
+  // truth and exceeds it only by the sends in progress.
+  std::atomic<std::size_t> pendingMessages{0};
+  // The frame step's time for delivering messages, in microseconds; 0 is
+  // unlimited.
+  std::atomic<std::int64_t> messageBudgetUs{8000};
 
   // The thread that drives the frame loop; empty until bound.
   std::atomic<std::thread::id> mainThread{};

@@ -1,7 +1,9 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_state.h"
@@ -37,6 +39,53 @@ void Enqueue(LogType type, std::string_view message, std::string_view stackTrace
   EngineState::Get().logs.Push({type, std::string(message), std::string(stackTrace)});
 }
 
+// Lines of the standard-output sink not yet written out; main thread only.
+// Text is written by length, so a message holding a NUL is written whole.
+class StdoutBuffer {
+ public:
+  StdoutBuffer() { text_.reserve(kCapacity); }
+
+  void Append(std::string_view prefix, std::string_view message) {
+    const std::size_t size = prefix.size() + message.size() + 1;
+    if (text_.size() + size > kCapacity) {
+      Flush();
+      if (size > kCapacity) {
+        Write(prefix);
+        Write(message);
+        Write("\n");
+        std::fflush(stdout);
+        return;
+      }
+    }
+    text_.append(prefix).append(message).push_back('\n');
+  }
+
+  void Flush() {
+    if (text_.empty()) return;
+    Write(text_);
+    text_.clear();
+    std::fflush(stdout);
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = std::size_t{64} << 10;
+  static void Write(std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  std::string text_;
+};
+
+StdoutBuffer& TheStdoutBuffer() {
+  static auto* buffer = [] {
+    auto* created = new StdoutBuffer;
+    // A normal exit writes out what is held; on another thread than the
+    // main one the buffer is left alone, as the main thread may be using it.
+    std::atexit([] { Log::FlushOutput(); });
+    return created;
+  }();
+  return *buffer;
+}
+
 }  // namespace
 
 std::string_view ToString(LogType type) {
@@ -65,7 +114,7 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 void Log::WriteToStdout(LogType type, const std::string& message) {
-  const char* prefix = "";
+  std::string_view prefix;
   switch (type) {
     case LogType::Log:
       break;
@@ -79,8 +128,23 @@ void Log::WriteToStdout(LogType type, const std::string& message) {
       prefix = "[exception] ";
       break;
   }
-  std::fprintf(stdout, "%s%s\n", prefix, message.c_str());
-  std::fflush(stdout);
+  if (!Engine::IsMainThread()) {
+    // Not the sink's thread: the line is written at once, in one piece.
+    flockfile(stdout);
+    fwrite_unlocked(prefix.data(), 1, prefix.size(), stdout);
+    fwrite_unlocked(message.data(), 1, message.size(), stdout);
+    putc_unlocked('\n', stdout);
+    funlockfile(stdout);
+    std::fflush(stdout);
+    return;
+  }
+  StdoutBuffer& buffer = TheStdoutBuffer();
+  buffer.Append(prefix, message);
+  if (type == LogType::Error || type == LogType::Exception) buffer.Flush();
+}
+
+void Log::FlushOutput() {
+  if (Engine::IsMainThread()) TheStdoutBuffer().Flush();
 }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {

@@ -50,8 +50,13 @@ class Log {
   // one. The sink is only called on the main thread; set it there too.
   static Sink SetSink(Sink sink);
   // The default sink: one line per entry on standard output, warnings,
-  // errors and exceptions marked with a prefix.
+  // errors and exceptions marked with a prefix. Lines are buffered: the
+  // buffer is written out when it fills, at every error or exception entry,
+  // at the end of every frame step and when the process exits normally.
   static void WriteToStdout(LogType type, const std::string& message);
+  // Writes out what standard output holds. A host that ends the process
+  // otherwise than by exit() (or returning from main) calls it first.
+  static void FlushOutput();
 
  private:
   template <class... Pieces>

@@ -5,9 +5,13 @@
 namespace plexa {
 
 void SendMessage(std::string objectName, std::string methodName, std::string text) {
-  EngineState::Get().messages.Push({std::move(objectName), std::move(methodName), std::move(text)});
+  auto& state = EngineState::Get();
+  state.pendingMessages.fetch_add(1, std::memory_order_relaxed);
+  state.messages.Push({std::move(objectName), std::move(methodName), std::move(text)});
 }
 
-std::size_t PendingMessageCount() { return EngineState::Get().messages.Size(); }
+std::size_t PendingMessageCount() {
+  return EngineState::Get().pendingMessages.load(std::memory_order_relaxed);
+}
 
 }  // namespace plexa

@@ -5,7 +5,9 @@
 // critical section, no wait on the main thread's work); the frame step
 // delivers each message on the main thread to every live component of the
 // named object whose message table has the method. Messages are delivered in
-// the order they were enqueued.
+// the order they were enqueued; a frame step delivers them until its message
+// budget is spent (see Engine::SetMessageBudget) and leaves the rest for the
+// next one.
 
 #include <cstddef>
 #include <string>
@@ -14,7 +16,8 @@ namespace plexa {
 
 void SendMessage(std::string objectName, std::string methodName, std::string text);
 
-// Messages waiting for the next frame step.
+// Messages sent and not yet delivered. While other threads send, it may count
+// their sends in progress, never fewer than are waiting.
 std::size_t PendingMessageCount();
 
 }  // namespace plexa

@@ -26,7 +26,6 @@ class MpscQueue {
     while (!head_.compare_exchange_weak(node->next, node, std::memory_order_release,
                                         std::memory_order_relaxed)) {
     }
-    size_.fetch_add(1, std::memory_order_relaxed);
   }
 
   // Moves every queued item, oldest first, to the end of `out`.
@@ -48,11 +47,7 @@ class MpscQueue {
       delete oldest;
       oldest = next;
     }
-    size_.fetch_sub(taken, std::memory_order_relaxed);
   }
-
-  // Items pushed and not yet drained (approximate while pushes race).
-  std::size_t Size() const { return size_.load(std::memory_order_relaxed); }
 
  private:
   struct Node {
@@ -68,7 +63,6 @@ class MpscQueue {
   }
 
   std::atomic<Node*> head_{nullptr};
-  std::atomic<std::size_t> size_{0};
 };
 
 }  // namespace plexa

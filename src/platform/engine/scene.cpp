@@ -12,7 +12,13 @@ SceneObject::SceneObject(Key, std::string name) : name_(std::move(name)) {}
 std::shared_ptr<SceneObject> SceneObject::Create(std::string name) {
   PLEXA_DCHECK_MAIN_THREAD();
   auto object = std::make_shared<SceneObject>(Key{}, std::move(name));
-  EngineState::Get().objects.push_back(object);
+  auto& state = EngineState::Get();
+  state.objects.push_back(object);
+  auto named = state.objectsByName.find(object->Name());
+  if (named == state.objectsByName.end()) {
+    named = state.objectsByName.emplace(object->Name(), decltype(named->second)()).first;
+  }
+  named->second.push_back(object);
   return object;
 }
 
@@ -42,9 +48,9 @@ std::shared_ptr<SceneObject> CreateObject(std::string name) {
 
 std::shared_ptr<SceneObject> FindObject(std::string_view name) {
   PLEXA_DCHECK_MAIN_THREAD();
-  for (const auto& object : EngineState::Get().objects)
-    if (object->IsAlive() && object->Name() == name) return object;
-  return nullptr;
+  const auto& byName = EngineState::Get().objectsByName;
+  const auto named = byName.find(name);
+  return named == byName.end() ? nullptr : named->second.front();
 }
 
 std::vector<std::shared_ptr<SceneObject>> AllObjects() {
@@ -68,7 +74,12 @@ void Destroy(const std::shared_ptr<SceneObject>& object) {
   }
   object->alive_ = false;
   object->components_.clear();
-  std::erase(EngineState::Get().objects, object);
+  auto& state = EngineState::Get();
+  std::erase(state.objects, object);
+  if (auto named = state.objectsByName.find(object->Name()); named != state.objectsByName.end()) {
+    std::erase(named->second, object);
+    if (named->second.empty()) state.objectsByName.erase(named);
+  }
 }
 
 void LoadScene() {

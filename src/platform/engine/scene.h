@@ -1,7 +1,7 @@
 #pragma once
 
 // Scene objects: named holders of components. Several objects may share a
-// name; FindObject returns the oldest live one. LoadScene destroys every
+// name; FindObject returns the oldest live one, in constant time. LoadScene destroys every
 // object that was not marked with DontDestroyOnLoad. Scene operations belong
 // to the main thread (checked in debug builds).
 

@@ -20,6 +20,9 @@ namespace {
 // maps are sorted so that a huge payload of distinct keys stays linearithmic.
 constexpr std::size_t kScanDedupLimit = 16;
 
+// What a new reader allocates, enough for any ordinary payload.
+constexpr std::size_t kInitialBytes = std::size_t{16} << 10;
+
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -60,12 +63,27 @@ bool IsJsonNumber(std::string_view s) {
   return i == n;
 }
 
+bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
+// Whether `s` holds a quote or a backslash (memchr scans many bytes a step).
+bool HasQuoteOrBackslash(std::string_view s) {
+  return !s.empty() &&
+         (std::memchr(s.data(), '\\', s.size()) || std::memchr(s.data(), '"', s.size()));
+}
+
 // Appends `s` as a JSON string: quotes around it, '"', '\' and control
 // characters escaped, everything else (UTF-8 included) as it is.
 void AppendQuoted(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
-  for (char c : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    // Characters that need no escape are appended a run at a time.
+    std::size_t run = i;
+    while (run < s.size() && !NeedsEscape(s[run])) ++run;
+    out.append(s.substr(i, run - i));
+    if (run == s.size()) break;
+    i = run;
+    const char c = s[i];
     const auto u = static_cast<unsigned char>(c);
     switch (c) {
       case '"':
@@ -102,40 +120,175 @@ void AppendQuoted(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of the four hex digits at `s[at]`, or -1.
+long Hex4(std::string_view s, std::size_t at) {
+  if (at > s.size() || s.size() - at < 4) return -1;
+  long unit = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const int digit = HexDigit(s[i]);
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Unescapes the characters between the quotes of a JSON string as the parser
+// does, except that a \u escape of a surrogate that is not half of a pair
+// reads as U+FFFD. JSON's grammar allows such an escape (a server that cuts an
+// error text in the middle of an emoji sends one), but the parser refuses the
+// whole payload for it; so a string that the parser refuses is read again
+// here, and the payload is lost only when the string breaks the grammar.
+// Unescaped bytes were checked by the parser's first stage (valid UTF-8, no
+// control characters).
+bool UnescapeWithReplacement(std::string_view in, std::string& out) {
+  constexpr std::uint32_t kReplacement = 0xFFFD;
+  out.clear();
+  std::size_t i = 0;
+  while (i < in.size()) {
+    const void* found = std::memchr(in.data() + i, '\\', in.size() - i);
+    const std::size_t backslash =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - in.data()) : in.size();
+    out.append(in.substr(i, backslash - i));
+    if (backslash == in.size()) return true;
+    if (backslash + 1 == in.size()) return false;
+    const char escaped = in[backslash + 1];
+    i = backslash + 2;
+    switch (escaped) {
+      case '"':
+      case '\\':
+      case '/':
+        out.push_back(escaped);
+        continue;
+      case 'b':
+        out.push_back('\b');
+        continue;
+      case 'f':
+        out.push_back('\f');
+        continue;
+      case 'n':
+        out.push_back('\n');
+        continue;
+      case 'r':
+        out.push_back('\r');
+        continue;
+      case 't':
+        out.push_back('\t');
+        continue;
+      case 'u':
+        break;
+      default:
+        return false;
+    }
+    const long unit = Hex4(in, i);
+    if (unit < 0) return false;
+    i += 4;
+    auto cp = static_cast<std::uint32_t>(unit);
+    if (cp >= 0xD800 && cp < 0xDC00) {
+      // A high half pairs only with a low half escaped right after it; else
+      // it stands alone, and what follows is read on its own.
+      const long low = in.substr(i).starts_with("\\u") ? Hex4(in, i + 2) : -1;
+      if (low >= 0xDC00 && low < 0xE000) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00);
+        i += 6;
+      } else {
+        cp = kReplacement;
+      }
+    } else if (cp >= 0xDC00 && cp < 0xE000) {
+      cp = kReplacement;
+    }
+    AppendUtf8(out, cp);
+  }
+  return true;
+}
+
+// The bytes between the quotes of a string whose opening quote is just before
+// `begin`: up to the first quote that no backslash escapes.
+std::string_view StringBody(const char* begin, const char* end) {
+  bool escaped = false;
+  for (const char* p = begin; p < end; ++p) {
+    if (escaped) {
+      escaped = false;
+    } else if (*p == '\\') {
+      escaped = true;
+    } else if (*p == '"') {
+      return std::string_view(begin, static_cast<std::size_t>(p - begin));
+    }
+  }
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
 // Strings without a backslash are their raw bytes: the parser's first stage
 // has checked the whole input for UTF-8 and for unescaped control characters,
 // so only strings with escapes go through its unescaping copy. `end` bounds
 // every scan to the payload.
 
-// The text of the key of `field`.
-error_code KeyText(od::field& field, const char* end, std::string_view& out) {
+// The text of the key of `field`; `storage` holds it when it must be
+// unescaped here.
+error_code KeyText(od::field& field, const char* end, std::string& storage, std::string_view& out) {
   const char* raw = field.key().raw();
-  for (const char* p = raw; p < end; ++p) {
-    if (*p == '"') {
-      out = std::string_view(raw, static_cast<std::size_t>(p - raw));
+  const auto size = static_cast<std::size_t>(end - raw);
+  if (const void* quote = std::memchr(raw, '"', size)) {
+    const std::string_view text(raw,
+                                static_cast<std::size_t>(static_cast<const char*>(quote) - raw));
+    if (!std::memchr(text.data(), '\\', text.size())) {
+      out = text;
       return simdjson::SUCCESS;
     }
-    if (*p == '\\') break;
   }
-  return field.unescaped_key().get(out);
+  const error_code e = field.unescaped_key().get(out);
+  if (e != simdjson::STRING_ERROR) return e;
+  if (!UnescapeWithReplacement(StringBody(raw, end), storage)) return e;
+  out = storage;
+  return simdjson::SUCCESS;
 }
 
-// The text of a string value.
-error_code StringText(od::value& value, std::string_view& out) {
+// The text of a string value; `storage` holds it when it must be unescaped
+// here.
+error_code StringText(od::value& value, std::string& storage, std::string_view& out) {
   const std::string_view token = TrimToken(value.raw_json_token());
-  if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
-    const std::string_view inner = token.substr(1, token.size() - 2);
-    if (std::none_of(inner.begin(), inner.end(), [](char c) { return c == '\\' || c == '"'; })) {
-      // The value must still be consumed: the iteration would otherwise step
-      // over it, and it steps over a string followed by ':' as if it were a
-      // key, so that {"a":"b":1} would pass.
-      od::raw_json_string raw;
-      SIMDJSON_TRY(value.get_raw_json_string().get(raw));
-      out = inner;
-      return simdjson::SUCCESS;
-    }
+  const bool quoted = token.size() >= 2 && token.front() == '"' && token.back() == '"';
+  const std::string_view inner = quoted ? token.substr(1, token.size() - 2) : std::string_view();
+  if (quoted && !HasQuoteOrBackslash(inner)) {
+    // The value must still be consumed: the iteration would otherwise step
+    // over it, and it steps over a string followed by ':' as if it were a
+    // key, so that {"a":"b":1} would pass.
+    od::raw_json_string raw;
+    SIMDJSON_TRY(value.get_raw_json_string().get(raw));
+    out = inner;
+    return simdjson::SUCCESS;
   }
-  return value.get_string().get(out);
+  // A refused string has been consumed all the same, so the iteration goes on
+  // after it when it is read again here.
+  const error_code e = value.get_string().get(out);
+  if (e != simdjson::STRING_ERROR || !quoted) return e;
+  if (!UnescapeWithReplacement(inner, storage)) return e;
+  out = storage;
+  return simdjson::SUCCESS;
 }
 
 // Checks one scalar that is read by its token (number or literal), consumes
@@ -166,9 +319,19 @@ simdjson::simdjson_result<std::string_view> ScalarToken(od::value& value, od::js
   }
 }
 
+// Where the payload ends in the buffer, and room for the texts of strings
+// that the parser cannot unescape itself (see UnescapeWithReplacement).
+struct Reading {
+  const char* end;
+  // The key of the payload's member being read, kept while its value is read.
+  std::string& key;
+  // Any other string, used before the next one is read.
+  std::string& text;
+};
+
 // Appends the compact JSON text of `value`, checking all of it. `depth` is the
 // nesting level of the container that holds the value.
-error_code AppendCompact(od::value& value, std::size_t depth, const char* end, std::string& out) {
+error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, std::string& out) {
   od::json_type type;
   SIMDJSON_TRY(value.type().get(type));
   switch (type) {
@@ -182,13 +345,13 @@ error_code AppendCompact(od::value& value, std::size_t depth, const char* end, s
         od::field field;
         SIMDJSON_TRY(std::move(field_result).get(field));
         std::string_view key;
-        SIMDJSON_TRY(KeyText(field, end, key));
+        SIMDJSON_TRY(KeyText(field, reading.end, reading.text, key));
         if (!first) out.push_back(',');
         first = false;
         AppendQuoted(out, key);
         out.push_back(':');
         od::value child = field.value();
-        SIMDJSON_TRY(AppendCompact(child, depth + 1, end, out));
+        SIMDJSON_TRY(AppendCompact(child, depth + 1, reading, out));
       }
       out.push_back('}');
       return simdjson::SUCCESS;
@@ -204,14 +367,14 @@ error_code AppendCompact(od::value& value, std::size_t depth, const char* end, s
         SIMDJSON_TRY(element_result.get(child));
         if (!first) out.push_back(',');
         first = false;
-        SIMDJSON_TRY(AppendCompact(child, depth + 1, end, out));
+        SIMDJSON_TRY(AppendCompact(child, depth + 1, reading, out));
       }
       out.push_back(']');
       return simdjson::SUCCESS;
     }
     case od::json_type::string: {
       std::string_view text;
-      SIMDJSON_TRY(StringText(value, text));
+      SIMDJSON_TRY(StringText(value, reading.text, text));
       AppendQuoted(out, text);
       return simdjson::SUCCESS;
     }
@@ -225,17 +388,17 @@ error_code AppendCompact(od::value& value, std::size_t depth, const char* end, s
 }
 
 // Sets `out` to the text of a value of the payload object (see the header).
-error_code ReadText(od::value& value, const char* end, std::string& out) {
+error_code ReadText(od::value& value, Reading& reading, std::string& out) {
   out.clear();
   od::json_type type;
   SIMDJSON_TRY(value.type().get(type));
   switch (type) {
     case od::json_type::object:
     case od::json_type::array:
-      return AppendCompact(value, 1, end, out);
+      return AppendCompact(value, 1, reading, out);
     case od::json_type::string: {
       std::string_view text;
-      SIMDJSON_TRY(StringText(value, text));
+      SIMDJSON_TRY(StringText(value, reading.text, text));
       out.assign(text);
       return simdjson::SUCCESS;
     }
@@ -342,14 +505,17 @@ struct PayloadReader::Impl {
   // Text of values that ReadKeys was not asked for: read to check them, then
   // dropped.
   std::string scratch;
+  // Texts of strings unescaped by the reader itself (see Reading).
+  std::string key_text;
+  std::string string_text;
   // Scratch of DropDuplicateKeys for large maps.
   std::vector<std::uint32_t> order;
   std::vector<bool> dropped;
 
   Impl() {
-    // Sized once so that ordinary payloads never make the parser reallocate.
-    AllocateParser(kRetainedBytes);
-    Reserve(kRetainedBytes);
+    // Sized so that ordinary payloads never make the parser reallocate.
+    AllocateParser(kInitialBytes);
+    Reserve(kInitialBytes);
   }
 
   void AllocateParser(std::size_t capacity) {
@@ -372,15 +538,16 @@ struct PayloadReader::Impl {
     if (buffer_capacity > kRetainedBytes + simdjson::SIMDJSON_PADDING) {
       buffer.reset();
       buffer_capacity = 0;
-      Reserve(kRetainedBytes);
+      Reserve(kInitialBytes);
     }
-    if (parser.capacity() > kRetainedBytes) AllocateParser(kRetainedBytes);
-    if (scratch.capacity() > kRetainedBytes) std::string().swap(scratch);
+    if (parser.capacity() > kRetainedBytes) AllocateParser(kInitialBytes);
+    for (std::string* text : {&scratch, &key_text, &string_text}) {
+      if (text->capacity() > kRetainedBytes) std::string().swap(*text);
+    }
   }
 
-  // Parses `text` as one JSON object and calls on_field(key, value, end) for
-  // each member, in order, `end` being the end of the payload in the buffer;
-  // on_field returns a simdjson error code.
+  // Parses `text` as one JSON object and calls on_field(key, value, reading)
+  // for each member, in order; on_field returns a simdjson error code.
   template <class OnField>
   PayloadError Walk(std::string_view text, OnField&& on_field) {
     if (text.size() > kMaxPayloadBytes) return PayloadError::kTooLarge;
@@ -392,7 +559,7 @@ struct PayloadReader::Impl {
     if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
     std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
 
-    const char* const end = buffer.get() + text.size();
+    Reading reading{buffer.get() + text.size(), key_text, string_text};
     od::document doc;
     if (error_code e = parser.iterate(buffer.get(), text.size(), buffer_capacity).get(doc)) {
       return FromIterateError(e);
@@ -405,10 +572,10 @@ struct PayloadReader::Impl {
       od::field field;
       std::string_view key;
       error_code e = std::move(field_result).get(field);
-      if (!e) e = KeyText(field, end, key);
+      if (!e) e = KeyText(field, reading.end, reading.key, key);
       if (!e) {
         od::value value = field.value();
-        e = on_field(key, value, end);
+        e = on_field(key, value, reading);
       }
       if (e) return FromWalkError(e);
     }
@@ -478,10 +645,10 @@ std::optional<PayloadMap> PayloadReader::Parse(std::string_view text) noexcept {
   try {
     PayloadMap map;
     map.entries_.reserve(8);
-    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value, const char* end) {
+    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value, Reading& reading) {
       PayloadMap::Entry& entry = map.entries_.emplace_back();
       entry.key.assign(key);
-      return ReadText(value, end, entry.text);
+      return ReadText(value, reading, entry.text);
     });
     if (error_ == PayloadError::kNone) impl_->DropDuplicateKeys(map.entries_);
     if (text.size() > kRetainedBytes) impl_->Shrink();
@@ -502,11 +669,11 @@ bool PayloadReader::ReadKeys(std::string_view text, std::span<const std::string_
   }
   try {
     std::string& scratch = impl_->scratch;
-    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value, const char* end) {
+    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value, Reading& reading) {
       const auto wanted = std::find(keys.begin(), keys.end(), key);
-      if (wanted == keys.end()) return ReadText(value, end, scratch);
+      if (wanted == keys.end()) return ReadText(value, reading, scratch);
       const std::size_t first = static_cast<std::size_t>(wanted - keys.begin());
-      SIMDJSON_TRY(ReadText(value, end, out[first]));
+      SIMDJSON_TRY(ReadText(value, reading, out[first]));
       // A key asked for twice fills both slots.
       for (std::size_t i = first + 1; i < keys.size(); ++i) {
         if (keys[i] == key) out[i] = out[first];

@@ -29,9 +29,11 @@
 // the last failure is kept for a one-line log, and the reader is ready for the
 // next payload at once.
 //
-// A reader reuses its parser and buffers between calls, so reading payloads
-// of up to kRetainedBytes allocates nothing in steady state beyond the strings
-// it hands out. It is not thread-safe: use one reader per thread.
+// A reader reuses its parser and buffers between calls: buffers grown for a
+// payload of up to kRetainedBytes are kept, so reading such payloads
+// allocates nothing in steady state beyond the strings it hands out; buffers
+// grown for a longer one are given back after it. It is not thread-safe: use
+// one reader per thread.
 
 #include <cstddef>
 #include <memory>
@@ -47,8 +49,8 @@ namespace plexa::json {
 inline constexpr std::size_t kMaxPayloadBytes = std::size_t{1} << 20;
 // Deepest nesting accepted; the payload object itself is level 1.
 inline constexpr std::size_t kMaxDepth = 64;
-// Buffers grown for a longer payload are given back after it.
-inline constexpr std::size_t kRetainedBytes = std::size_t{16} << 10;
+// Longest payload whose buffers a reader keeps for the next one.
+inline constexpr std::size_t kRetainedBytes = std::size_t{256} << 10;
 
 enum class PayloadError {
   kNone,

@@ -1,7 +1,14 @@
 #include "platform/engine/log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "log_capture.h"
@@ -11,6 +18,8 @@ namespace {
 
 using plexa::Log;
 using plexa::LogType;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 TEST(EngineLog, EachKindRaisesTheEventWithItsType) {
   plexa::testing::LogCapture log;
@@ -29,15 +38,104 @@ TEST(EngineLog, EachKindRaisesTheEventWithItsType) {
   EXPECT_EQ(log.Entries()[3].stackTrace, "at Frame()");
 }
 
-TEST(EngineLog, StdoutMarksAllButPlainEntries) {
-  Log::SetSink(&Log::WriteToStdout);
-  ::testing::internal::CaptureStdout();
+// Points standard output at a temporary file while alive, with the default
+// sink; Written() is what has reached the file so far.
+class StdoutFile {
+ public:
+  StdoutFile() {
+    plexa::Engine::BindMainThread();
+    Log::FlushOutput();
+    std::fflush(stdout);
+    char path[] = "/tmp/lumora-log-test-XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    path_ = path;
+    saved_ = dup(STDOUT_FILENO);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+    previousSink_ = Log::SetSink(&Log::WriteToStdout);
+  }
+  ~StdoutFile() {
+    Log::FlushOutput();
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+    Log::SetSink(std::move(previousSink_));
+    std::remove(path_.c_str());
+  }
+  std::string Written() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+  Log::Sink previousSink_;
+};
+
+TEST(EngineLog, StdoutWritesEachEntryWholeOnOneLineMarkedByItsType) {
+  StdoutFile out;
   Log::Info("plain");
-  Log::Warning("w");
+  Log::Write(LogType::Log, "a\0b"sv);
+  Log::Warning("w ", "\0"sv, "end");
   Log::Error("e");
-  Log::Exception("x");
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "plain\n[warning] w\n[error] e\n[exception] x\n");
+  Log::Write(LogType::Exception, "x\0"sv, "at Frame()");
+  Log::FlushOutput();
+  EXPECT_EQ(out.Written(), "plain\na\0b\n[warning] w \0end\n[error] e\n[exception] x\0\n"s);
+}
+
+TEST(EngineLog, StdoutHoldsPlainEntriesUntilTheFrameStepAndWritesFailuresAtOnce) {
+  StdoutFile out;
+  Log::Info("one");
+  Log::Warning("two");
+  EXPECT_EQ(out.Written(), "");
+  plexa::Engine::Step();
+  EXPECT_EQ(out.Written(), "one\n[warning] two\n");
+  Log::Info("three");
+  Log::Error("four");
+  EXPECT_EQ(out.Written(), "one\n[warning] two\nthree\n[error] four\n");
+  Log::Info("five");
+  Log::Exception("six");
+  EXPECT_EQ(out.Written(), "one\n[warning] two\nthree\n[error] four\nfive\n[exception] six\n");
+}
+
+TEST(EngineLog, StdoutWritesAFullBufferOutAndKeepsTheOrderOfLongLines) {
+  StdoutFile out;
+  std::string expected;
+  const std::string line(1000, 'x');
+  for (int i = 0; i < 100; ++i) {
+    Log::Info(std::to_string(i), line);
+    expected += std::to_string(i) + line + "\n";
+  }
+  EXPECT_FALSE(out.Written().empty()) << "100 kB of lines are still held";
+  const std::string huge(200'000, 'y');
+  Log::Info(huge);
+  Log::Info("after");
+  expected += huge + "\nafter\n";
+  plexa::Engine::Step();
+  EXPECT_EQ(out.Written(), expected);
+}
+
+TEST(EngineLogDeathTest, StdoutLinesHeldAtANormalExitAreWritten) {
+  char path[] = "/tmp/lumora-log-exit-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  EXPECT_EXIT(
+      {
+        dup2(fd, STDOUT_FILENO);
+        plexa::Engine::BindMainThread();
+        Log::SetSink(&Log::WriteToStdout);
+        Log::Info("last words");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  close(fd);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "last words\n");
+  std::remove(path);
 }
 
 TEST(EngineLog, HandlerThatLogsAgainKeepsTheOuterMessageIntact) {

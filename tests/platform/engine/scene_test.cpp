@@ -47,6 +47,14 @@ TEST_F(SceneTest, ObjectsAreFoundByNameUntilDestroyed) {
   EXPECT_FALSE(plexa::IsAlive(a));
   EXPECT_EQ(plexa::FindObject("Main Camera"), b);
   plexa::Destroy(a);  // destroying twice is harmless
+  auto c = plexa::CreateObject("Main Camera");
+  EXPECT_EQ(plexa::FindObject("Main Camera"), b);  // still the oldest live one
+  plexa::Destroy(b);
+  EXPECT_EQ(plexa::FindObject("Main Camera"), c);
+  plexa::Destroy(c);
+  EXPECT_EQ(plexa::FindObject("Main Camera"), nullptr);
+  auto d = plexa::CreateObject("Main Camera");
+  EXPECT_EQ(plexa::FindObject("Main Camera"), d);
   EXPECT_FALSE(plexa::IsAlive(std::shared_ptr<plexa::SceneObject>()));
 }
 

@@ -68,6 +68,19 @@ const std::vector<TextCase>& TextCases() {
       {R"({"e":"\u00e9\u4e2d\u6587"})", "e", "é中文"},
       {R"({"e":"\ud83d\ude00"})", "e", "\xF0\x9F\x98\x80"},
       {R"({"e":"a\u0000b"})", "e", "a\0b"s},
+      // A surrogate escape that is not half of a pair reads as U+FFFD, and
+      // what follows it is read on its own.
+      {R"j({"error":"network error \ud83d (timeout)"})j", "error",
+       "network error \uFFFD (timeout)"},
+      {R"({"e":"\udc00"})", "e", "\uFFFD"},
+      {R"({"e":"x\ud83d"})", "e", "x\uFFFD"},
+      {R"({"e":"\ude00\ud83d"})", "e", "\uFFFD\uFFFD"},
+      {R"({"e":"\ud83d\u0041"})", "e", "\uFFFDA"},
+      {R"({"e":"\ud83d\ud83d\ude00"})", "e", "\uFFFD\xF0\x9F\x98\x80"},
+      {R"({"e":"\ud83d\n\"\u00e9"})", "e", "\uFFFD\n\"é"},
+      {R"({"e":"\uDBFF\uDFFF\uDBFFz"})", "e", "\xF4\x8F\xBF\xBF\uFFFDz"},
+      {R"({"slot\ud800Id":"7"})", "slot\uFFFDId", "7"},
+      {R"({"o":{"k\udfff":["\ud800"]}})", "o", "{\"k\uFFFD\":[\"\uFFFD\"]}"},
       {R"({"error":"Plexa激励视频加载失败！"})", "error", "Plexa激励视频加载失败！"},
       {R"({"functionName":"onLoad","slotId":"7"})", "functionName", "onLoad"},
       // Keys are compared unescaped.
@@ -260,7 +273,12 @@ std::vector<RejectCase> RejectCases() {
       {"capital literal", R"({"a":True})", PayloadError::kMalformed},
       {"bad escape", R"({"a":"\x"})", PayloadError::kMalformed},
       {"short unicode escape", R"({"a":"\u12"})", PayloadError::kMalformed},
-      {"lone surrogate", R"({"a":"\ud800"})", PayloadError::kMalformed},
+      {"bad escape after a lone surrogate", R"({"a":"\ud800\q"})", PayloadError::kMalformed},
+      {"bad hex after a lone surrogate", R"({"a":"\ud800\uZZZZ"})", PayloadError::kMalformed},
+      {"short escape after a lone surrogate", R"({"a":"\ud800\u12"})", PayloadError::kMalformed},
+      {"bad hex in a surrogate", R"({"a":"\ud8G0"})", PayloadError::kMalformed},
+      {"lone surrogate in a key, bad escape", R"({"\ud800\x":1})", PayloadError::kMalformed},
+      {"lone surrogate then garbage", R"({"a":"\ud800"x})", PayloadError::kMalformed},
       {"raw control character", "{\"a\":\"x\x01y\"}", PayloadError::kMalformed},
       {"raw newline in string", "{\"a\":\"x\ny\"}", PayloadError::kMalformed},
       // A value followed by ':' must not be taken for a key, whatever follows.

@@ -51,6 +51,10 @@ public final class Recorder {
   // Calls that a stand-in makes of another stand-in (the host activity setting up the analytics
   // SDK) are its inner working, not calls that reached the Java side from outside.
   private static final ThreadLocal<int[]> quietDepth = ThreadLocal.withInitial(() -> new int[1]);
+  // A host that reads no record (the desktop player, whose sessions run for any length) starts
+  // the VM with -Dplexa.standins.record=false: nothing is recorded, so nothing accumulates.
+  private static final boolean RECORDING =
+      !"false".equals(System.getProperty("plexa.standins.record"));
 
   private Recorder() {}
 
@@ -245,6 +249,8 @@ public final class Recorder {
 
   /** Records a payload that a stand-in sends to the host player. */
   static void sent(String objectName, String methodName, String text) {
+    if (!RECORDING)
+      return;
     synchronized (LOCK) {
       reports.add("SendMessage" + renderArguments(new Object[] {objectName, methodName, text}));
       LOCK.notifyAll();
@@ -253,6 +259,8 @@ public final class Recorder {
 
   /** Records a call that a stand-in makes of a listener it was given. */
   static void listenerCall(Object listener, String method, Object... args) {
+    if (!RECORDING)
+      return;
     synchronized (LOCK) {
       reports.add(render(listener) + "." + method + renderArguments(args));
       LOCK.notifyAll();
@@ -278,7 +286,7 @@ public final class Recorder {
   }
 
   private static boolean quiet() {
-    return quietDepth.get()[0] > 0;
+    return !RECORDING || quietDepth.get()[0] > 0;
   }
 
   private static String join(List<String> lines, String prefix) {
