@@ -6,8 +6,7 @@
 #include "platform/engine/scene.h"
 
 std::string LogComponent::FormatEntry(std::chrono::system_clock::time_point time,
-                                      const std::string& logString,
-                                      const std::string& stackTrace) {
+                                      const std::string& logString, const std::string& stackTrace) {
   // The universal sortable pattern ends in "Z", so the time is written in UTC.
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
   std::tm utc{};
@@ -41,4 +40,7 @@ void LogComponent::HandleLog(const std::string& logString, const std::string& st
   mLogs.push_back(FormatEntry(std::chrono::system_clock::now(), logString, stackTrace));
 }
 
-void LogComponent::ClearLog() { mLogs.clear(); }
+void LogComponent::ClearLog() {
+  mLogs.clear();
+  rows_.reset();
+}

@@ -11,6 +11,7 @@
 
 #include "platform/gui/fonts.h"
 #include "platform/gui/registry.h"
+#include "platform/gui/style.h"
 #include "platform/gui/types.h"
 
 struct ImGuiWindow;
@@ -64,5 +65,16 @@ class Context {
 
 // The current context inside a frame; throws std::logic_error otherwise.
 Context& Active();
+
+// The size of `text` drawn with `style`, padding included, and whether the
+// atlas held all its characters (otherwise the width may change once it does).
+struct Measured {
+  Vec2 size;
+  bool complete = false;
+};
+Measured MeasureText(Context& ctx, const Style& style, std::string_view text);
+
+// layout::Label with its size measured beforehand.
+void MeasuredLabel(std::string_view text, const Style& style, Vec2 size);
 
 }  // namespace plexa::gui::detail

@@ -142,17 +142,8 @@ void ForEachLine(std::string_view text, Fn&& line) {
   }
 }
 
-// The size of `text` drawn with `style`, padding included.
 Vec2 Measure(Context& ctx, const Style& style, std::string_view text) {
-  const FontSet::Choice font = ctx.fonts.Use(style.fontSize, text);
-  float width = 0.0f;
-  int lines = 0;
-  ForEachLine(text, [&](const char* begin, const char* end, int) {
-    width = std::max(width, font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, begin, end).x);
-    ++lines;
-  });
-  return {std::ceil(width) + 2 * style.padding.x,
-          static_cast<float>(lines) * font.size + 2 * style.padding.y};
+  return detail::MeasureText(ctx, style, text).size;
 }
 
 // Background and aligned text of a control, in the current window.
@@ -368,18 +359,40 @@ bool ButtonControl(const Rect* rect, std::string_view label, const Style& style,
                [&](const Rect& at) { return ButtonItem(ctx, at, label, style); });
 }
 
+// `natural`: the laid-out label's size when the caller knows it.
 void LabelControl(const Rect* rect, std::string_view text, const Style& style,
-                  const LayoutOptions& options) {
+                  const LayoutOptions& options, std::optional<Vec2> natural = std::nullopt) {
   Context& ctx = Active();
   Placement placement;
   placement.absolute = rect;
   placement.options = options;
-  if (!rect) placement.natural = Measure(ctx, style, text);
+  if (!rect) placement.natural = natural ? *natural : Measure(ctx, style, text);
   Place(ctx, ControlKind::Label, text, placement,
         [&](const Rect& at) { return LabelItem(ctx, at, text, style); });
 }
 
 }  // namespace
+
+namespace detail {
+
+Measured MeasureText(Context& ctx, const Style& style, std::string_view text) {
+  const FontSet::Choice font = ctx.fonts.Use(style.fontSize, text);
+  float width = 0.0f;
+  int lines = 0;
+  ForEachLine(text, [&](const char* begin, const char* end, int) {
+    width = std::max(width, font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, begin, end).x);
+    ++lines;
+  });
+  return {{std::ceil(width) + 2 * style.padding.x,
+           static_cast<float>(lines) * font.size + 2 * style.padding.y},
+          font.complete};
+}
+
+void MeasuredLabel(std::string_view text, const Style& style, Vec2 size) {
+  LabelControl(nullptr, text, style, {}, size);
+}
+
+}  // namespace detail
 
 bool Button(const Rect& rect, std::string_view label, const Style& style) {
   return ButtonControl(&rect, label, style, {});
