@@ -4,6 +4,7 @@
 // make it current for their lifetime, and bracket each frame's GUI pass with
 // BeginFrame/EndFrame.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,11 +13,23 @@
 #include "platform/gui/fonts.h"
 #include "platform/gui/registry.h"
 #include "platform/gui/style.h"
+#include "platform/gui/text_editing.h"
 #include "platform/gui/types.h"
 
 struct ImGuiWindow;
 
 namespace plexa::gui::detail {
+
+// The text control that has the keyboard, across frames.
+struct EditedText {
+  unsigned int id = 0;  // its Dear ImGui id
+  TextEditing editing;
+  float scrollX = 0.0f;
+  float blink = 0.0f;           // seconds the cursor has stood still, less a pause before it blinks
+  bool follow = true;           // scroll so that the cursor is in view
+  bool selectAllLock = false;   // a double click selected all: no drag until the button is up
+  std::optional<float> column;  // the cursor's x kept across moves up and down
+};
 
 struct Scope {
   enum class Kind { Screen, Area, ScrollView };
@@ -61,6 +74,11 @@ class Context {
   std::unordered_map<std::string, Vec2> scrollReturned;
   FrameRecord record;
   FrameRecord last;
+  // Text typed since the last frame, in UTF-8 as the platform or the
+  // injected input gave it: Dear ImGui's own input queue keeps characters in
+  // 16 bits, which cannot hold those outside the Basic Multilingual Plane.
+  std::string typed;
+  std::optional<EditedText> edited;
 };
 
 // The current context inside a frame; throws std::logic_error otherwise.
