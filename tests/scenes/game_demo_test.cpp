@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../ads_java/standins.h"
 #include "gui_driver.h"
+#include "java/standins.h"
 #include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"

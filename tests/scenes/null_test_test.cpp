@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../ads_java/standins.h"
 #include "analytics/app_flyer_behaviour.h"
+#include "java/standins.h"
 #include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"

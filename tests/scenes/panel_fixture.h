@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "../ads_java/standins.h"
 #include "android/banner_ad.h"
 #include "android/interstitial_ad.h"
 #include "android/reward_ad.h"
 #include "gui_driver.h"
+#include "java/standins.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
 #include "scenes/ads_main.h"

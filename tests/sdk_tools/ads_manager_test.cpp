@@ -4,12 +4,12 @@
 
 #include <any>
 
-#include "../ads_java/standins.h"
 #include "ads_api/lm_banner_ads.h"
 #include "ads_api/lm_rewards_ads.h"
 #include "analytics/app_flyer_behaviour.h"
 #include "android/reward_ad.h"
 #include "ios/lm_reward_ads_client_ios.h"
+#include "java/standins.h"
 #include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/log_capture.h"
+#include "log_capture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "analytics/analytics_sdk.h"
+#include "java/standins.h"
 #include "platform/engine/application.h"
 #include "platform/java/exception.h"
 #include "sdk_tools/reporter_manager.h"
 #include "services/to_android_java_class.h"
-#include "standins.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "ads_api/lm_ads.h"
 #include "ads_api/utils.h"
+#include "java/standins.h"
 #include "platform/java/exception.h"
-#include "standins.h"
 
 namespace {
 

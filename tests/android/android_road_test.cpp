@@ -11,8 +11,8 @@
 #include "android/banner_ad.h"
 #include "android/interstitial_ad.h"
 #include "android/reward_ad.h"
+#include "java/standins.h"
 #include "platform/engine/scene.h"
-#include "standins.h"
 
 namespace {
 
