@@ -202,26 +202,20 @@ bool TextEditing::Erase(std::string& text, bool forward, bool word) {
   return true;
 }
 
-bool TextEditing::Undo(std::string& text) {
-  if (undo_.empty()) return false;
-  redo_.push_back({text, cursor_, anchor_});
-  Snapshot back = std::move(undo_.back());
-  undo_.pop_back();
+bool TextEditing::Restore(std::vector<Snapshot>& from, std::vector<Snapshot>& to,
+                          std::string& text) {
+  if (from.empty()) return false;
+  to.push_back({text, cursor_, anchor_});
+  Snapshot back = std::move(from.back());
+  from.pop_back();
   text = std::move(back.text);
   cursor_ = back.cursor;
   anchor_ = back.anchor;
   return true;
 }
 
-bool TextEditing::Redo(std::string& text) {
-  if (redo_.empty()) return false;
-  undo_.push_back({text, cursor_, anchor_});
-  Snapshot forward = std::move(redo_.back());
-  redo_.pop_back();
-  text = std::move(forward.text);
-  cursor_ = forward.cursor;
-  anchor_ = forward.anchor;
-  return true;
-}
+bool TextEditing::Undo(std::string& text) { return Restore(undo_, redo_, text); }
+
+bool TextEditing::Redo(std::string& text) { return Restore(redo_, undo_, text); }
 
 }  // namespace plexa::gui

@@ -77,6 +77,9 @@ class TextEditing {
   static constexpr std::size_t kUndoLimit = 100;
 
   void Remember(const std::string& text);
+  // Moves the last snapshot of `from` into `text` and the editing state,
+  // keeping what they were in `to`.
+  bool Restore(std::vector<Snapshot>& from, std::vector<Snapshot>& to, std::string& text);
   std::size_t Snap(std::string_view text, std::size_t position) const;
 
   std::string initial_;
