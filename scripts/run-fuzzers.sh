@@ -11,6 +11,7 @@
 #   FUZZ_SECONDS     run time of each target (default 30)
 #   FUZZ_TIMEOUT     longest time for one input, in seconds (default 25)
 #   FUZZ_RSS_MB      memory limit of a target, in MiB (default 2560)
+#   FUZZ_MAX_LEN     longest input, in bytes (default 1 MiB + 4 KiB)
 #   FUZZ_BUILD_DIR   build directory (default build-fuzz)
 #   FUZZ_KEEP=1      keep the scratch directory even when all targets pass
 #
@@ -19,6 +20,12 @@
 #   dictionary   fuzz/<dir>/fuzz_x.dict if it exists, else every *.dict in fuzz/<dir>/
 # The seeds are copied into a scratch directory, so the run never changes the
 # checkout; crashing inputs are written there too, and its path is printed.
+#
+# Every target reads payloads, and the payload reader refuses a payload longer
+# than 1 MiB (kMaxPayloadBytes in src/platform/json/payload_reader.h). So that
+# the limit and the reader's large-buffer path are fuzzed too, inputs may be
+# longer than that, and each target gets two more seeds: its first seed padded
+# with trailing spaces to exactly the limit, and to one byte more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,6 +34,16 @@ seconds=${FUZZ_SECONDS:-30}
 timeout=${FUZZ_TIMEOUT:-25}
 rss_mb=${FUZZ_RSS_MB:-2560}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
+payload_limit=$((1 << 20))
+max_len=${FUZZ_MAX_LEN:-$((payload_limit + 4096))}
+
+# Writes the file $1 followed by spaces up to $2 bytes in all.
+padded() {
+  local size
+  size=$(stat -c %s "$1")
+  cat "$1"
+  if [ "$size" -lt "$2" ]; then head -c $(($2 - size)) /dev/zero | tr '\0' ' '; fi
+}
 
 echo "run-fuzzers: configuring $build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
@@ -79,6 +96,11 @@ for path in "${found[@]}"; do
   if [ -d "$seeds" ]; then
     find "$seeds" -maxdepth 1 -type f -exec cp -t "$work/corpus" {} +
   fi
+  first=$(find "$work/corpus" -maxdepth 1 -type f | sort | head -n 1)
+  if [ -n "$first" ]; then
+    padded "$first" "$payload_limit" >"$work/corpus/padded_to_limit"
+    padded "$first" $((payload_limit + 1)) >"$work/corpus/padded_over_limit"
+  fi
 
   args=()
   if [ -f "$src_dir/$name.dict" ]; then
@@ -95,6 +117,7 @@ for path in "${found[@]}"; do
 
   echo "run-fuzzers: $name for ${seconds}s ($(find "$work/corpus" -type f | wc -l) seeds)"
   if "$build/$path" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss_mb" \
+    -max_len="$max_len" \
     -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${args[@]}" "$work/corpus" \
     >"$work/log.txt" 2>&1; then
     echo "run-fuzzers: $name passed: $(grep -E '^Done [0-9]+ runs' "$work/log.txt" || true)"

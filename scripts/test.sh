@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test suite:
 #   1. the normal build: all suites, benchmarks built and smoke-run once;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
-#   3. ThreadSanitizer: the suites whose cases race threads (named *Concurrency*);
+#   3. ThreadSanitizer: the suites whose CMake gives them the label
+#      "concurrency" (they race threads; Java threads among them);
 #   4. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
 # Set LUMORA_SKIP_SANITIZERS=1 or LUMORA_SKIP_FUZZ=1 to leave steps out locally.
 set -euo pipefail
@@ -42,11 +43,13 @@ if [ "${LUMORA_SKIP_SANITIZERS:-0}" != 1 ]; then
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=print_stacktrace=1 \
     run_with_display ctest --test-dir build-asan -j "$jobs" --timeout 600
 
-  echo "== ThreadSanitizer (concurrency suites)"
+  echo "== ThreadSanitizer (suites labelled concurrency)"
   cmake -S . -B build-tsan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=thread \
     -DLUMORA_BUILD_BENCH=OFF -DLUMORA_BUILD_GUI=OFF -DCMAKE_CXX_FLAGS=-O1
   cmake --build build-tsan -j "$jobs" --target lumora_concurrency_tests
-  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -R Concurrency -L unit --timeout 600
+  # --no-tests=error: a selection that finds nothing fails the step.
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -L '^concurrency$' \
+    --no-tests=error --timeout 600
 fi
 
 if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ] && [ -x scripts/run-fuzzers.sh ]; then

@@ -1,17 +1,16 @@
 // Sanitizer settings for a player built with LUMORA_SANITIZE: the process
 // hosts HotSpot (see the header) and, in a window, the display stack.
 //
-// - Besides the VM's options, the player sets use_sigaltstack=0 (the Java
-//   test suites get it from their test environment instead).
-// - Leaks of libdbus (SDL's session-bus connection on X11) are suppressed
-//   too; leaks of our own code are still reported.
+// - Besides the VM's suppressions, leaks of libdbus (SDL's session-bus
+//   connection on X11) are suppressed too; leaks of our own code are still
+//   reported.
 
 #include "platform/java/sanitizer_options.h"
 
 #if defined(LUMORA_JVM_HOST_UNDER_ASAN)
 
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-  return LUMORA_JVM_HOST_ASAN_OPTIONS ":use_sigaltstack=0";
+  return LUMORA_JVM_HOST_ASAN_OPTIONS;
 }
 
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {

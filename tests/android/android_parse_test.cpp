@@ -8,6 +8,7 @@
 #include "android/banner_ad.h"
 #include "android/interstitial_ad.h"
 #include "android/reward_ad.h"
+#include "list_recorder.h"
 #include "log_capture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/messages.h"
@@ -17,21 +18,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Records what the client lists raise, as text.
-struct Raised {
-  std::vector<std::string> calls;
-  template <class H>
-  H One(const char* name) {
-    return H::Of([this, name](const std::string& slot) { calls.push_back(std::string(name) + "(" + slot + ")"); });
-  }
-  template <class H>
-  H Two(const char* name) {
-    return H::Of([this, name](const std::string& slot, const std::string& error) {
-      calls.push_back(std::string(name) + "(" + slot + "," + error + ")");
-    });
-  }
-};
-
 class AndroidParseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,22 +25,20 @@ class AndroidParseTest : public ::testing::Test {
     object->AddComponent<RewardAd>();
     object->AddComponent<InterstitialAd>();
     object->AddComponent<BannerAd>();
-    RewardAd::onLoadSuccessHandler.Add(raised.One<RewardAd::OnLoadSuccess>("load"));
-    RewardAd::onLoadErrorHandler.Add(raised.Two<RewardAd::OnLoadError>("loadError"));
-    RewardAd::onShowStartHandler.Add(raised.One<RewardAd::OnShowStart>("start"));
-    RewardAd::onShowFinishHandler.Add(
-        RewardAd::OnShowFinish::Of([this](const std::string& slot, bool reward) {
-          raised.calls.push_back("finish(" + slot + "," + (reward ? "true" : "false") + ")");
-        }));
-    RewardAd::onShowErrorHandler.Add(raised.Two<RewardAd::OnShowError>("showError"));
-    InterstitialAd::onLoadSuccessHandler.Add(raised.One<InterstitialAd::OnLoadSuccess>("iLoad"));
-    InterstitialAd::onLoadErrorHandler.Add(raised.Two<InterstitialAd::OnError>("iError"));
-    InterstitialAd::onAdClosedHandler.Add(raised.One<InterstitialAd::OnAdClosed>("iClosed"));
-    InterstitialAd::onAdClickedHandler.Add(raised.One<InterstitialAd::OnAdClicked>("iClicked"));
-    BannerAd::onLoadSuccessHandler.Add(raised.One<BannerAd::OnLoadSuccess>("bLoad"));
-    BannerAd::onLoadErrorHandler.Add(raised.Two<BannerAd::OnError>("bError"));
-    BannerAd::onAdClosedHandler.Add(raised.One<BannerAd::OnAdClosed>("bClosed"));
-    BannerAd::onAdClickedHandler.Add(raised.One<BannerAd::OnAdClicked>("bClicked"));
+    using lumora::testing::RecordList;
+    RecordList(RewardAd::onLoadSuccessHandler, raised, "load");
+    RecordList(RewardAd::onLoadErrorHandler, raised, "loadError");
+    RecordList(RewardAd::onShowStartHandler, raised, "start");
+    RecordList(RewardAd::onShowFinishHandler, raised, "finish");
+    RecordList(RewardAd::onShowErrorHandler, raised, "showError");
+    RecordList(InterstitialAd::onLoadSuccessHandler, raised, "iLoad");
+    RecordList(InterstitialAd::onLoadErrorHandler, raised, "iError");
+    RecordList(InterstitialAd::onAdClosedHandler, raised, "iClosed");
+    RecordList(InterstitialAd::onAdClickedHandler, raised, "iClicked");
+    RecordList(BannerAd::onLoadSuccessHandler, raised, "bLoad");
+    RecordList(BannerAd::onLoadErrorHandler, raised, "bError");
+    RecordList(BannerAd::onAdClosedHandler, raised, "bClosed");
+    RecordList(BannerAd::onAdClickedHandler, raised, "bClicked");
   }
 
   // Delivers one payload to a callback method and returns the lines it logged.
@@ -66,7 +50,8 @@ class AndroidParseTest : public ::testing::Test {
   }
 
   plexa::testing::LogCapture log;
-  Raised raised;
+  // What the client lists raised, as list_recorder.h writes it.
+  std::vector<std::string> raised;
 };
 
 constexpr const char* kReward = "AndroidRewardAdsCallBack";
@@ -81,58 +66,72 @@ TEST_F(AndroidParseTest, EachFunctionNameLogsItsMessageAndRaisesItsList) {
     std::string raised;
   };
   const Case cases[] = {
-      {kReward, R"({"functionName":"onFinish","slotId":"60300","isReward":"true"})",
+      {kReward,
+       R"({"functionName":"onFinish","slotId":"60300","isReward":"true"})",
        {"slotId: 60300 ,funcName: onFinish ,errMsg:  , isReward:true", "Plexa reward ad closed！"},
-       "finish(60300,true)"},
-      {kReward, R"({"functionName":"onLoad","slotId":"60300"})",
+       "finish 60300 true"},
+      {kReward,
+       R"({"functionName":"onLoad","slotId":"60300"})",
        {"slotId: 60300 ,funcName: onLoad ,errMsg:  , isReward:", "Plexa reward ad laod success！"},
-       "load(60300)"},
-      {kReward, R"({"functionName":"onLoadError","slotId":"60300","error":"no fill"})",
+       "load 60300"},
+      {kReward,
+       R"({"functionName":"onLoadError","slotId":"60300","error":"no fill"})",
        {"slotId: 60300 ,funcName: onLoadError ,errMsg: no fill , isReward:",
         "Plexa reward ad laod error！"},
-       "loadError(60300,no fill)"},
-      {kReward, R"({"functionName":"onStart","slotId":60300})",
+       "loadError 60300 no fill"},
+      {kReward,
+       R"({"functionName":"onStart","slotId":60300})",
        {"slotId: 60300 ,funcName: onStart ,errMsg:  , isReward:", "Plexa reward ad show success！"},
-       "start(60300)"},
-      {kReward, R"({"functionName":"onShowError","slotId":"9","error":"展示失败"})",
+       "start 60300"},
+      {kReward,
+       R"({"functionName":"onShowError","slotId":"9","error":"展示失败"})",
        {"slotId: 9 ,funcName: onShowError ,errMsg: 展示失败 , isReward:",
         "Plexa reward ad show error！"},
-       "showError(9,展示失败)"},
-      {kReward, R"({"functionName":"onClick","slotId":"7"})",
+       "showError 9 展示失败"},
+      {kReward,
+       R"({"functionName":"onClick","slotId":"7"})",
        {"slotId: 7 ,funcName: onClick ,errMsg:  , isReward:", "Plexa reward ad click！"},
        ""},
-      {kInter, R"({"functionName":"onAdClosed","slotId":"60300"})",
+      {kInter,
+       R"({"functionName":"onAdClosed","slotId":"60300"})",
        {"slotId: 60300 ,funcName: onAdClosed ,errMsg: ", "Plexa interstital ad closed！"},
-       "iClosed(60300)"},
-      {kInter, R"({"functionName":"onAdLoaded","slotId":"60300"})",
+       "iClosed 60300"},
+      {kInter,
+       R"({"functionName":"onAdLoaded","slotId":"60300"})",
        {"slotId: 60300 ,funcName: onAdLoaded ,errMsg: ", "Plexa interstital ad laod success！"},
-       "iLoad(60300)"},
-      {kInter, R"({"functionName":"onError","slotId":"60300","error":"timeout"})",
+       "iLoad 60300"},
+      {kInter,
+       R"({"functionName":"onError","slotId":"60300","error":"timeout"})",
        {"slotId: 60300 ,funcName: onError ,errMsg: timeout", "Plexa interstital ad laod error！"},
-       "iError(60300,timeout)"},
-      {kInter, R"({"functionName":"onAdClicked","slotId":"60300","isReward":"true"})",
+       "iError 60300 timeout"},
+      {kInter,
+       R"({"functionName":"onAdClicked","slotId":"60300","isReward":"true"})",
        {"slotId: 60300 ,funcName: onAdClicked ,errMsg: ", "Plexa interstital ad clicked！"},
-       "iClicked(60300)"},
-      {kBanner, R"({"functionName":"onAdClicked","slotId":"60300"})",
+       "iClicked 60300"},
+      {kBanner,
+       R"({"functionName":"onAdClicked","slotId":"60300"})",
        {"slotId: 60300 ,funcName: onAdClicked ,errMsg: ", "Plexa banner ad clicked！"},
-       "bClicked(60300)"},
-      {kBanner, R"({"functionName":"onError","slotId":"60300","error":"bad size"})",
+       "bClicked 60300"},
+      {kBanner,
+       R"({"functionName":"onError","slotId":"60300","error":"bad size"})",
        {"slotId: 60300 ,funcName: onError ,errMsg: bad size", "Plexa banner ad laod error！"},
-       "bError(60300,bad size)"},
-      {kBanner, R"({"functionName":"onAdLoaded","slotId":"1"})",
+       "bError 60300 bad size"},
+      {kBanner,
+       R"({"functionName":"onAdLoaded","slotId":"1"})",
        {"slotId: 1 ,funcName: onAdLoaded ,errMsg: ", "Plexa banner ad laod success！"},
-       "bLoad(1)"},
-      {kBanner, R"({"functionName":"onAdClosed","slotId":"1"})",
+       "bLoad 1"},
+      {kBanner,
+       R"({"functionName":"onAdClosed","slotId":"1"})",
        {"slotId: 1 ,funcName: onAdClosed ,errMsg: ", "Plexa banner ad closed！"},
-       "bClosed(1)"},
+       "bClosed 1"},
   };
   for (const auto& c : cases) {
-    raised.calls.clear();
+    raised.clear();
     Lines expected = {"get Android callback data: " + c.payload};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(Deliver(c.method, c.payload), expected) << c.payload;
-    EXPECT_EQ(raised.calls, c.raised.empty() ? std::vector<std::string>{}
-                                            : std::vector<std::string>{c.raised})
+    EXPECT_EQ(raised,
+              c.raised.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.raised})
         << c.payload;
   }
 }
@@ -144,9 +143,9 @@ TEST_F(AndroidParseTest, RewardFlagIsTrueOnlyForTheTextTrue) {
       R"({"functionName":"onFinish","slotId":"60300"})",
   };
   for (const auto& p : payloads) {
-    raised.calls.clear();
+    raised.clear();
     Deliver(kReward, p);
-    EXPECT_EQ(raised.calls, std::vector<std::string>{"finish(60300,false)"}) << p;
+    EXPECT_EQ(raised, std::vector<std::string>{"finish 60300 false"}) << p;
   }
 }
 
@@ -171,7 +170,7 @@ TEST_F(AndroidParseTest, MissingPiecesAndUnknownNamesRaiseNothing) {
   }
   EXPECT_EQ(Deliver(kReward, R"({"functionName":"onLoad"})")[1],
             "slotId:  ,funcName: onLoad ,errMsg:  , isReward:");
-  EXPECT_TRUE(raised.calls.empty());
+  EXPECT_TRUE(raised.empty());
 }
 
 TEST_F(AndroidParseTest, NonObjectPayloadLogsOneLineAndTheNextOneIsHandled) {
@@ -182,32 +181,32 @@ TEST_F(AndroidParseTest, NonObjectPayloadLogsOneLineAndTheNextOneIsHandled) {
     EXPECT_EQ(log.Entries().back().type, plexa::LogType::Warning);
   }
   Deliver(kReward, R"({"functionName":"onLoad","slotId":"60300"})");
-  EXPECT_EQ(raised.calls, std::vector<std::string>{"load(60300)"});
+  EXPECT_EQ(raised, std::vector<std::string>{"load 60300"});
 }
 
 TEST_F(AndroidParseTest, NullAndOddValuesNeverBreakTheClient) {
-  const Lines lines =
-      Deliver(kReward, R"({"functionName":"onLoadError","slotId":1.5,"error":null,"isReward":[1]})");
+  const Lines lines = Deliver(
+      kReward, R"({"functionName":"onLoadError","slotId":1.5,"error":null,"isReward":[1]})");
   EXPECT_EQ(lines[1], "slotId: 1.5 ,funcName: onLoadError ,errMsg:  , isReward:[1]");
-  EXPECT_EQ(raised.calls, std::vector<std::string>{"loadError(1.5,)"});
+  EXPECT_EQ(raised, std::vector<std::string>{"loadError 1.5 "});
 }
 
 TEST_F(AndroidParseTest, KnownNameWithoutHandlersOnlyLogs) {
   RewardAd::onLoadSuccessHandler.Remove(RewardAd::onLoadSuccessHandler.Snapshot().front());
   const Lines lines = Deliver(kReward, R"({"functionName":"onLoad","slotId":"60300"})");
   EXPECT_EQ(lines.back(), "Plexa reward ad laod success！");
-  EXPECT_TRUE(raised.calls.empty());
+  EXPECT_TRUE(raised.empty());
 }
 
 TEST_F(AndroidParseTest, ThrowingGameHandlerIsLoggedByTheLoopAndTheNextPayloadIsHandled) {
-  RewardAd::onLoadSuccessHandler.Add(
-      RewardAd::OnLoadSuccess::Of([](const std::string&) { throw std::runtime_error("game bug"); }));
+  RewardAd::onLoadSuccessHandler.Add(RewardAd::OnLoadSuccess::Of(
+      [](const std::string&) { throw std::runtime_error("game bug"); }));
   const Lines lines = Deliver(kReward, R"({"functionName":"onLoad","slotId":"1"})");
   EXPECT_EQ(lines.back(), "SendMessage: AdsObject.AndroidRewardAdsCallBack threw: game bug");
   EXPECT_EQ(log.Entries().back().type, plexa::LogType::Exception);
-  raised.calls.clear();
+  raised.clear();
   Deliver(kReward, R"({"functionName":"onStart","slotId":"2"})");
-  EXPECT_EQ(raised.calls, std::vector<std::string>{"start(2)"});
+  EXPECT_EQ(raised, std::vector<std::string>{"start 2"});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "android/banner_ad.h"
 #include "android/interstitial_ad.h"
 #include "android/reward_ad.h"
+#include "api_game_recorder.h"
 #include "ios/lm_banner_ads_client_ios.h"
 #include "ios/lm_interstitial_ads_client_ios.h"
 #include "ios/lm_reward_ads_client_ios.h"
@@ -108,12 +109,7 @@ TEST_F(AndroidConfigTest, IosPayloadsReachNoApiWhileAndroidOnesDo) {
   Request([] { LMInterstitialAds::ShowAd("AdsObject", "1"); });
   Request([] { LMBannerAds::ShowAd("AdsObject", "1", 1); });
   std::vector<std::string> game;
-  LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Of(
-      [&game](const std::string& u, bool) { game.push_back("close " + u); }));
-  LMInterstitialAds::onCloseHandler.Add(LMInterstitialAds::LMInterAdsDidClose::Of(
-      [&game](const std::string& u) { game.push_back("inter close " + u); }));
-  LMBannerAds::onCloseHandler.Add(LMBannerAds::LMBannerAdsDidClose::Of(
-      [&game](const std::string& u) { game.push_back("banner close " + u); }));
+  lumora::testing::RecordApiEvents(game);
 
   plexa::SendMessage("AdsObject", "OCRewardAdsCallBack",
                      R"({"callbackFunc":"AdDidClose","unitIdKey":"ios","shouldReward":"true"})");
@@ -129,7 +125,7 @@ TEST_F(AndroidConfigTest, IosPayloadsReachNoApiWhileAndroidOnesDo) {
                      R"({"functionName":"onAdClosed","slotId":"android"})");
   log.Clear();
   plexa::Engine::Step();
-  EXPECT_EQ(game, (std::vector<std::string>{"close android", "inter close android",
+  EXPECT_EQ(game, (std::vector<std::string>{"close android true", "inter close android",
                                             "banner close android"}));
   // Each iOS receiver logged its seven lines and stopped there: the next
   // line is already the next receiver's.

@@ -11,6 +11,7 @@
 #include "ios/lm_banner_ads_client_ios.h"
 #include "ios/lm_interstitial_ads_client_ios.h"
 #include "ios/lm_reward_ads_client_ios.h"
+#include "list_recorder.h"
 #include "log_capture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/messages.h"
@@ -35,35 +36,21 @@ class IosParseTest : public ::testing::Test {
     GetOrAddComponent<Reward>(object);
     GetOrAddComponent<Inter>(object);
     GetOrAddComponent<Banner>(object);
-    Reward::OnLoadSuccess.Add(One<Reward::LMRewardAdsLoadSuccess>("load"));
-    Reward::OnLoadError.Add(Two<Reward::LMRewardAdsLoadError>("loadError"));
-    Reward::OnShow.Add(One<Reward::LMRewardAdsDidShow>("show"));
-    Reward::OnClose.Add(Reward::LMRewardAdsDidClose::Of([this](const std::string& u, bool r) {
-      raised.push_back("close(" + u + "," + (r ? "true" : "false") + ")");
-    }));
-    Reward::OnShowError.Add(Two<Reward::LMRewardAdsFailedToOpen>("showError"));
-    Reward::OnClick.Add(One<Reward::LMRewardAdsDidClickAds>("click"));
-    Inter::onLoadSuccessHandler.Add(One<Inter::LMInterstitialAdsLoadSuccess>("iLoad"));
-    Inter::onLoadErrorHandler.Add(Two<Inter::LMInterstitialAdsLoadError>("iError"));
-    Inter::onCloseHandler.Add(One<Inter::LMInterstitialAdsDidClose>("iClose"));
-    Inter::onClickedHandler.Add(One<Inter::LMInterstitialAdsDidClicked>("iClick"));
-    Banner::onLoadSuccessHandler.Add(One<Banner::LMBannerAdsLoadSuccess>("bLoad"));
-    Banner::onLoadErrorHandler.Add(Two<Banner::LMBannerAdsLoadError>("bError"));
-    Banner::onCloseHandler.Add(One<Banner::LMBannerAdsClosed>("bClose"));
-    Banner::onClickedHandler.Add(One<Banner::LMBannerAdsDidClicked>("bClick"));
-  }
-
-  template <class H>
-  H One(const char* name) {
-    return H::Of([this, name](const std::string& u) {
-      raised.push_back(std::string(name) + "(" + u + ")");
-    });
-  }
-  template <class H>
-  H Two(const char* name) {
-    return H::Of([this, name](const std::string& u, const std::string& e) {
-      raised.push_back(std::string(name) + "(" + u + "," + e + ")");
-    });
+    using lumora::testing::RecordList;
+    RecordList(Reward::OnLoadSuccess, raised, "load");
+    RecordList(Reward::OnLoadError, raised, "loadError");
+    RecordList(Reward::OnShow, raised, "show");
+    RecordList(Reward::OnClose, raised, "close");
+    RecordList(Reward::OnShowError, raised, "showError");
+    RecordList(Reward::OnClick, raised, "click");
+    RecordList(Inter::onLoadSuccessHandler, raised, "iLoad");
+    RecordList(Inter::onLoadErrorHandler, raised, "iError");
+    RecordList(Inter::onCloseHandler, raised, "iClose");
+    RecordList(Inter::onClickedHandler, raised, "iClick");
+    RecordList(Banner::onLoadSuccessHandler, raised, "bLoad");
+    RecordList(Banner::onLoadErrorHandler, raised, "bError");
+    RecordList(Banner::onCloseHandler, raised, "bClose");
+    RecordList(Banner::onClickedHandler, raised, "bClick");
   }
 
   // Delivers one payload to a callback method and returns the lines it logged.
@@ -81,6 +68,7 @@ class IosParseTest : public ::testing::Test {
   }
 
   plexa::testing::LogCapture log;
+  // What the receivers' lists raised, as list_recorder.h writes it.
   std::vector<std::string> raised;
 };
 
@@ -101,74 +89,74 @@ TEST_F(IosParseTest, EachFunctionNameLogsItsMessageAndRaisesItsList) {
        "",
        "unitId:60300,funcName:AdDidClose,errMsg:",
        "Plexa激励视频已经关闭！",
-       {"close(60300,true)"}},
+       {"close 60300 true"}},
       {kReward,
        R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
        "",
        "unitId:60300,funcName:AdLoadSuccess,errMsg:",
        "Plexa激励视频加载成功！",
-       {"load(60300)"}},
+       {"load 60300"}},
       {kReward,
        R"({"callbackFunc":"AdLoadError","unitIdKey":"60300","errorMsg":"no fill"})",
        "",
        "unitId:60300,funcName:AdLoadError,errMsg:no fill",
        "Plexa激励视频加载失败！",
-       {"loadError(60300,no fill)"}},
+       {"loadError 60300 no fill"}},
       {kReward,
        R"({"callbackFunc":"AdDidOpen","unitIdKey":"60300"})",
        "",
        "unitId:60300,funcName:AdDidOpen,errMsg:",
        "Plexa激励视频已经展示！",
-       {"show(60300)"}},
+       {"show 60300"}},
       {kReward,
        R"({"callbackFunc":"DidClickAds","unitIdKey":60300})",
        R"({"callbackFunc":"DidClickAds","unitIdKey":"60300"})",
        "unitId:60300,funcName:DidClickAds,errMsg:",
        "Plexa激励视频已经点击广告！",
-       {"click(60300)"}},
+       {"click 60300"}},
       {kReward,
        R"({"callbackFunc":"AdFailedToOpen","unitIdKey":"60300","errorMsg":"播放失败"})",
        "",
        "unitId:60300,funcName:AdFailedToOpen,errMsg:播放失败",
        "Plexa激励视频打开失败！",
-       {"showError(60300,播放失败)"}},
+       {"showError 60300 播放失败"}},
       {kReward,
        R"({"callbackFunc":"AdFailedToOpen","unitIdKey":"60300"})",
        "",
        "unitId:60300,funcName:AdFailedToOpen,errMsg:",
        "Plexa激励视频打开失败！",
-       {"showError(60300,)"}},
+       {"showError 60300 "}},
       // Interstitials: a failure to open goes to the load-error list.
       {kInter,
        R"({"callbackFunc":"AdFailedToOpen","unitIdKey":"60300"})",
        "",
        "unitId:60300,funcName:AdFailedToOpen,errMsg:",
        "插屏广告打开失败！",
-       {"iError(60300,)"}},
+       {"iError 60300 "}},
       {kInter,
        R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
        "",
        "unitId:60300,funcName:AdLoadSuccess,errMsg:",
        "插屏广告加载成功！",
-       {"iLoad(60300)"}},
+       {"iLoad 60300"}},
       {kInter,
        R"({"callbackFunc":"AdLoadError","unitIdKey":"60300","errorMsg":"timeout"})",
        "",
        "unitId:60300,funcName:AdLoadError,errMsg:timeout",
        "插屏广告加载失败！",
-       {"iError(60300,timeout)"}},
+       {"iError 60300 timeout"}},
       {kInter,
        R"({"callbackFunc":"AdDidClose","unitIdKey":"60300"})",
        "",
        "unitId:60300,funcName:AdDidClose,errMsg:",
        "插屏广告已经关闭！",
-       {"iClose(60300)"}},
+       {"iClose 60300"}},
       {kInter,
        R"({"callbackFunc":"DidClickAds","unitIdKey":"60300"})",
        "",
        "unitId:60300,funcName:DidClickAds,errMsg:",
        "插屏广告已经点击广告！",
-       {"iClick(60300)"}},
+       {"iClick 60300"}},
       {kInter,
        R"({"callbackFunc":"AdDidOpen","unitIdKey":"60300"})",
        "",
@@ -181,25 +169,25 @@ TEST_F(IosParseTest, EachFunctionNameLogsItsMessageAndRaisesItsList) {
        "",
        "unitId:60300,funcName:AdDidClose,errMsg:",
        "Banner广告已经关闭！",
-       {"bClose(60300)"}},
+       {"bClose 60300"}},
       {kBanner,
        R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"1"})",
        "",
        "unitId:1,funcName:AdLoadSuccess,errMsg:",
        "Banner广告加载成功！",
-       {"bLoad(1)"}},
+       {"bLoad 1"}},
       {kBanner,
        R"({"callbackFunc":"AdLoadError","unitIdKey":"60300","errorMsg":"bad size"})",
        "",
        "unitId:60300,funcName:AdLoadError,errMsg:bad size",
        "Banner广告加载失败！",
-       {"bError(60300,bad size)"}},
+       {"bError 60300 bad size"}},
       {kBanner,
        R"({"callbackFunc":"DidClickAds","unitIdKey":"1"})",
        "",
        "unitId:1,funcName:DidClickAds,errMsg:",
        "Banner广告已经点击广告！",
-       {"bClick(1)"}},
+       {"bClick 1"}},
       {kBanner,
        R"({"callbackFunc":"AdFailedToOpen","unitIdKey":"60300"})",
        "",
@@ -239,8 +227,8 @@ TEST_F(IosParseTest, RewardFlagIsTrueOnlyForTheTextTrue) {
   for (const auto& c : cases) {
     raised.clear();
     Deliver(kReward, c.payload);
-    EXPECT_EQ(raised, std::vector<std::string>{std::string("close(60300,") +
-                                               (c.reward ? "true" : "false") + ")"})
+    EXPECT_EQ(raised,
+              std::vector<std::string>{std::string("close 60300 ") + (c.reward ? "true" : "false")})
         << c.payload;
   }
 }
@@ -310,7 +298,7 @@ TEST_F(IosParseTest, MapLineShowsTheTextOfEveryValue) {
       lines[4],
       R"(解析的dic为:{"callbackFunc":"AdLoadError","unitIdKey":"1.5","errorMsg":"","extra":"[1,{\"a\":false}]","shouldReward":"True","s":"a\"b\n"})");
   EXPECT_EQ(lines[5], "unitId:1.5,funcName:AdLoadError,errMsg:");
-  EXPECT_EQ(raised, std::vector<std::string>{"loadError(1.5,)"});
+  EXPECT_EQ(raised, std::vector<std::string>{"loadError 1.5 "});
 }
 
 TEST_F(IosParseTest, KnownNameWithoutHandlersOnlyLogs) {
@@ -341,13 +329,13 @@ TEST_F(IosParseTest, InstanceIsOneObjectThatIsNotTheAttachedComponent) {
   EXPECT_EQ(plexa::FindObject("AdsObject")->Components().size(), 3u);
   // The parse step is class-wide: the instance handles a payload like the component.
   first->OCRewardAdsCallBack(R"({"callbackFunc":"AdDidOpen","unitIdKey":"9"})");
-  EXPECT_EQ(raised, std::vector<std::string>{"show(9)"});
+  EXPECT_EQ(raised, std::vector<std::string>{"show 9"});
 }
 
 TEST_F(IosParseTest, EachReceiverAnswersOnlyItsOwnMethod) {
   // Rewarded payload to the interstitial method: the interstitial table reads it.
   Deliver(kInter, R"({"callbackFunc":"AdDidClose","unitIdKey":"5","shouldReward":"true"})");
-  EXPECT_EQ(raised, std::vector<std::string>{"iClose(5)"});
+  EXPECT_EQ(raised, std::vector<std::string>{"iClose 5"});
   raised.clear();
   // The Android method names reach no iOS receiver.
   const Lines lines =
@@ -377,7 +365,7 @@ TEST_F(IosParseTest, ThrowingGameHandlerIsLoggedByTheLoopAndTheNextPayloadIsHand
   EXPECT_EQ(log.Entries().back().type, plexa::LogType::Exception);
   raised.clear();
   Deliver(kReward, R"({"callbackFunc":"AdDidOpen","unitIdKey":"2"})");
-  EXPECT_EQ(raised, std::vector<std::string>{"show(2)"});
+  EXPECT_EQ(raised, std::vector<std::string>{"show 2"});
 }
 
 TEST_F(IosParseTest, HandlerThatParsesAnotherPayloadSeesItsOwnTexts) {

@@ -11,9 +11,9 @@
 
 #include "gui_driver.h"
 #include "java/standins.h"
-#include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
+#include "quiet_attribution_client.h"
 #include "sdk_tools/ads_manager.h"
 #include "services/global_event_type.h"
 #include "services/msg_dispatcher.h"
@@ -31,14 +31,6 @@ class GameDemoTest : public lumora::testing::StandinTest {
     StandinTest::SetUp();
     InstallActivity();
     plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting, "9a8b7c6d5e4f30211203f4e5d6c7b8a9");
-    plexa::clients::DesktopAttributionClient::Options quiet;
-    quiet.delay = std::chrono::hours(1);
-    plexa::clients::SetAttributionClient(
-        std::make_shared<plexa::clients::DesktopAttributionClient>(quiet));
-  }
-  void TearDown() override {
-    plexa::clients::SetAttributionClient(nullptr);
-    StandinTest::TearDown();
   }
 
   void Start() {
@@ -68,6 +60,7 @@ class GameDemoTest : public lumora::testing::StandinTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
+  plexa::testing::QuietAttributionClient attribution;
   lumora::testing::GuiDriver gui;
   std::shared_ptr<GameDemo> game;
 };

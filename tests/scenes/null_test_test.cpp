@@ -14,10 +14,10 @@
 
 #include "analytics/app_flyer_behaviour.h"
 #include "java/standins.h"
-#include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
+#include "quiet_attribution_client.h"
 #include "scenes/base_info.h"
 #include "sdk_tools/reporter_manager.h"
 
@@ -54,23 +54,18 @@ class NullTestCheck : public lumora::testing::StandinTest,
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     plexa::Resources::SetFolder(folder);
-    // The attribution host starts its client; this one answers long after the test.
+    // The attribution host starts its client (`attribution`).
     plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
     plexa::Settings::Set("appsflyer.appId", "1234567890123456");
-    plexa::clients::DesktopAttributionClient::Options quiet;
-    quiet.delay = std::chrono::hours(1);
-    attribution = std::make_shared<plexa::clients::DesktopAttributionClient>(quiet);
-    plexa::clients::SetAttributionClient(attribution);
   }
 
   void TearDown() override {
-    plexa::clients::SetAttributionClient(nullptr);
     std::filesystem::remove_all(folder);
     StandinTest::TearDown();
   }
 
   std::filesystem::path folder;
-  std::shared_ptr<plexa::clients::DesktopAttributionClient> attribution;
+  plexa::testing::QuietAttributionClient attribution;
 };
 
 TEST_P(NullTestCheck, SelectsTheTrafficIdAndAlwaysLogsItsThreeLines) {
@@ -89,7 +84,7 @@ TEST_P(NullTestCheck, SelectsTheTrafficIdAndAlwaysLogsItsThreeLines) {
   auto host = plexa::FindObject(AppsFlyerBehaviour::appsFlyerObj);
   ASSERT_TRUE(host);
   EXPECT_TRUE(host->GetComponent<AppsFlyerBehaviour>());
-  const auto calls = attribution->Calls();
+  const auto calls = attribution.Calls();
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                           [](const std::string& call) { return call.starts_with("initialise("); }),
             1);

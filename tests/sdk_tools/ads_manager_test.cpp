@@ -1,5 +1,7 @@
 // The ads manager over the real VM and the stand-in SDK: one-time start-up,
 // guarded operations, play counts, its log lines and its broadcasts.
+#include "sdk_tools/ads_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -10,11 +12,10 @@
 #include "android/reward_ad.h"
 #include "ios/lm_reward_ads_client_ios.h"
 #include "java/standins.h"
-#include "platform/clients/desktop_attribution_client.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
+#include "quiet_attribution_client.h"
 #include "sdk_tools/ads_define.h"
-#include "sdk_tools/ads_manager.h"
 #include "services/global_event_type.h"
 #include "services/global_mono.h"
 #include "services/msg_dispatcher.h"
@@ -44,15 +45,6 @@ class AdsManagerTest : public lumora::testing::StandinTest {
     plexa::Settings::Set(AdsManager::kPubKeySetting, kKey);
     plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
     plexa::Settings::Set("appsflyer.appId", "1234567890123456");
-    // The attribution stand-in answers long after any test ends.
-    plexa::clients::DesktopAttributionClient::Options quiet;
-    quiet.delay = std::chrono::hours(1);
-    attribution = std::make_shared<plexa::clients::DesktopAttributionClient>(quiet);
-    plexa::clients::SetAttributionClient(attribution);
-  }
-  void TearDown() override {
-    plexa::clients::SetAttributionClient(nullptr);
-    StandinTest::TearDown();
   }
   // Records a dispatcher event as a log line, so its place in the log shows.
   static void Listen(const char* event) {
@@ -60,8 +52,10 @@ class AdsManagerTest : public lumora::testing::StandinTest {
         event, MsgDispatcher::EventHandler::Of([event](const MsgDispatcher::Parms& p) {
           std::string line = std::string("listener ") + event + ":";
           for (const auto& value : *p) {
-            if (value.type() == typeid(std::string)) line += " " + std::any_cast<std::string>(value);
-            if (value.type() == typeid(bool)) line += std::any_cast<bool>(value) ? " true" : " false";
+            if (value.type() == typeid(std::string))
+              line += " " + std::any_cast<std::string>(value);
+            if (value.type() == typeid(bool))
+              line += std::any_cast<bool>(value) ? " true" : " false";
           }
           plexa::Log::Info(line);
         }));
@@ -72,14 +66,15 @@ class AdsManagerTest : public lumora::testing::StandinTest {
     return {"<missing: " + first + ">"};
   }
 
-  std::shared_ptr<plexa::clients::DesktopAttributionClient> attribution;
+  plexa::testing::QuietAttributionClient attribution;
 };
 
 TEST_F(AdsManagerTest, RewardedVideoRoadEndToEnd) {
   Listen(GlobalEventType::Ads_RewardShowFinish);
   auto manager = AdsManager::Instance();
   manager->Init();
-  EXPECT_EQ(log.Lines(), (Lines{"调用InitializeSDK", "调用init LumoraSdk", "PlexaLog->Ads Init -> True"}));
+  EXPECT_EQ(log.Lines(),
+            (Lines{"调用InitializeSDK", "调用init LumoraSdk", "PlexaLog->Ads Init -> True"}));
   manager->LoadRewardAds("60300");
   Settle();
   ASSERT_TRUE(manager->IsRewardReady("60300"));
@@ -119,8 +114,8 @@ TEST_F(AdsManagerTest, InitRunsOnceAndRegistersEachHandlerOnce) {
   manager->LoadRewardAds("1");
   Settle();
   const Lines lines = log.Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "PlexaLog->reward ad on load success , slotid: 1"),
-            1);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "PlexaLog->reward ad on load success , slotid: 1"), 1);
   // Init attached the six clients, created the attribution host and the persistent host.
   auto adsObject = plexa::FindObject("AdsObject");
   ASSERT_TRUE(adsObject);
@@ -219,9 +214,10 @@ TEST_F(AdsManagerTest, RewardWithoutRewardIsLoggedFalseAndBroadcast) {
   Settle();
   manager->ShowRewardAds("60300");
   Settle();
-  EXPECT_EQ(From(log.Lines(), "PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: False"),
-            (Lines{"PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: False",
-                   "listener Ads_RewardShowFinish: 60300 false"}));
+  EXPECT_EQ(
+      From(log.Lines(), "PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: False"),
+      (Lines{"PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: False",
+             "listener Ads_RewardShowFinish: 60300 false"}));
 }
 
 TEST_F(AdsManagerTest, BannerCloseIsLoggedWithTheInterstitialTextAndNotBroadcast) {
@@ -239,8 +235,9 @@ TEST_F(AdsManagerTest, BannerCloseIsLoggedWithTheInterstitialTextAndNotBroadcast
                       "PlexaLog->interstitial ad on laod success, slotId:60300"),
             lines.end());
   for (const auto& line : lines) EXPECT_EQ(line.rfind("listener", 0), std::string::npos) << line;
-  EXPECT_EQ(RecordedCalls("navo.android.BannerAdH.showAd"),
-            Lines{"navo.android.BannerAdH.showAd(60300, 2, proxy:navo.android.base.BannerAdListener#1)"});
+  EXPECT_EQ(
+      RecordedCalls("navo.android.BannerAdH.showAd"),
+      Lines{"navo.android.BannerAdH.showAd(60300, 2, proxy:navo.android.base.BannerAdListener#1)"});
 }
 
 TEST_F(AdsManagerTest, MissingPublisherKeyIsAWarningWithoutValue) {
@@ -261,7 +258,7 @@ TEST_F(AdsManagerTest, NoKeyValueReachesTheLog) {
     EXPECT_EQ(line.find(kKey), std::string::npos) << line;
     EXPECT_EQ(line.find("AbCdEfGhIjKlMnOpQrStUv"), std::string::npos) << line;
   }
-  EXPECT_EQ(attribution->Calls().front(), "initialise(<redacted:22>, AppsFlyerObj)");
+  EXPECT_EQ(attribution.Calls().front(), "initialise(<redacted:22>, AppsFlyerObj)");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
 // A stand-in game for suites of the ad APIs: handlers on the APIs' class-wide
-// lists that write down, as one text per event, what they receive: the list's
-// label, then each argument, separated by spaces ("loadError 1 e1",
-// "close 60300 true"). Header-only, so that the test support library links
-// the engine only; a suite that includes it links the ad APIs itself.
+// lists that write down, as one text per event, what they receive (see
+// list_recorder.h): "loadError 1 e1", "close 60300 true". Header-only, so
+// that the test support library links the engine only; a suite that
+// includes it links the ad APIs itself.
 
 #include <string>
 #include <utility>
@@ -13,6 +13,7 @@
 #include "ads_api/lm_banner_ads.h"
 #include "ads_api/lm_interstitial_ads.h"
 #include "ads_api/lm_rewards_ads.h"
+#include "list_recorder.h"
 
 namespace lumora::testing {
 
@@ -27,20 +28,9 @@ struct GameTexts {
 
 namespace detail {
 
-inline const std::string& Word(const std::string& text, const GameTexts&) { return text; }
-inline const std::string& Word(bool flag, const GameTexts& texts) {
-  return flag ? texts.rewarded : texts.notRewarded;
-}
-
-// Adds to `list` a handler that appends `label` and its arguments to `game`.
-// `game` must outlive the handler's use (a suite's fixture member does).
 template <class List>
 void Record(List& list, std::vector<std::string>& game, std::string label, const GameTexts& texts) {
-  list.Add(List::HandlerType::Of([&game, label = std::move(label), texts](const auto&... args) {
-    std::string text = label;
-    ((text += ' ', text += Word(args, texts)), ...);
-    game.push_back(std::move(text));
-  }));
+  RecordList(list, game, std::move(label), {texts.rewarded, texts.notRewarded});
 }
 
 }  // namespace detail

@@ -7,9 +7,10 @@
 // them). Each executable that hosts the VM defines those hooks exactly once,
 // in one source file, from these pieces and whatever else it hosts.
 //
-// - handle_segv=0, allow_user_segv_handler=1: HotSpot takes SIGSEGV on
-//   purpose (implicit null checks, safepoint polls, stack banging) and must
-//   keep its own handler; with ASan's handler the first one ends the process.
+// - handle_segv=0, allow_user_segv_handler=1, use_sigaltstack=0: HotSpot
+//   takes SIGSEGV on purpose (implicit null checks, safepoint polls, stack
+//   banging) and must keep its own handler, on the stacks it sets up; with
+//   ASan's handler the first one ends the process.
 // - Leak reports of the VM's own libraries are suppressed: the VM keeps its
 //   allocations until exit and is never torn down. Leaks of our code are
 //   still reported.
@@ -35,7 +36,7 @@
 #endif
 
 // String literals, so that a host can append its own options to them.
-#define LUMORA_JVM_HOST_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1"
+#define LUMORA_JVM_HOST_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0"
 
 #define LUMORA_JVM_HOST_LSAN_SUPPRESSIONS \
   "leak:libjvm.so\n"                      \

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "java/java_test.h"
 #include "platform/java/java.h"
 
 namespace {
@@ -32,8 +33,7 @@ jint JNICALL Capture(FILE*, const char* format, va_list args) {
 }
 
 JavaVM* StartRawVm() {
-  std::string classpath =
-      std::string("-Djava.class.path=") + LUMORA_ENGINE_JAR + ":" + LUMORA_JAVA_TEST_JAR;
+  std::string classpath = "-Djava.class.path=" + plexa::testing::JavaTestClasspath();
   char checkJni[] = "-Xcheck:jni";
   char vfprintfName[] = "vfprintf";
   JavaVMOption options[] = {{classpath.data(), nullptr},

@@ -1,0 +1,41 @@
+#pragma once
+
+// A desktop attribution client installed as the engine's for the lifetime of
+// this object (a suite's fixture member): it records the calls it receives
+// and answers an `initialise` only an hour later, long after any test has
+// ended, so that no conversion data reaches a scene while a test checks what
+// it logs. Header-only; a suite that includes it links plexa_clients.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clients/attribution_client.h"
+#include "platform/clients/desktop_attribution_client.h"
+
+namespace plexa::testing {
+
+class QuietAttributionClient {
+ public:
+  QuietAttributionClient() : client_(std::make_shared<clients::DesktopAttributionClient>(Quiet())) {
+    clients::SetAttributionClient(client_);
+  }
+  ~QuietAttributionClient() { clients::SetAttributionClient(nullptr); }
+  QuietAttributionClient(const QuietAttributionClient&) = delete;
+  QuietAttributionClient& operator=(const QuietAttributionClient&) = delete;
+
+  // The calls received, in order (see DesktopAttributionClient::Calls).
+  std::vector<std::string> Calls() const { return client_->Calls(); }
+
+ private:
+  static clients::DesktopAttributionClient::Options Quiet() {
+    clients::DesktopAttributionClient::Options options;
+    options.delay = std::chrono::hours(1);
+    return options;
+  }
+
+  std::shared_ptr<clients::DesktopAttributionClient> client_;
+};
+
+}  // namespace plexa::testing
