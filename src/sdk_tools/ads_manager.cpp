@@ -11,6 +11,7 @@
 #include "ios/lm_banner_ads_client_ios.h"
 #include "ios/lm_interstitial_ads_client_ios.h"
 #include "ios/lm_reward_ads_client_ios.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "services/get_or_add_component.h"
@@ -22,6 +23,9 @@ namespace SdkTools {
 namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+constexpr const char* kRewardSlotLabel = "slotid: ";
+constexpr const char* kInterSlotLabel = "slotId:";
 
 }  // namespace
 
@@ -49,6 +53,10 @@ void AdsManager::Log(const Pieces&... pieces) {
 
 void AdsManager::Init() {
   if (m_IsInit) return;
+  policy_ = AdsPolicy::FromSettings();
+  rewardRetry_ = LoadRetry(policy_.retry);
+  interRetry_ = LoadRetry(policy_.retry);
+  pacing_ = InterstitialPacing(policy_.interstitialMinInterval, policy_.interstitialMaxPerSession);
   adsPlayCountDic.emplace();
   AddAdsComponent(m_AdsObject);
   InitAds();
@@ -145,12 +153,59 @@ bool AdsManager::IsInterstitialReady(const std::string& insertId) {
 
 void AdsManager::ShowInterstitialAds(const std::string& insertId) {
   if (!m_IsInit) return;
+  // A paced-out request asks nothing of the SDK: no show, and no load either.
+  if (const auto refusal = pacing_.Refusal(plexa::Time::Now())) {
+    Log("interstitial ad not shown, ", kInterSlotLabel, insertId, " ,reason: ", *refusal);
+    return;
+  }
   if (!LMInterstitialAds::IsAdReady(adsObjName, insertId)) {
     LoadInterstitialAds(insertId);
     return;
   }
   LMInterstitialAds::ShowAd(adsObjName, insertId);
+  pacing_.Shown(plexa::Time::Now());
   AddUpAdsCount(insertId);
+}
+
+bool AdsManager::MayShowInterstitialNow() const {
+  const auto wait = InterstitialAllowedIn();
+  return wait && wait->count() == 0;
+}
+
+std::optional<std::chrono::milliseconds> AdsManager::InterstitialAllowedIn() const {
+  return pacing_.AllowedIn(plexa::Time::Now());
+}
+
+bool AdsManager::ScheduleRetry(LoadRetry AdsManager::*retry,
+                               void (AdsManager::*load)(const std::string&),
+                               const RetryTexts& texts, const std::string& slotId) {
+  LoadRetry& slots = this->*retry;
+  if (!slots.Enabled()) return false;
+  if (!plexa::IsAlive(m_AdsObject)) {
+    plexa::Log::Warning("AdsManager: ", texts.subject, " not retried, ", texts.slotLabel, slotId,
+                        ": the callback object \"", adsObjName, "\" is gone");
+    return false;
+  }
+  const auto attempt = slots.Failed(slotId);
+  if (!attempt) {
+    Log(texts.subject, " not retried, ", texts.slotLabel, slotId,
+        " ,retries used up: ", std::to_string(slots.Policy().maxAttempts));
+    return false;
+  }
+  Log(texts.subject, " retry, ", texts.slotLabel, slotId,
+      " ,attempt: ", std::to_string(attempt->number), "/",
+      std::to_string(slots.Policy().maxAttempts),
+      " ,delay: ", std::to_string(attempt->delay.count()), " ms");
+  GetOrAddComponent<Tasks>(m_AdsObject)
+      ->Invoke(attempt->delay,
+               [weak = weak_from_this(), retry, load, slotId, ticket = attempt->ticket] {
+                 const auto self = weak.lock();
+                 // A success or a newer failure of the slot has made this retry stale.
+                 if (!self || !((*self).*retry).Current(slotId, ticket)) return;
+                 // Through the guard: a slot that became ready meanwhile is not loaded.
+                 ((*self).*load)(slotId);
+               });
+  return true;
 }
 
 std::int32_t AdsManager::AddAdsPlayNum(const std::string& slotId, std::int32_t addNum) {
@@ -170,10 +225,15 @@ void AdsManager::AddUpAdsCount(const std::string& slotId) { AddAdsPlayNum(slotId
 
 void AdsManager::rewardAdOnLoadSuccess(const std::string& slotId) {
   Log("reward ad on load success , slotid: ", slotId);
+  rewardRetry_.Succeeded(slotId);
+  onRewardLoaded.Raise(slotId);
 }
 
 void AdsManager::rewardAdOnLoadError(const std::string& slotId, const std::string& error) {
   Log("reward ad on load error, slotid: ", slotId, " ,error: ", error);
+  const bool willRetry = ScheduleRetry(&AdsManager::rewardRetry_, &AdsManager::LoadRewardAds,
+                                       {"reward ad load", kRewardSlotLabel}, slotId);
+  onRewardLoadFailed.Raise(slotId, error, willRetry);
 }
 
 void AdsManager::rewardAdOnShowStart(const std::string& slotId) {
@@ -184,23 +244,35 @@ void AdsManager::rewardAdOnShowFinish(const std::string& slotId, bool isReward) 
   Log("reward ad on show finish , slotid: ", slotId, " ,isReward: ", TrueFalse(isReward));
   MsgDispatcher::SendMessage(GlobalEventType::Ads_RewardShowFinish,
                              MsgDispatcher::Args(slotId, isReward));
+  // As after an interstitial: the game hears of the close before the reload.
+  if (policy_.rewardedPreload) LoadRewardAds(slotId);
 }
 
 void AdsManager::rewardAdOnShowError(const std::string& slotId, const std::string& error) {
   Log("reward ad on show error, slotid: ", slotId, " ,error: ", error);
+  onRewardShowFailed.Raise(slotId, error);
 }
 
 void AdsManager::interAdOnLoadSuccess(const std::string& slotId) {
   Log("interstitial ad on laod success, slotId:", slotId);
+  interRetry_.Succeeded(slotId);
 }
 
 void AdsManager::interAdOnLoadError(const std::string& slotId, const std::string& error) {
   Log("interstitial ad on laod error, slotId:", slotId, " ,error: ", error);
+  ScheduleRetry(&AdsManager::interRetry_, &AdsManager::LoadInterstitialAds,
+                {"interstitial ad load", kInterSlotLabel}, slotId);
 }
 
 void AdsManager::interAdOnClose(const std::string& slotId) {
   Log("interstitial ad on close, slotId:", slotId);
   MsgDispatcher::SendMessage(GlobalEventType::Ads_InterOnClose, MsgDispatcher::Args(slotId));
+  // Past the session cap no interstitial will be shown again: nothing to reload for.
+  if (!pacing_.AllowedIn(plexa::Time::Now())) {
+    Log("interstitial ad not reloaded, ", kInterSlotLabel, slotId,
+        " ,reason: ", pacing_.Refusal(plexa::Time::Now()).value_or(""));
+    return;
+  }
   // Reload through the guard: only when no interstitial is ready for the slot.
   LoadInterstitialAds(slotId);
 }

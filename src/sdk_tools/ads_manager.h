@@ -9,14 +9,24 @@
 // The publisher key is a setting the game supplies before Init:
 //   plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting, key);
 // (the desktop player fills it from --pub-key or LUMORA_PUB_KEY).
+//
+// Optional policies (load retry with back-off, rewarded preload, interstitial
+// pacing and caps) are settings too, read once by Init: see ads_policy.h.
+// Without them the manager loads and shows only what the game asks for.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/engine/component.h"
 #include "platform/engine/scene.h"
+#include "platform/events/event.h"
+#include "sdk_tools/ads_policy.h"
+#include "sdk_tools/interstitial_pacing.h"
+#include "sdk_tools/load_retry.h"
 
 namespace SdkTools {
 
@@ -43,9 +53,32 @@ class AdsManager : public std::enable_shared_from_this<AdsManager> {
   bool IsInterstitialReady(const std::string& insertId);
   void ShowInterstitialAds(const std::string& insertId);
 
+  // Whether the pacing settings let the manager show an interstitial now
+  // (readiness aside: IsInterstitialReady answers that).
+  bool MayShowInterstitialNow() const;
+  // Zero when an interstitial may be shown now; else how long until one may;
+  // empty when none may be shown again in this session (the cap is reached).
+  std::optional<std::chrono::milliseconds> InterstitialAllowedIn() const;
+
   // Plays the manager itself started for a slot id.
   std::int32_t GetAdsPlayNum(const std::string& slotId) const;
   bool IsInitialised() const { return m_IsInit; }
+  // The policies Init read.
+  const AdsPolicy& Policy() const { return policy_; }
+
+  // Rewarded-video events for the game, raised after the manager has logged
+  // them and acted on them (a retry is scheduled before onRewardLoadFailed,
+  // which tells whether one is).
+  plexa::Event<void(const std::string& slotId), AdsManager> onRewardLoaded;
+  plexa::Event<void(const std::string& slotId, const std::string& error, bool willRetry),
+               AdsManager>
+      onRewardLoadFailed;
+  plexa::Event<void(const std::string& slotId, const std::string& error), AdsManager>
+      onRewardShowFailed;
+
+  // The component on "AdsObject" that runs the manager's retries: they end
+  // with it. Attached when the first retry is scheduled.
+  class Tasks final : public plexa::Component {};
 
  private:
   explicit AdsManager(std::shared_ptr<plexa::SceneObject> adsObject);
@@ -70,9 +103,24 @@ class AdsManager : public std::enable_shared_from_this<AdsManager> {
   static void Log(const Pieces&... pieces);
   static void AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go);
 
+  // Texts of one format's retry lines.
+  struct RetryTexts {
+    const char* subject;    // "reward ad load"
+    const char* slotLabel;  // "slotid: "
+  };
+  // After a failed load of `slotId`: schedules the retry that `retry` allows
+  // (logging it) and returns true, or logs why there is none.
+  bool ScheduleRetry(LoadRetry AdsManager::*retry, void (AdsManager::*load)(const std::string&),
+                     const RetryTexts& texts, const std::string& slotId);
+
   bool m_IsInit = false;
   std::optional<std::map<std::string, std::int32_t>> adsPlayCountDic;
   std::shared_ptr<plexa::SceneObject> m_AdsObject;
+
+  AdsPolicy policy_;
+  LoadRetry rewardRetry_;
+  LoadRetry interRetry_;
+  InterstitialPacing pacing_;
 
   static std::shared_ptr<AdsManager> m_Instance;
   friend struct AdsManagerTestAccess;

@@ -14,6 +14,9 @@ namespace plexa {
 namespace {
 
 std::atomic<std::int64_t> gTimeOffsetMs{0};
+// Engine time stands still at gFrozenAt (steady clock ticks) once frozen.
+std::atomic<bool> gTimeFrozen{false};
+std::atomic<Time::Clock::rep> gFrozenAt{0};
 
 std::string DescribeCurrentException() {
   try {
@@ -193,9 +196,17 @@ bool Engine::RunUntil(const std::function<bool()>& done, std::chrono::millisecon
 }
 
 Time::Clock::time_point Time::Now() {
-  return Clock::now() + std::chrono::milliseconds(gTimeOffsetMs.load());
+  const auto base =
+      gTimeFrozen.load() ? Clock::time_point(Clock::duration(gFrozenAt.load())) : Clock::now();
+  return base + std::chrono::milliseconds(gTimeOffsetMs.load());
 }
 
 void Time::AdvanceForTesting(std::chrono::milliseconds by) { gTimeOffsetMs += by.count(); }
+
+void Time::FreezeForTesting() {
+  if (gTimeFrozen.load()) return;
+  gFrozenAt.store(Clock::now().time_since_epoch().count());
+  gTimeFrozen.store(true);
+}
 
 }  // namespace plexa

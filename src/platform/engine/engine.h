@@ -35,6 +35,9 @@ class Time {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point Now();
   static void AdvanceForTesting(std::chrono::milliseconds by);
+  // Stops the real clock from moving engine time: from now on only
+  // AdvanceForTesting moves it, so a test sees exact intervals without sleeping.
+  static void FreezeForTesting();
 };
 
 }  // namespace plexa

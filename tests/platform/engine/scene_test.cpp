@@ -141,6 +141,23 @@ TEST_F(SceneTest, TimedTasksRunWhenDueOnTheMainThreadAndDieWithTheComponent) {
   EXPECT_EQ(ran, (std::vector<std::string>{"early", "early2", "late"}));
 }
 
+TEST_F(SceneTest, FrozenTimeMovesOnlyWhenTheTestMovesIt) {
+  plexa::Time::FreezeForTesting();
+  const auto frozen = plexa::Time::Now();
+  std::vector<std::string> ran;
+  auto timed = plexa::CreateObject("t")->AddComponent<Timed>();
+  timed->Invoke(std::chrono::milliseconds(100), [&] { ran.push_back("due"); });
+  for (int i = 0; i < 1000; ++i) Engine::Step();
+  EXPECT_EQ(plexa::Time::Now(), frozen);
+  plexa::Time::AdvanceForTesting(std::chrono::milliseconds(99));
+  Engine::Step();
+  EXPECT_TRUE(ran.empty());
+  plexa::Time::AdvanceForTesting(std::chrono::milliseconds(1));
+  Engine::Step();
+  EXPECT_EQ(ran, std::vector<std::string>{"due"});
+  EXPECT_EQ(plexa::Time::Now() - frozen, std::chrono::milliseconds(100));
+}
+
 }  // namespace
 
 namespace {

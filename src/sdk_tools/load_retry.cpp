@@ -1,0 +1,38 @@
+#include "sdk_tools/load_retry.h"
+
+#include <algorithm>
+
+namespace SdkTools {
+namespace {
+
+// Spreads the retries of many devices that failed at the same moment.
+std::chrono::milliseconds RandomJitter(std::chrono::milliseconds nominal) {
+  static std::minstd_rand generator{std::random_device{}()};
+  std::uniform_int_distribution<std::chrono::milliseconds::rep> tenth(0, nominal.count() / 10);
+  return std::chrono::milliseconds(tenth(generator));
+}
+
+}  // namespace
+
+LoadRetry::LoadRetry(AdsPolicy::Retry policy) : policy_(policy), jitter_(&RandomJitter) {}
+
+std::optional<LoadRetry::Attempt> LoadRetry::Failed(const std::string& slotId) {
+  if (!Enabled()) return std::nullopt;
+  Slot& slot = slots_[slotId];
+  // A failure ends whatever retry was still scheduled for the slot.
+  slot.ticket = nextTicket_++;
+  if (slot.failures >= policy_.maxAttempts) return std::nullopt;
+  ++slot.failures;
+  const auto nominal = policy_.NominalDelay(slot.failures);
+  const auto jitter = std::clamp(jitter_(nominal), std::chrono::milliseconds(0), nominal / 10);
+  return Attempt{slot.failures, nominal - jitter, slot.ticket};
+}
+
+void LoadRetry::Succeeded(const std::string& slotId) { slots_.erase(slotId); }
+
+bool LoadRetry::Current(const std::string& slotId, std::uint64_t ticket) const {
+  const auto it = slots_.find(slotId);
+  return it != slots_.end() && it->second.ticket == ticket;
+}
+
+}  // namespace SdkTools
