@@ -56,8 +56,13 @@ function(lumora_test name)
     # keeps allocations until exit.
     set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
+  # Sanitized builds run many times slower, the more so on a busy machine.
+  set(timeout 120)
+  if(LUMORA_SANITIZE)
+    set(timeout 600)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_cases
-    PROPERTIES TIMEOUT 120 ${environment})
+    PROPERTIES TIMEOUT ${timeout} ${environment})
   # The discovery passes one value per property, so the labels (a list) are
   # set on the cases it found by a script of their own that ctest reads next.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)

@@ -26,10 +26,9 @@ std::vector<IntHandler> MakeHandlers(int n, const std::shared_ptr<Counter>& coun
   return handlers;
 }
 
-// A raise of N bound handlers through the list on the engine's main thread,
-// where raises reuse their snapshot while the list is unchanged.
+// A raise of N bound handlers through the list: one snapshot load, then the
+// calls.
 void BM_HandlerListRaise(benchmark::State& state) {
-  plexa::Engine::BindMainThread();
   auto counter = std::make_shared<Counter>();
   plexa::HandlerList<void(int)> list;
   for (const auto& h : MakeHandlers(static_cast<int>(state.range(0)), counter)) list.Add(h);
@@ -37,18 +36,6 @@ void BM_HandlerListRaise(benchmark::State& state) {
   benchmark::DoNotOptimize(counter->total);
 }
 BENCHMARK(BM_HandlerListRaise)->Arg(1)->Arg(4)->Arg(16)->Arg(64);
-
-// The same raise on another thread, which loads the snapshot each time.
-void BM_HandlerListRaiseOffMainThread(benchmark::State& state) {
-  plexa::SetRaiseCacheThread(false);
-  auto counter = std::make_shared<Counter>();
-  plexa::HandlerList<void(int)> list;
-  for (const auto& h : MakeHandlers(static_cast<int>(state.range(0)), counter)) list.Add(h);
-  for (auto _ : state) list.Raise(1);
-  benchmark::DoNotOptimize(counter->total);
-  plexa::SetRaiseCacheThread();
-}
-BENCHMARK(BM_HandlerListRaiseOffMainThread)->Arg(1)->Arg(4)->Arg(16)->Arg(64);
 
 // Baseline: the same N handlers called from a plain vector.
 void BM_PlainVectorLoop(benchmark::State& state) {

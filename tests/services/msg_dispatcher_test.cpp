@@ -1,12 +1,14 @@
+#include "services/msg_dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "services/global_event_type.h"
-#include "services/msg_dispatcher.h"
 
 namespace {
 
@@ -86,9 +88,9 @@ TEST(MsgDispatcher, ChangesDuringASendAffectLaterSendsOnly) {
   Seen seen;
   auto later = seen.Named("later");
   MsgDispatcher::AddEventListener("e", EventHandler::Of([&](const Parms&) {
-    seen.calls.push_back("first");
-    MsgDispatcher::RemoveEventListener("e", later);
-  }));
+                                    seen.calls.push_back("first");
+                                    MsgDispatcher::RemoveEventListener("e", later);
+                                  }));
   MsgDispatcher::AddEventListener("e", later);
   MsgDispatcher::SendMessage("e");
   EXPECT_EQ(seen.calls, (std::vector<std::string>{"first", "later"}));
@@ -99,9 +101,9 @@ TEST(MsgDispatcher, ChangesDuringASendAffectLaterSendsOnly) {
 TEST(MsgDispatcher, ClearDuringASendFinishesThatSend) {
   Seen seen;
   MsgDispatcher::AddEventListener("e", EventHandler::Of([&](const Parms&) {
-    seen.calls.push_back("clearing");
-    MsgDispatcher::Clear();
-  }));
+                                    seen.calls.push_back("clearing");
+                                    MsgDispatcher::Clear();
+                                  }));
   MsgDispatcher::AddEventListener("e", seen.Named("after"));
   MsgDispatcher::SendMessage("e");
   EXPECT_EQ(seen.calls, (std::vector<std::string>{"clearing", "after"}));
@@ -111,12 +113,55 @@ TEST(MsgDispatcher, ClearDuringASendFinishesThatSend) {
 
 TEST(MsgDispatcher, FailingHandlerEndsTheSendAndReachesTheSender) {
   Seen seen;
-  MsgDispatcher::AddEventListener("e", EventHandler::Of([](const Parms&) {
-    throw std::runtime_error("listener failed");
-  }));
+  MsgDispatcher::AddEventListener(
+      "e", EventHandler::Of([](const Parms&) { throw std::runtime_error("listener failed"); }));
   MsgDispatcher::AddEventListener("e", seen.Named("after"));
   EXPECT_THROW(MsgDispatcher::SendMessage("e"), std::runtime_error);
   EXPECT_TRUE(seen.calls.empty());
+}
+
+// A listener with nothing to call is refused before anything is registered;
+// the name stays unregistered and later sends work.
+TEST(MsgDispatcher, AListenerWithNothingToCallIsRefused) {
+  struct Game {
+    void OnClose(const Parms&) {}
+  };
+  const struct {
+    const char* what;
+    std::function<void()> add;
+  } cases[] = {
+      {"null function",
+       [] {
+         MsgDispatcher::AddEventListener("Ads_InterOnClose",
+                                         static_cast<void (*)(const Parms&)>(nullptr));
+       }},
+      {"empty std::function",
+       [] {
+         MsgDispatcher::AddEventListener("Ads_InterOnClose",
+                                         EventHandler::Of(std::function<void(const Parms&)>()));
+       }},
+      {"empty target",
+       [] {
+         MsgDispatcher::AddEventListener(
+             "Ads_InterOnClose", EventHandler::Bind(std::shared_ptr<Game>(), &Game::OnClose));
+       }},
+      {"null member function",
+       [] {
+         MsgDispatcher::AddEventListener(
+             "Ads_InterOnClose",
+             EventHandler::Bind(std::make_shared<Game>(),
+                                static_cast<void (Game::*)(const Parms&)>(nullptr)));
+       }},
+  };
+  for (const auto& c : cases) {
+    MsgDispatcher::Clear();
+    EXPECT_THROW(c.add(), std::invalid_argument) << c.what;
+    EXPECT_FALSE(MsgDispatcher::Instance()->HasEventListener("Ads_InterOnClose")) << c.what;
+    Seen seen;
+    MsgDispatcher::AddEventListener("Ads_InterOnClose", seen.Named("h"));
+    MsgDispatcher::SendMessage("Ads_InterOnClose");
+    EXPECT_EQ(seen.calls, std::vector<std::string>{"h"}) << c.what;
+  }
 }
 
 TEST(MsgDispatcher, RewardBroadcastCarriesSlotAndFlag) {

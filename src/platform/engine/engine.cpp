@@ -136,7 +136,6 @@ EngineState& EngineState::Get() {
 
 void Engine::BindMainThread() {
   EngineState::Get().mainThread.store(std::this_thread::get_id(), std::memory_order_release);
-  SetRaiseCacheThread();
 }
 
 bool Engine::IsMainThread() {
@@ -146,7 +145,6 @@ bool Engine::IsMainThread() {
   if (bound == std::thread::id()) {
     // The first engine call binds its thread, unless another thread won the race.
     if (mainThread.compare_exchange_strong(bound, self, std::memory_order_acq_rel)) {
-      SetRaiseCacheThread();
       return true;
     }
     return bound == self;

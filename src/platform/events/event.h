@@ -19,6 +19,9 @@ class Event<void(Args...), Owner> {
   using HandlerType = Handler<void(Args...)>;
 
   void Add(const HandlerType& handler) { list_.Add(handler); }
+  [[nodiscard]] Connection Subscribe(const HandlerType& handler) {
+    return list_.Subscribe(handler);
+  }
   void Remove(const HandlerType& handler) { list_.Remove(handler); }
   Event& operator+=(const HandlerType& handler) {
     Add(handler);

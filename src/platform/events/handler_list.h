@@ -4,71 +4,28 @@
 //
 // The list is an immutable snapshot behind an atomic shared pointer. Add and
 // Remove build a new snapshot and swap it in by compare-and-swap, retried until
-// it succeeds, so a racing add or remove is never lost. Raise calls the
-// snapshot that was current when it began, in order of adding; a handler that
-// adds or removes entries during a raise changes later raises only. A handler
-// that throws ends the raise and the exception reaches the raiser.
+// it succeeds, so a racing add or remove is never lost. Raise loads the
+// snapshot once and calls it in order of adding. The raise holds that snapshot
+// itself, so a handler may add, remove, or destroy the list: that changes
+// later raises only. A handler that throws ends the raise and the exception
+// reaches the raiser. A removed handler's target is released as soon as no
+// raise still holds a snapshot with it.
 //
-// Raises on the cache thread (the engine's main thread, where nearly every
-// raise happens) keep the snapshot they loaded last and reuse it while the
-// list is unchanged, which spares them the atomic snapshot load. Every change
-// bumps a version that makes the next raise load the snapshot again.
+// Subscribe adds like Add and returns a Connection that removes this entry
+// when it is destroyed. The snapshot lives in a shared state that connections
+// refer to weakly, so a connection may outlive its list.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/events/atomic_shared_ptr.h"
+#include "platform/events/connection.h"
 #include "platform/events/handler.h"
 
 namespace plexa {
-
-namespace detail {
-inline std::atomic<std::thread::id> gRaiseCacheThread{};
-
-// Raises on the cache thread walk the cached snapshot without holding a
-// reference of their own. While any such raise runs, a snapshot that leaves
-// a cache (the list changed, or was destroyed by a handler) is parked here
-// and freed when the outermost raise ends, so no walk loses its vector.
-inline constinit thread_local int tCachedRaiseDepth = 0;
-inline constinit thread_local std::vector<std::shared_ptr<const void>>* tParkedSnapshots = nullptr;
-
-inline void ReleaseSnapshot(std::shared_ptr<const void>&& snapshot) {
-  if (!snapshot) return;
-  if (tCachedRaiseDepth == 0) {
-    snapshot.reset();
-    return;
-  }
-  if (tParkedSnapshots == nullptr)
-    tParkedSnapshots = new std::vector<std::shared_ptr<const void>>();
-  tParkedSnapshots->push_back(std::move(snapshot));
-}
-
-struct CachedRaiseScope {
-  CachedRaiseScope() { ++tCachedRaiseDepth; }
-  ~CachedRaiseScope() {
-    if (--tCachedRaiseDepth == 0 && tParkedSnapshots != nullptr && !tParkedSnapshots->empty()) {
-      // Handlers of these snapshots may run destructors that raise again.
-      std::vector<std::shared_ptr<const void>> parked;
-      parked.swap(*tParkedSnapshots);
-    }
-  }
-  CachedRaiseScope(const CachedRaiseScope&) = delete;
-  CachedRaiseScope& operator=(const CachedRaiseScope&) = delete;
-};
-}  // namespace detail
-
-// Makes the calling thread the one whose raises reuse their snapshot (the
-// engine's main thread calls it), or, with `enable` false, makes no thread
-// the cache thread. Until then every raise loads the snapshot.
-inline void SetRaiseCacheThread(bool enable = true) {
-  const std::thread::id self = enable ? std::this_thread::get_id() : std::thread::id();
-  detail::gRaiseCacheThread.store(self, std::memory_order_release);
-}
 
 template <class Signature>
 class HandlerList;
@@ -80,93 +37,47 @@ class HandlerList<void(Args...)> {
   using Entries = std::vector<HandlerType>;
 
   HandlerList() = default;
-  ~HandlerList() {
-    if (cache_.snapshot) detail::ReleaseSnapshot(std::move(cache_.snapshot));
-  }
   HandlerList(const HandlerList&) = delete;
   HandlerList& operator=(const HandlerList&) = delete;
 
   // Appends a handler; the same handler added twice is held (and runs) twice.
-  void Add(const HandlerType& handler) {
-    std::shared_ptr<const Entries> current = entries_.load();
-    std::shared_ptr<const Entries> next;
-    do {
-      auto grown = current ? std::make_shared<Entries>(*current) : std::make_shared<Entries>();
-      grown->push_back(handler);
-      next = std::move(grown);
-    } while (!entries_.compare_exchange_weak(current, next));
-    count_.fetch_add(1, std::memory_order_release);
-    Changed();
+  void Add(const HandlerType& handler) { Append(*state_, handler, kNoTicket); }
+
+  // Appends a handler and returns the connection that removes this entry.
+  [[nodiscard]] Connection Subscribe(const HandlerType& handler) {
+    const std::uint64_t ticket = state_->lastTicket.fetch_add(1, std::memory_order_relaxed) + 1;
+    Append(*state_, handler, ticket);
+    return Connection(state_, &Unsubscribe, ticket);
   }
 
   // Takes out the last entry equal to `handler`; does nothing when none is.
   void Remove(const HandlerType& handler) {
-    std::shared_ptr<const Entries> current = entries_.load();
-    for (;;) {
-      if (!current) return;
-      std::size_t index = current->size();
-      while (index > 0 && !((*current)[index - 1] == handler)) --index;
-      if (index == 0) return;
-      std::shared_ptr<const Entries> next;
-      if (current->size() > 1) {
-        auto shrunk = std::make_shared<Entries>();
-        shrunk->reserve(current->size() - 1);
-        shrunk->insert(shrunk->end(), current->begin(), current->begin() + (index - 1));
-        shrunk->insert(shrunk->end(), current->begin() + index, current->end());
-        next = std::move(shrunk);
-      }
-      if (entries_.compare_exchange_weak(current, next)) {
-        count_.fetch_sub(1, std::memory_order_release);
-        Changed();
-        return;
-      }
-    }
+    RemoveLast(*state_, [&](const Slot& slot) { return slot.handler == handler; });
   }
 
   // Calls every handler of the current snapshot in order.
   void Raise(Args... args) const {
-    // An empty list skips the snapshot load, the common case of events
-    // nobody listens to. A raise that races with the first add may miss it,
-    // as if it had begun just before.
-    if (count_.load(std::memory_order_acquire) == 0) {
-      // Release what a remove on another thread left in the cache.
-      if (cache_.snapshot && OnCacheThread()) Forget();
-      return;
-    }
-    if (!OnCacheThread()) {
-      RaiseSnapshot(entries_.load(), args...);
-      return;
-    }
-    const std::uint64_t version = version_.load(std::memory_order_acquire);
-    if (version != cache_.version) {
-      std::shared_ptr<const Entries> fresh = entries_.load();
-      detail::ReleaseSnapshot(std::exchange(cache_.snapshot, std::move(fresh)));
-      cache_.version = version;
-    }
-    const Entries* snapshot = cache_.snapshot.get();
-    if (snapshot == nullptr) return;
-    // The vector stays alive whatever a handler does, even when it changes or
-    // destroys this list (see ReleaseSnapshot); nothing of `this` is touched
-    // once the walk begins.
-    const detail::CachedRaiseScope scope;
-    for (const HandlerType& handler : *snapshot) handler(args...);
+    const std::shared_ptr<const Slots> snapshot = state_->slots.load();
+    if (!snapshot) return;
+    for (const Slot& slot : *snapshot) slot.handler(args...);
   }
 
-  bool Empty() const { return count_.load(std::memory_order_acquire) == 0; }
+  bool Empty() const { return state_->slots.load() == nullptr; }
   std::size_t Size() const {
-    auto snapshot = entries_.load();
+    const auto snapshot = state_->slots.load();
     return snapshot ? snapshot->size() : 0;
   }
   // The current entries, oldest first.
   Entries Snapshot() const {
-    auto snapshot = entries_.load();
-    return snapshot ? *snapshot : Entries{};
+    Entries entries;
+    if (const auto snapshot = state_->slots.load())
+      for (const Slot& slot : *snapshot) entries.push_back(slot.handler);
+    return entries;
   }
   bool Contains(const HandlerType& handler) const {
-    auto snapshot = entries_.load();
-    if (!snapshot) return false;
-    for (const auto& h : *snapshot)
-      if (h == handler) return true;
+    if (const auto snapshot = state_->slots.load())
+      for (const Slot& slot : *snapshot)
+        if (slot.handler == handler) return true;
     return false;
   }
 
@@ -180,40 +91,61 @@ class HandlerList<void(Args...)> {
   }
 
  private:
-  static bool OnCacheThread() {
-    return detail::gRaiseCacheThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
-  }
+  static constexpr std::uint64_t kNoTicket = 0;
 
-  static void RaiseSnapshot(std::shared_ptr<const Entries> snapshot, Args... args) {
-    if (!snapshot) return;
-    for (const HandlerType& handler : *snapshot) handler(args...);
-  }
+  struct Slot {
+    HandlerType handler;
+    std::uint64_t ticket;  // names the entry a connection removes; kNoTicket for Add
+  };
+  using Slots = std::vector<Slot>;
 
-  void Forget() const {
-    detail::ReleaseSnapshot(std::move(cache_.snapshot));
-    cache_.snapshot = nullptr;
-    cache_.version = kNoVersion;
-  }
-
-  void Changed() {
-    version_.fetch_add(1, std::memory_order_release);
-    // On the cache thread, drop the cached snapshot at once so that a removed
-    // handler's target is released as soon as no raise still walks it.
-    if (OnCacheThread()) Forget();
-  }
-
-  static constexpr std::uint64_t kNoVersion = ~std::uint64_t{0};
-
-  // Touched only on the cache thread.
-  struct RaiseCache {
-    std::shared_ptr<const Entries> snapshot;
-    std::uint64_t version = kNoVersion;
+  // An empty list holds no snapshot.
+  struct State {
+    AtomicSharedPtr<const Slots> slots;
+    std::atomic<std::uint64_t> lastTicket{kNoTicket};
   };
 
-  AtomicSharedPtr<const Entries> entries_;
-  std::atomic<std::size_t> count_{0};
-  std::atomic<std::uint64_t> version_{0};
-  mutable RaiseCache cache_;
+  static void Append(State& state, const HandlerType& handler, std::uint64_t ticket) {
+    std::shared_ptr<const Slots> current = state.slots.load();
+    std::shared_ptr<const Slots> next;
+    do {
+      // Reserved first: handlers are copied, never moved, so growing would
+      // copy every entry twice.
+      auto grown = std::make_shared<Slots>();
+      grown->reserve((current ? current->size() : 0) + 1);
+      if (current) grown->insert(grown->end(), current->begin(), current->end());
+      grown->push_back(Slot{handler, ticket});
+      next = std::move(grown);
+    } while (!state.slots.compare_exchange_weak(current, next));
+  }
+
+  template <class Matches>
+  static void RemoveLast(State& state, const Matches& matches) {
+    std::shared_ptr<const Slots> current = state.slots.load();
+    for (;;) {
+      if (!current) return;
+      std::size_t index = current->size();
+      while (index > 0 && !matches((*current)[index - 1])) --index;
+      if (index == 0) return;
+      std::shared_ptr<const Slots> next;
+      if (current->size() > 1) {
+        auto shrunk = std::make_shared<Slots>();
+        shrunk->reserve(current->size() - 1);
+        shrunk->insert(shrunk->end(), current->begin(), current->begin() + (index - 1));
+        shrunk->insert(shrunk->end(), current->begin() + index, current->end());
+        next = std::move(shrunk);
+      }
+      if (state.slots.compare_exchange_weak(current, next)) return;
+    }
+  }
+
+  static void Unsubscribe(void* state, std::uint64_t ticket) noexcept {
+    RemoveLast(*static_cast<State*>(state),
+               [ticket](const Slot& slot) { return slot.ticket == ticket; });
+  }
+
+  // Shared with the connections, which hold it weakly.
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace plexa

@@ -25,8 +25,12 @@ TEST(HandlerListFallback, UsesTheFreeFunctionsAndKeepsSemantics) {
   list.Add(b);
   list.Add(a);
   list.Remove(a);
-  list.Raise(4);
-  EXPECT_EQ(got, (std::vector<int>{4, -4}));
+  {
+    const auto connection = list.Subscribe(a);
+    list.Raise(4);
+  }
+  list.Raise(5);
+  EXPECT_EQ(got, (std::vector<int>{4, -4, 4, 5, -5}));
 }
 
 TEST(HandlerListConcurrency, FallbackRacingAddsLoseNothing) {

@@ -1,12 +1,17 @@
+#include "platform/events/handler_list.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "platform/events/handler_list.h"
+#include "platform/events/event.h"
 
 namespace {
 
@@ -27,25 +32,26 @@ struct Target {
   std::string name;
 };
 
-// Every case runs with raises loading their snapshot and with raises on the
-// cache thread reusing it.
-class HandlerListTest : public ::testing::TestWithParam<bool> {
+// An object seen through either of two polymorphic bases: the Listener part
+// does not sit at the object's own address.
+struct Counted {
+  virtual ~Counted() = default;
+  long count = 0;
+};
+struct Listener {
+  virtual ~Listener() = default;
+  void Heard(int v) { gCalls->push_back("heard" + std::to_string(v)); }
+};
+struct Both : Counted, Listener {};
+
+class HandlerListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gCalls = &calls;
-    plexa::SetRaiseCacheThread(GetParam());
-  }
-  void TearDown() override {
-    gCalls = nullptr;
-    plexa::SetRaiseCacheThread(false);
-  }
+  void SetUp() override { gCalls = &calls; }
+  void TearDown() override { gCalls = nullptr; }
   std::vector<std::string> calls;
 };
 
-INSTANTIATE_TEST_SUITE_P(Raises, HandlerListTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Cached" : "Loaded"; });
-
-TEST_P(HandlerListTest, EqualityFollowsTargetAndFunction) {
+TEST_F(HandlerListTest, EqualityFollowsTargetAndFunction) {
   auto t1 = std::make_shared<Target>("t1");
   auto t2 = std::make_shared<Target>("t2");
   auto lambda = IntHandler::Of([](int) {});
@@ -60,8 +66,8 @@ TEST_P(HandlerListTest, EqualityFollowsTargetAndFunction) {
   const Case cases[] = {
       {"free function with itself", IntHandler(&FreeA), IntHandler(&FreeA), true},
       {"two free functions", IntHandler(&FreeA), IntHandler(&FreeB), false},
-      {"member on same target", IntHandler::Bind(t1, &Target::On), IntHandler::Bind(t1, &Target::On),
-       true},
+      {"member on same target", IntHandler::Bind(t1, &Target::On),
+       IntHandler::Bind(t1, &Target::On), true},
       {"member on other target", IntHandler::Bind(t1, &Target::On),
        IntHandler::Bind(t2, &Target::On), false},
       {"other member on same target", IntHandler::Bind(t1, &Target::On),
@@ -73,7 +79,61 @@ TEST_P(HandlerListTest, EqualityFollowsTargetAndFunction) {
   for (const auto& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.what;
 }
 
-TEST_P(HandlerListTest, RaiseCallsInOrderOfAdding) {
+TEST_F(HandlerListTest, TheSameObjectSeenThroughAnotherBaseIsTheSameTarget) {
+  auto both = std::make_shared<Both>();
+  std::shared_ptr<Listener> asListener = both;
+  ASSERT_NE(static_cast<const void*>(asListener.get()), static_cast<const void*>(both.get()));
+  const auto viaBoth = IntHandler::Bind(both, &Listener::Heard);
+  const auto viaListener = IntHandler::Bind(asListener, &Listener::Heard);
+  EXPECT_TRUE(viaBoth == viaListener);
+  EXPECT_FALSE(viaBoth == IntHandler::Bind(std::make_shared<Both>(), &Listener::Heard));
+
+  IntList list;
+  list.Add(viaBoth);
+  list.Remove(viaListener);
+  list.Raise(1);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(list.Empty());
+}
+
+// Nothing empty is ever made into a handler, so no list holds one and the
+// list goes on working after the refusal.
+TEST_F(HandlerListTest, AHandlerWithNothingToCallIsRefusedWhereItIsMade) {
+  const struct {
+    const char* what;
+    std::function<void(IntList&)> attempt;
+  } cases[] = {
+      {"null free function", [](IntList& l) { l.Add(static_cast<void (*)(int)>(nullptr)); }},
+      {"nullptr", [](IntList& l) { l.Add(nullptr); }},
+      {"null function pointer as a callable",
+       [](IntList& l) { l.Add(IntHandler::Of(static_cast<void (*)(int)>(nullptr))); }},
+      {"empty std::function",
+       [](IntList& l) { l.Add(IntHandler::Of(std::function<void(int)>())); }},
+      {"empty target",
+       [](IntList& l) { l.Add(IntHandler::Bind(std::shared_ptr<Target>(), &Target::On)); }},
+      {"null member function",
+       [](IntList& l) {
+         l.Add(IntHandler::Bind(std::make_shared<Target>("t"),
+                                static_cast<void (Target::*)(int)>(nullptr)));
+       }},
+      {"empty target by subscription",
+       [](IntList& l) {
+         const auto connection =
+             l.Subscribe(IntHandler::Bind(std::shared_ptr<Target>(), &Target::On));
+       }},
+  };
+  for (const auto& c : cases) {
+    IntList list;
+    list.Add(&FreeA);
+    EXPECT_THROW(c.attempt(list), std::invalid_argument) << c.what;
+    EXPECT_EQ(list.Size(), 1u) << c.what;
+    calls.clear();
+    list.Raise(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"A1"}) << c.what;
+  }
+}
+
+TEST_F(HandlerListTest, RaiseCallsInOrderOfAdding) {
   IntList list;
   auto t = std::make_shared<Target>("t");
   list.Add(&FreeA);
@@ -84,14 +144,14 @@ TEST_P(HandlerListTest, RaiseCallsInOrderOfAdding) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A7", "t.On7", "B7", "A7"}));
 }
 
-TEST_P(HandlerListTest, EmptyRaiseDoesNothing) {
+TEST_F(HandlerListTest, EmptyRaiseDoesNothing) {
   IntList list;
   list.Raise(1);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(list.Empty());
 }
 
-TEST_P(HandlerListTest, RemoveTakesOutTheLastEqualEntry) {
+TEST_F(HandlerListTest, RemoveTakesOutTheLastEqualEntry) {
   IntList list;
   list.Add(&FreeA);
   list.Add(&FreeB);
@@ -107,7 +167,7 @@ TEST_P(HandlerListTest, RemoveTakesOutTheLastEqualEntry) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A2", "B2", "B2"}));
 }
 
-TEST_P(HandlerListTest, RemoveByAnEqualBoundHandler) {
+TEST_F(HandlerListTest, RemoveByAnEqualBoundHandler) {
   IntList list;
   auto t = std::make_shared<Target>("t");
   list.Add(IntHandler::Bind(t, &Target::On));
@@ -115,7 +175,7 @@ TEST_P(HandlerListTest, RemoveByAnEqualBoundHandler) {
   EXPECT_TRUE(list.Empty());
 }
 
-TEST_P(HandlerListTest, RaiseUsesTheSnapshotTakenWhenItBegan) {
+TEST_F(HandlerListTest, RaiseUsesTheSnapshotTakenWhenItBegan) {
   IntList list;
   auto late = IntHandler::Of([this](int v) { calls.push_back("late" + std::to_string(v)); });
   list.Add(IntHandler::Of([&](int v) {
@@ -131,7 +191,7 @@ TEST_P(HandlerListTest, RaiseUsesTheSnapshotTakenWhenItBegan) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first2", "late2"}));
 }
 
-TEST_P(HandlerListTest, ThrowingHandlerEndsTheRaiseAndReachesTheRaiser) {
+TEST_F(HandlerListTest, ThrowingHandlerEndsTheRaiseAndReachesTheRaiser) {
   IntList list;
   list.Add(&FreeA);
   list.Add(IntHandler::Of([](int) { throw std::runtime_error("boom"); }));
@@ -140,7 +200,7 @@ TEST_P(HandlerListTest, ThrowingHandlerEndsTheRaiseAndReachesTheRaiser) {
   EXPECT_EQ(calls, (std::vector<std::string>{"A3"}));
 }
 
-TEST_P(HandlerListTest, BoundHandlerKeepsItsTargetAlive) {
+TEST_F(HandlerListTest, BoundHandlerKeepsItsTargetAlive) {
   IntList list;
   std::weak_ptr<Target> weak;
   {
@@ -155,7 +215,7 @@ TEST_P(HandlerListTest, BoundHandlerKeepsItsTargetAlive) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST_P(HandlerListTest, NestedRaiseAfterAChangeSeesTheChangeAndTheOuterRaiseDoesNot) {
+TEST_F(HandlerListTest, NestedRaiseAfterAChangeSeesTheChangeAndTheOuterRaiseDoesNot) {
   IntList list;
   int depth = 0;
   list.Add(IntHandler::Of([&](int v) {
@@ -170,7 +230,7 @@ TEST_P(HandlerListTest, NestedRaiseAfterAChangeSeesTheChangeAndTheOuterRaiseDoes
   EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "outer2", "A2", "B2", "A1"}));
 }
 
-TEST_P(HandlerListTest, AHandlerMayDestroyTheListItIsRaisedFrom) {
+TEST_F(HandlerListTest, AHandlerMayDestroyTheListItIsRaisedFrom) {
   auto list = std::make_unique<IntList>();
   list->Add(IntHandler::Of([&](int) { list.reset(); }));
   list->Add(&FreeA);
@@ -179,7 +239,7 @@ TEST_P(HandlerListTest, AHandlerMayDestroyTheListItIsRaisedFrom) {
   EXPECT_EQ(list, nullptr);
 }
 
-TEST_P(HandlerListTest, ASelfRemovingHandlerReleasesItsTargetOnceTheRaiseEnds) {
+TEST_F(HandlerListTest, ASelfRemovingHandlerReleasesItsTargetOnceTheRaiseEnds) {
   IntList list;
   std::weak_ptr<Target> weak;
   {
@@ -197,28 +257,90 @@ TEST_P(HandlerListTest, ASelfRemovingHandlerReleasesItsTargetOnceTheRaiseEnds) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST(HandlerListConcurrency, ARemoveOnAnotherThreadReleasesTheTargetAtTheNextRaise) {
-  plexa::SetRaiseCacheThread();
+TEST_F(HandlerListTest, AConnectionRemovesItsOwnEntryWhenDestroyed) {
   IntList list;
+  {
+    const auto connection = list.Subscribe(&FreeA);
+    list.Add(&FreeB);
+    list.Add(&FreeA);  // equal to the subscribed entry, but not that entry
+    list.Raise(1);
+  }
+  list.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A1", "B1", "A1", "B2", "A2"}));
+}
+
+TEST_F(HandlerListTest, AConnectionMovesAndDisconnectsOnce) {
+  IntList list;
+  plexa::Connection held;
+  {
+    auto connection = list.Subscribe(&FreeA);
+    held = std::move(connection);
+  }  // the moved-from connection ends nothing
+  list.Raise(1);
+  held = list.Subscribe(&FreeB);  // assigning over a connection ends its subscription
+  list.Raise(2);
+  held.Disconnect();
+  held.Disconnect();
+  list.Raise(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A1", "B2"}));
+  EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(HandlerListTest, AConnectionWhoseEntryWasRemovedLeavesLaterEntriesAlone) {
+  IntList list;
+  auto connection = list.Subscribe(&FreeA);
+  list.Remove(&FreeA);
+  list.Add(&FreeA);
+  connection.Disconnect();
+  list.Raise(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"A1"});
+}
+
+TEST_F(HandlerListTest, AConnectionMayOutliveItsListAndKeepsNothingAlive) {
+  auto list = std::make_unique<IntList>();
   std::weak_ptr<Target> weak;
+  plexa::Connection connection;
   {
     auto target = std::make_shared<Target>("t");
     weak = target;
-    list.Add(IntHandler::Bind(target, &Target::Other));
+    connection = list->Subscribe(IntHandler::Bind(target, &Target::On));
   }
-  std::vector<std::string> calls;
-  gCalls = &calls;
-  list.Raise(1);  // cached on this thread
-  std::thread([&] { list.Remove(list.Snapshot().front()); }).join();
-  EXPECT_FALSE(weak.expired());  // still in this thread's cache
-  list.Raise(2);
-  EXPECT_TRUE(weak.expired());
-  EXPECT_EQ(calls, std::vector<std::string>{"t.Other1"});
-  gCalls = nullptr;
-  plexa::SetRaiseCacheThread(false);
+  list->Raise(1);
+  list.reset();
+  EXPECT_TRUE(weak.expired());  // the list held the target; the connection does not
+  connection.Disconnect();      // nothing left to remove, nothing touched
+  EXPECT_EQ(calls, std::vector<std::string>{"t.On1"});
 }
 
-TEST_P(HandlerListTest, ArgumentsReachHandlersUnchanged) {
+TEST_F(HandlerListTest, AHandlerMayEndItsOwnSubscriptionDuringARaise) {
+  IntList list;
+  plexa::Connection connection;
+  connection = list.Subscribe(IntHandler::Of([&](int v) {
+    calls.push_back("once" + std::to_string(v));
+    connection.Disconnect();
+  }));
+  list.Add(&FreeB);
+  list.Raise(1);
+  list.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"once1", "B1", "B2"}));
+}
+
+struct Raiser {
+  static void Raise(const plexa::Event<void(int), Raiser>& event, int v) { event.Raise(v); }
+};
+
+TEST_F(HandlerListTest, AnEventSubscriptionEndsWithItsConnection) {
+  plexa::Event<void(int), Raiser> event;
+  {
+    const auto connection = event.Subscribe(&FreeA);
+    Raiser::Raise(event, 1);
+  }
+  Raiser::Raise(event, 2);
+  EXPECT_EQ(calls, std::vector<std::string>{"A1"});
+  EXPECT_TRUE(event.Empty());
+}
+
+TEST_F(HandlerListTest, ArgumentsReachHandlersUnchanged) {
   HandlerList<void(const std::string&, bool)> list;
   std::vector<std::pair<std::string, bool>> got;
   list.Add(decltype(list)::HandlerType::Of(
@@ -259,11 +381,62 @@ TEST(HandlerListConcurrency, RacingAddsAndRemovesLoseNothing) {
 
 namespace {
 
-// The cache thread raises without pause while other threads change the list:
-// every raise sees a consistent snapshot and, once the writers are done, the
-// final contents.
-TEST(HandlerListConcurrency, CachedRaisesRaceWithWriters) {
-  plexa::SetRaiseCacheThread();
+// A remove on another thread releases the target at once.
+TEST(HandlerListConcurrency, ARemoveOnAnotherThreadReleasesTheTarget) {
+  IntList list;
+  std::weak_ptr<Target> weak;
+  {
+    auto target = std::make_shared<Target>("t");
+    weak = target;
+    list.Add(IntHandler::Bind(target, &Target::Other));
+  }
+  std::thread([&] { list.Remove(list.Snapshot().front()); }).join();
+  EXPECT_TRUE(weak.expired());
+}
+
+// Subscriptions begun and ended on many threads while they raise: none is
+// lost, and each connection takes out one entry.
+TEST(HandlerListConcurrency, RacingSubscriptionsLoseNothing) {
+  constexpr int kThreads = 8;
+  constexpr int kPerThread = 300;
+  IntList list;
+  std::atomic<int> sum{0};
+  const auto h = IntHandler::Of([&sum](int v) { sum += v; });
+  std::vector<std::vector<plexa::Connection>> kept(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        auto connection = list.Subscribe(h);
+        if (i % 3 == 0) kept[t].push_back(std::move(connection));  // the others end at once
+        list.Raise(0);
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(list.Size(), static_cast<std::size_t>(kThreads * kPerThread / 3));
+  list.Raise(1);
+  EXPECT_EQ(sum.load(), kThreads * kPerThread / 3);
+  threads.clear();
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { kept[t].clear(); });
+  for (auto& th : threads) th.join();
+  EXPECT_TRUE(list.Empty());
+}
+
+// A connection ended on one thread while another destroys its list.
+TEST(HandlerListConcurrency, AConnectionMayEndWhileItsListIsDestroyed) {
+  for (int round = 0; round < 200; ++round) {
+    auto list = std::make_unique<IntList>();
+    plexa::Connection connection = list->Subscribe(IntHandler::Of([](int) {}));
+    std::thread ender([c = std::move(connection)]() mutable { c.Disconnect(); });
+    list.reset();
+    ender.join();
+  }
+}
+
+// One thread raises without pause while other threads change the list: every
+// raise sees a consistent snapshot and, once the writers are done, the final
+// contents.
+TEST(HandlerListConcurrency, RaisesRaceWithWriters) {
   IntList list;
   std::atomic<long> calls{0};
   const auto counting = IntHandler::Of([&calls](int) { calls.fetch_add(1); });
@@ -294,7 +467,6 @@ TEST(HandlerListConcurrency, CachedRaisesRaceWithWriters) {
   calls = 0;
   list.Raise(0);
   EXPECT_EQ(calls.load(), 1);
-  plexa::SetRaiseCacheThread(false);
 }
 
 }  // namespace
