@@ -8,6 +8,7 @@
 #include "ads_api/lm_rewards_ads.h"
 #include "platform/java/env.h"
 #include "platform/java/object.h"
+#include "platform/java/text.h"
 #include "platform/java/vm.h"
 
 namespace {
@@ -48,8 +49,12 @@ void BM_RawJniStaticCall_IsReady(benchmark::State& state) {
   long calls = 0;
   for (auto _ : state) {
     if (++calls % 8192 == 0) ForgetRecordedCalls(state);
-    // The text crosses as a new Java string each call, as it does through the bridge.
-    jstring text = env->NewStringUTF(slot.c_str());
+    // The text crosses as a new Java string each call, converted to UTF-16 as
+    // correct code must (modified UTF-8 mangles NUL and non-BMP characters).
+    std::u16string units;
+    plexa::java::AppendUtf16(slot, units);
+    jstring text = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                  static_cast<jsize>(units.size()));
     const jboolean ready = env->CallStaticBooleanMethod(sdk.Get(), method, text);
     env->DeleteLocalRef(text);
     if (env->ExceptionCheck()) env->ExceptionClear();

@@ -1,7 +1,9 @@
 // Cost of the Java bridge against raw JNI. The bridge call and its baseline
 // pass the same arguments (a new Java string, an int, a boolean, an object)
 // to the same static method; the raw call uses a cached method ID and does
-// what correct raw code must (check for an exception, free the local string).
+// what correct raw code must (convert the UTF-8 text to UTF-16, since JNI's
+// modified UTF-8 mangles NUL and characters outside the BMP; check for an
+// exception; free the local string).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,9 @@ namespace {
 
 using plexa::java::Class;
 using plexa::java::Object;
+using plexa::java::StaticMethod;
+
+using TargetMethod = StaticMethod<void(std::string, std::int32_t, bool, Object)>;
 
 constexpr const char* kBench = "plexa.bench.Bench";
 
@@ -36,7 +41,10 @@ void BM_RawJniStaticCall(benchmark::State& state) {
       env->GetStaticMethodID(cls, "target", "(Ljava/lang/String;IZLplexa/bench/Bench$Target;)V");
   const std::string slotId = "60300";
   for (auto _ : state) {
-    jstring text = env->NewStringUTF(slotId.c_str());
+    std::u16string units;
+    plexa::java::AppendUtf16(slotId, units);
+    jstring text = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                  static_cast<jsize>(units.size()));
     env->CallStaticVoidMethod(cls, method, text, 2, JNI_TRUE, target.Get());
     if (env->ExceptionCheck()) {
       env->ExceptionClear();
@@ -47,44 +55,40 @@ void BM_RawJniStaticCall(benchmark::State& state) {
 }
 BENCHMARK(BM_RawJniStaticCall);
 
+// A call by name through its handle, resolved once where the call is written.
 void BM_BridgeStaticCall(benchmark::State& state) {
   BenchVm();
-  const Class bench = Class::ForName(kBench);
-  const Object target = Object::New("plexa.bench.Bench$Target");
+  const TargetMethod target(Class::ForName(kBench), "target");
+  const Object object = Object::New("plexa.bench.Bench$Target");
   const std::string slotId = "60300";
-  bench.CallStatic<void>("target", slotId, 2, true, target);  // resolved here, once
   for (auto _ : state) {
-    bench.CallStatic<void>("target", slotId, 2, true, target);
+    target(slotId, 2, true, object);
   }
 }
 BENCHMARK(BM_BridgeStaticCall);
 
-// The ad clients' road: a static call through an instance of the class.
-void BM_BridgeStaticCallThroughObject(benchmark::State& state) {
+// Resolution: reflection over the class's methods, which a handle does once.
+void BM_BridgeResolve(benchmark::State& state) {
   BenchVm();
-  const Object sdk = Object::New(kBench);
-  const Object target = Object::New("plexa.bench.Bench$Target");
-  const std::string slotId = "60300";
-  sdk.CallStatic<void>("target", slotId, 2, true, target);
-  for (auto _ : state) {
-    sdk.CallStatic<void>("target", slotId, 2, true, target);
-  }
-}
-BENCHMARK(BM_BridgeStaticCallThroughObject);
-
-// Resolution: reflection over the class's methods, the first time a class,
-// name and argument kinds meet.
-void BM_BridgeFirstCall(benchmark::State& state) {
-  plexa::java::Vm& vm = BenchVm();
   const Class bench = Class::ForName(kBench);
-  const Object target = Object::New("plexa.bench.Bench$Target");
-  const std::string slotId = "60300";
   for (auto _ : state) {
-    vm.ForgetResolvedMethods();
-    bench.CallStatic<void>("target", slotId, 2, true, target);
+    const TargetMethod target(bench, "target");
+    benchmark::DoNotOptimize(&target);
   }
 }
-BENCHMARK(BM_BridgeFirstCall);
+BENCHMARK(BM_BridgeResolve);
+
+// A one-shot call by name: resolution and the call.
+void BM_BridgeOneShotCall(benchmark::State& state) {
+  BenchVm();
+  const Class bench = Class::ForName(kBench);
+  const Object object = Object::New("plexa.bench.Bench$Target");
+  const std::string slotId = "60300";
+  for (auto _ : state) {
+    bench.CallStatic<void>("target", slotId, 2, true, object);
+  }
+}
+BENCHMARK(BM_BridgeOneShotCall);
 
 class Sink : public plexa::Component {
  public:

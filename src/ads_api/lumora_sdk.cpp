@@ -3,6 +3,7 @@
 #include "ads_api/utils.h"
 #include "android/native_sdk_contract.h"
 #include "platform/engine/log.h"
+#include "platform/java/method.h"
 #include "platform/java/object.h"
 
 namespace contract = AndroidSdk::Contract;
@@ -13,16 +14,25 @@ bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& a
   plexa::Log::Info("调用init LumoraSdk");
   const auto sdk = plexa::java::Object::New(Utils::quendaH_class);
   const auto holder = plexa::java::Object::New(Utils::quenda_holder);
-  holder.CallStatic<void>(contract::kSetPlexa, true);
-  holder.CallStatic<void>(contract::kSetPlexaActivity, Utils::GetPlexaObject());
+  // Each static method is resolved once, in the class of the first instance.
+  static const plexa::java::StaticMethod<void(bool)> setPlexa(holder.GetClass(),
+                                                              contract::kSetPlexa);
+  setPlexa(true);
+  static const plexa::java::StaticMethod<void(plexa::java::Object)> setPlexaActivity(
+      holder.GetClass(), contract::kSetPlexaActivity);
+  setPlexaActivity(Utils::GetPlexaObject());
+  static const plexa::java::StaticMethod<void(std::string, plexa::java::Object, std::string,
+                                              std::string)>
+      initSdk(sdk.GetClass(), contract::kInitSdk);
   // The activity is looked up again for this call.
-  sdk.CallStatic<void>(contract::kInitSdk, callbackObjectName, Utils::GetPlexaObject(), appid,
-                       pubKey);
+  initSdk(callbackObjectName, Utils::GetPlexaObject(), appid, pubKey);
   return true;
 }
 
 void LumoraSdk::setAppsFlyerConversionData(const std::string& conversionData) {
   plexa::Log::Info("load method SetAppsFlyerConversionData:", conversionData);
   const auto sdk = plexa::java::Object::New(Utils::quendaH_class);
-  sdk.CallStatic<void>(contract::kSetAppsFlyerConversionData, conversionData);
+  static const plexa::java::StaticMethod<void(std::string)> setAppsFlyerConversionData(
+      sdk.GetClass(), contract::kSetAppsFlyerConversionData);
+  setAppsFlyerConversionData(conversionData);
 }

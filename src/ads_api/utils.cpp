@@ -1,6 +1,8 @@
 #include "ads_api/utils.h"
 
 #include "android/native_sdk_contract.h"
+#include "platform/java/field.h"
+#include "platform/java/method.h"
 #include "services/host_player.h"
 
 namespace AndroidSdk::Utils {
@@ -9,7 +11,8 @@ namespace contract = AndroidSdk::Contract;
 
 const std::string Utils::plexa_class = plexa::HostPlayer::kClassName;
 const std::string Utils::analytics_class = "navo.kelmut.tresk.lite.AnalyticsSdk";
-const std::string Utils::analytics_builder_class = "navo.kelmut.tresk.lite.AnalyticsBuilder$Builder";
+const std::string Utils::analytics_builder_class =
+    "navo.kelmut.tresk.lite.AnalyticsBuilder$Builder";
 const std::string Utils::quendaH_class = contract::kSdkPlexaClass;
 const std::string Utils::quenda_class = contract::kSdkClass;
 const std::string Utils::quenda_builder_class = contract::kAdOptionBuilderClass;
@@ -26,17 +29,17 @@ const std::string Utils::banner_listener_class = contract::kBannerListenerInterf
 plexa::java::Class Utils::GetPlexaClass() { return plexa::java::Class::ForName(plexa_class); }
 
 plexa::java::Object Utils::GetPlexaObject() {
-  return GetPlexaClass().GetStaticField(plexa::HostPlayer::kActivityField);
+  // A new class handle each time, so the field is looked up each time too.
+  return plexa::java::StaticField(GetPlexaClass(), plexa::HostPlayer::kActivityField).Get();
 }
 
 std::optional<plexa::java::Object> Utils::dicToMap(
     const std::optional<std::map<std::string, std::string>>& dictionary) {
   if (!dictionary) return std::nullopt;
   plexa::java::Object map = plexa::java::Object::New("java.util.HashMap");
-  for (const auto& [key, value] : *dictionary) {
-    // "put" answers the previous value; it is not needed.
-    map.Call<std::optional<std::string>>("put", key, value);
-  }
+  // "put" answers the previous value; it is not needed.
+  static const plexa::java::Method<void(std::string, std::string)> put(map.GetClass(), "put");
+  for (const auto& [key, value] : *dictionary) put(map, key, value);
   return map;
 }
 

@@ -1,15 +1,16 @@
 #include "analytics/analytics_sdk.h"
 
 #include "ads_api/utils.h"
+#include "platform/java/method.h"
 
 namespace {
 
 using AndroidSdk::Utils::Utils;
 
 // The builder setters, in the order the configuration is built.
-constexpr std::string_view kSetters[] = {"setAnalyticsUrl", "setAppsFlyerKey", "setTrafficId",
-                                         "setInstallChannel", "setBuglyAppId", "setAppId",
-                                         "setEncodeKey", "setDecodeKey"};
+constexpr std::string_view kSetters[] = {"setAnalyticsUrl",   "setAppsFlyerKey", "setTrafficId",
+                                         "setInstallChannel", "setBuglyAppId",   "setAppId",
+                                         "setEncodeKey",      "setDecodeKey"};
 
 }  // namespace
 
@@ -21,12 +22,13 @@ void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& tr
   const auto sdk = plexa::java::Object::New(Utils::analytics_class);
   const Text* values[] = {&url,     &appFlyerKey, &trafficId, &channel,
                           &buglyId, &appId,       &encodeKey, &decodeKey};
-  // Each setter returns the builder the chain goes on with.
+  // Each setter returns the builder the chain goes on with, whose class is
+  // its own to choose: the chain, made once per Init, resolves each call anew.
   plexa::java::Object builder = plexa::java::Object::New(Utils::analytics_builder_class);
   for (std::size_t i = 0; i < std::size(kSetters); ++i)
     builder = builder.Call<plexa::java::Object>(kSetters[i], *values[i]);
   const auto configuration = builder.Call<plexa::java::Object>("build");
-  sdk.CallStatic<void>("init", Utils::GetPlexaObject(), configuration);
+  sdk.GetClass().CallStatic<void>("init", Utils::GetPlexaObject(), configuration);
   // Stored only once "init" returned, so a failed init keeps the old handle.
   anaObj = sdk;
 }
@@ -34,20 +36,29 @@ void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& tr
 void AnalyticsSdk::SendEvent(const Text& cat, const Text& act, const Text& lab, const Text& val,
                              const Text& extra, const Text& eid) {
   if (!anaObj) anaObj = plexa::java::Object::New(Utils::analytics_class);
-  anaObj.CallStatic<void>("sendEvent", cat, act, lab, val, extra, eid);
+  // Resolved once, in the class of the handle; every handle is of that class.
+  static const plexa::java::StaticMethod<void(Text, Text, Text, Text, Text, Text)> sendEvent(
+      anaObj.GetClass(), "sendEvent");
+  sendEvent(cat, act, lab, val, extra, eid);
 }
 
 void AnalyticsSdk::SetDebug(bool isDebug) {
   if (!anaObj) return;
-  anaObj.CallStatic<void>("setDebugMode", isDebug);
+  static const plexa::java::StaticMethod<void(bool)> setDebugMode(anaObj.GetClass(),
+                                                                  "setDebugMode");
+  setDebugMode(isDebug);
 }
 
 void AnalyticsSdk::SendRealActiveEvent() {
   if (!anaObj) return;
-  anaObj.CallStatic<void>("sendRealActiveEvent");
+  static const plexa::java::StaticMethod<void()> sendRealActiveEvent(anaObj.GetClass(),
+                                                                     "sendRealActiveEvent");
+  sendRealActiveEvent();
 }
 
 void AnalyticsSdk::SetProperty(const Text& name, const Text& value) {
   if (!anaObj) return;
-  anaObj.CallStatic<void>("setProperty", name, value);
+  static const plexa::java::StaticMethod<void(Text, Text)> setProperty(anaObj.GetClass(),
+                                                                       "setProperty");
+  setProperty(name, value);
 }

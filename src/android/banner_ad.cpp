@@ -3,6 +3,7 @@
 #include "android/android_payload.h"
 #include "android/native_sdk_contract.h"
 #include "platform/engine/log.h"
+#include "platform/java/method.h"
 
 namespace {
 
@@ -31,18 +32,23 @@ plexa::java::Proxy BannerAd::InterListener::Create() {
 }
 
 const plexa::java::Object& BannerAd::Client() {
-  if (!bannerAdClient) bannerAdClient = plexa::java::Object::New(AndroidSdk::Contract::kBannerClass);
+  if (!bannerAdClient)
+    bannerAdClient = plexa::java::Object::New(AndroidSdk::Contract::kBannerClass);
   return bannerAdClient;
 }
 
+// Each request resolves its static method once, in the class of the client.
 void BannerAd::ShowAd(const std::string& slotId, std::int32_t postion) {
-  const auto& client = Client();
+  static const plexa::java::StaticMethod<void(std::string, std::int32_t, plexa::java::Proxy)>
+      showAd(Client().GetClass(), AndroidSdk::Contract::kShowBannerAd);
   const plexa::java::Proxy listener = InterListener::Create();
-  client.CallStatic<void>(AndroidSdk::Contract::kShowBannerAd, slotId, postion, listener);
+  showAd(slotId, postion, listener);
 }
 
 void BannerAd::DestroyAd(const std::string& slotId) {
-  Client().CallStatic<void>(AndroidSdk::Contract::kDestroyBannerAd, slotId);
+  static const plexa::java::StaticMethod<void(std::string)> destroyAd(
+      Client().GetClass(), AndroidSdk::Contract::kDestroyBannerAd);
+  destroyAd(slotId);
 }
 
 void BannerAd::AndroidBannerAdsCallBack(const std::string& data) {
@@ -61,8 +67,7 @@ void BannerAd::DataParse(const std::string& data) {
       {"onAdClicked", "Plexa banner ad clicked！",
        [](const PayloadTexts& t) { onAdClickedHandler.Raise(t.slotId); }},
   };
-  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward,
-                                       rows);
+  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward, rows);
 }
 
 bool BannerAd::ReceiveMessage(std::string_view method, const std::string& text) {

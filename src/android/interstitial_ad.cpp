@@ -3,6 +3,7 @@
 #include "android/android_payload.h"
 #include "android/native_sdk_contract.h"
 #include "platform/engine/log.h"
+#include "platform/java/method.h"
 
 namespace {
 
@@ -29,16 +30,23 @@ const plexa::java::Object& InterstitialAd::Client() {
   return interAdClient;
 }
 
+// As in RewardAd: each request resolves once, in the class of this client's own instance.
 void InterstitialAd::LoadAd(const std::string& slotId) {
-  Client().CallStatic<void>(AndroidSdk::Contract::kLoadInterstitialAd, slotId);
+  static const plexa::java::StaticMethod<void(std::string)> loadInterstitialAd(
+      Client().GetClass(), AndroidSdk::Contract::kLoadInterstitialAd);
+  loadInterstitialAd(slotId);
 }
 
 bool InterstitialAd::IsReady(const std::string& slotId) {
-  return Client().CallStatic<bool>(AndroidSdk::Contract::kIsInterstitialAdReady, slotId);
+  static const plexa::java::StaticMethod<bool(std::string)> isInterstitialAdReady(
+      Client().GetClass(), AndroidSdk::Contract::kIsInterstitialAdReady);
+  return isInterstitialAdReady(slotId);
 }
 
 void InterstitialAd::Show(const std::string& slotId) {
-  Client().CallStatic<void>(AndroidSdk::Contract::kShowInterstitialAd, slotId);
+  static const plexa::java::StaticMethod<void(std::string)> showInterstitialAd(
+      Client().GetClass(), AndroidSdk::Contract::kShowInterstitialAd);
+  showInterstitialAd(slotId);
 }
 
 void InterstitialAd::AndroidInterstitialAdsCallBack(const std::string& data) {
@@ -57,8 +65,7 @@ void InterstitialAd::DataParse(const std::string& data) {
       {"onAdClicked", "Plexa interstital ad clicked！",
        [](const PayloadTexts& t) { onAdClickedHandler.Raise(t.slotId); }},
   };
-  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward,
-                                       rows);
+  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward, rows);
 }
 
 bool InterstitialAd::ReceiveMessage(std::string_view method, const std::string& text) {

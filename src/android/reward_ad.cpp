@@ -3,6 +3,7 @@
 #include "android/android_payload.h"
 #include "android/native_sdk_contract.h"
 #include "platform/engine/log.h"
+#include "platform/java/method.h"
 
 namespace {
 
@@ -27,16 +28,24 @@ const plexa::java::Object& RewardAd::Client() {
   return rewardClient;
 }
 
+// Each request resolves its static method once, in the class of the client
+// it makes sure of the first time; the client is never released.
 void RewardAd::LoadAd(const std::string& slotId) {
-  Client().CallStatic<void>(AndroidSdk::Contract::kLoadRewardAd, slotId);
+  static const plexa::java::StaticMethod<void(std::string)> loadRewardAd(
+      Client().GetClass(), AndroidSdk::Contract::kLoadRewardAd);
+  loadRewardAd(slotId);
 }
 
 bool RewardAd::IsReady(const std::string& slotId) {
-  return Client().CallStatic<bool>(AndroidSdk::Contract::kIsRewardAdReady, slotId);
+  static const plexa::java::StaticMethod<bool(std::string)> isRewardAdReady(
+      Client().GetClass(), AndroidSdk::Contract::kIsRewardAdReady);
+  return isRewardAdReady(slotId);
 }
 
 void RewardAd::Show(const std::string& slotId) {
-  Client().CallStatic<void>(AndroidSdk::Contract::kShowRewardAd, slotId);
+  static const plexa::java::StaticMethod<void(std::string)> showRewardAd(
+      Client().GetClass(), AndroidSdk::Contract::kShowRewardAd);
+  showRewardAd(slotId);
 }
 
 void RewardAd::AndroidRewardAdsCallBack(const std::string& data) {
@@ -66,4 +75,3 @@ void RewardAd::DataParse(const std::string& data) {
 bool RewardAd::ReceiveMessage(std::string_view method, const std::string& text) {
   return plexa::DispatchMessage(*this, kMessages, method, text);
 }
-

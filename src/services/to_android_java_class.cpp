@@ -1,5 +1,6 @@
 #include "services/to_android_java_class.h"
 
+#include "platform/java/field.h"
 #include "services/host_player.h"
 
 std::shared_ptr<ToAndroidJavaClass> ToAndroidJavaClass::m_Instance;
@@ -11,7 +12,9 @@ std::shared_ptr<ToAndroidJavaClass> ToAndroidJavaClass::Instance() {
 
 plexa::java::Object ToAndroidJavaClass::CurrentActivity() {
   if (!m_PlayerClass) m_PlayerClass = plexa::java::Class::ForName(plexa::HostPlayer::kClassName);
-  return m_PlayerClass.GetStaticField(plexa::HostPlayer::kActivityField);
+  // The activity is read anew on every call; the method called on it is
+  // named at run time and so resolved on every call too.
+  return plexa::java::StaticField(m_PlayerClass, plexa::HostPlayer::kActivityField).Get();
 }
 
 void ToAndroidJavaClass::CallJavaFunction(const std::string& funcName,

@@ -5,15 +5,17 @@
 //   std::vector<plexa::java::Arg> args = {std::string("Lumora"), 3, true, activity};
 //   activity.CallWith<void>("InitAnalyticsSdk", args);
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/java/arg_view.h"
-#include "platform/java/object.h"
+#include "platform/java/ref.h"
 
 namespace plexa::java {
 
@@ -25,29 +27,26 @@ class Arg {
   Arg(std::string_view text) : Arg(std::string(text)) {}
   Arg(const char* text)
       : kind_(ArgKind::Text), text_(text ? std::optional<std::string>(text) : std::nullopt) {}
-  Arg(const std::optional<std::string>& text) : kind_(ArgKind::Text) {
-    if (text) text_.emplace(*text);
-  }
+  Arg(const std::optional<std::string>& text) : kind_(ArgKind::Text), text_(text) {}
   Arg(std::nullopt_t) : kind_(ArgKind::Text) {}
   Arg(std::int32_t value) : kind_(ArgKind::Int), number_(value) {}
   Arg(bool value) : kind_(ArgKind::Bool), flag_(value) {}
   template <std::integral T>
   Arg(T) = delete;
-  Arg(plexa::java::Object object) : kind_(ArgKind::Object), object_(std::move(object)) {}
-  Arg(const Class& cls) : kind_(ArgKind::Object), object_(ClassObject(cls)) {}
+  Arg(const plexa::java::Object& object);
+  // The java.lang.Class object itself.
+  Arg(const Class& cls);
 
-  static Arg Text(const std::optional<std::string>& text) {
-    return text ? Arg(*text) : Arg(std::nullopt);
-  }
+  static Arg Text(const std::optional<std::string>& text) { return Arg(text); }
   static Arg Text(std::string text) { return Arg(std::move(text)); }
   static Arg Text(const char* text) { return Arg(text); }
   static Arg Text(std::nullopt_t) { return Arg(std::nullopt); }
   static Arg Int(std::int32_t value) { return Arg(value); }
   static Arg Bool(bool value) { return Arg(value); }
-  static Arg Object(plexa::java::Object object) { return Arg(std::move(object)); }
+  static Arg Object(const plexa::java::Object& object) { return Arg(object); }
   // A proxy's Java object, matched as a proxy of its interface.
-  static Arg ProxyObject(plexa::java::Object proxy) {
-    Arg arg(std::move(proxy));
+  static Arg ProxyObject(const plexa::java::Object& proxy) {
+    Arg arg(proxy);
     arg.kind_ = ArgKind::Proxy;
     return arg;
   }
@@ -66,47 +65,20 @@ class Arg {
       case ArgKind::Proxy:
         break;
     }
-    return detail::ArgView::Handle(kind_, object_.Ref());
+    return detail::ArgView::Handle(kind_, object_);
   }
 
  private:
-  static plexa::java::Object ClassObject(const Class& cls);
-
   ArgKind kind_ = ArgKind::Object;
   bool flag_ = false;
   std::int32_t number_ = 0;
   std::optional<std::string> text_;
-  plexa::java::Object object_;
+  GlobalRef object_;
 };
 
 namespace detail {
+// The views of a run-time list; throws Error past kMaxArgs.
 std::vector<ArgView> ViewsOf(std::span<const Arg> args);
-// EncodeKinds of a run-time list; throws Error past kMaxArgs.
-std::uint64_t KindsOf(const std::vector<ArgView>& views);
 }  // namespace detail
-
-template <class R>
-R Object::CallWith(const MethodName& method, std::span<const Arg> args) const {
-  const std::vector<detail::ArgView> views = detail::ViewsOf(args);
-  detail::ResultSlot slot(detail::ResultOf<R>::kKind);
-  detail::InvokeInstance(ref_, method, views, detail::KindsOf(views), slot);
-  return detail::ResultOf<R>::Take(slot);
-}
-
-template <class R>
-R Object::CallStaticWith(const MethodName& method, std::span<const Arg> args) const {
-  const std::vector<detail::ArgView> views = detail::ViewsOf(args);
-  detail::ResultSlot slot(detail::ResultOf<R>::kKind);
-  detail::InvokeStatic(detail::ClassOf(ref_), method, views, detail::KindsOf(views), slot);
-  return detail::ResultOf<R>::Take(slot);
-}
-
-template <class R>
-R Class::CallStaticWith(const MethodName& method, std::span<const Arg> args) const {
-  const std::vector<detail::ArgView> views = detail::ViewsOf(args);
-  detail::ResultSlot slot(detail::ResultOf<R>::kKind);
-  detail::InvokeStatic(info_, method, views, detail::KindsOf(views), slot);
-  return detail::ResultOf<R>::Take(slot);
-}
 
 }  // namespace plexa::java

@@ -1,7 +1,7 @@
 #pragma once
 
 // The argument of one bridge call as the call machinery sees it: a kind and a
-// borrowed value. Call sites build these from the caller's own values for the
+// borrowed value. Calls build these from the caller's own values for the
 // length of the call, so passing a text copies nothing.
 
 #include <jni.h>
@@ -12,56 +12,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/java/ref.h"
 
 namespace plexa::java {
 
-// The name of a called method. Written as a literal it is checked at compile
-// time and later recognised by its address alone; a text made at run time
-// (std::string, std::string_view) is compared by content.
-class MethodName {
- public:
-  template <std::size_t N>
-  consteval MethodName(const char (&literal)[N]) : data_(literal), literal_(true) {
-    // Reading every character keeps mutable arrays out: only constants get here.
-    while (size_ < N && literal[size_] != '\0') ++size_;
-  }
-  MethodName(std::string_view text) noexcept : data_(text.data()), size_(text.size()) {}
-  MethodName(const std::string& text) noexcept : MethodName(std::string_view(text)) {}
-
-  std::string_view View() const noexcept { return {data_, size_}; }
-  const char* Data() const noexcept { return data_; }
-  // Whether this names a string literal, whose address identifies it.
-  bool IsLiteral() const noexcept { return literal_; }
-
- private:
-  const char* data_;
-  std::size_t size_ = 0;
-  bool literal_ = false;
-};
+class Class;
+class Object;
+class Proxy;
 
 // The runtime kinds of arguments that method resolution matches on.
 enum class ArgKind : std::uint8_t { Text = 1, Int = 2, Bool = 3, Object = 4, Proxy = 5 };
 
 namespace detail {
 
+// At most this many arguments per call, so a call's values and local
+// references fit in arrays on the stack.
+inline constexpr std::size_t kMaxArgs = 16;
+
 struct ArgView {
   ArgKind kind = ArgKind::Object;
-  bool flag = false;        // the boolean value; for a text, whether it is null
-  bool terminated = false;  // a text with a NUL right after its end (std::string, C text)
+  bool flag = false;  // the boolean value; for a text, whether it is null
   std::int32_t number = 0;
   const char* data = nullptr;
   std::size_t size = 0;
-  jobject object = nullptr;        // borrowed from the caller's handle
-  const GlobalRef* ref = nullptr;  // that handle, when there is one
+  jobject object = nullptr;  // borrowed from the caller's handle
 
   ArgView() = default;
   ArgView(std::string_view text) : kind(ArgKind::Text), data(text.data()), size(text.size()) {}
-  ArgView(const std::string& text)
-      : kind(ArgKind::Text), terminated(true), data(text.c_str()), size(text.size()) {}
-  ArgView(const char* text)
-      : kind(ArgKind::Text), flag(text == nullptr), terminated(true), data(text) {
+  ArgView(const std::string& text) : ArgView(std::string_view(text)) {}
+  ArgView(const char* text) : kind(ArgKind::Text), flag(text == nullptr), data(text) {
     if (text != nullptr) size = std::char_traits<char>::length(text);
   }
   ArgView(const std::optional<std::string>& text)
@@ -84,22 +65,53 @@ struct ArgView {
     ArgView view;
     view.kind = kind;
     view.object = handle.Get();
-    view.ref = &handle;
     return view;
   }
 };
 
-// At most this many arguments per call: three bits of kind each.
-inline constexpr std::size_t kMaxArgs = 19;
+// The kind of a C++ argument or parameter type, for the signatures of method
+// handles. Types without a kind do not compile.
+template <class T>
+struct KindOfType;
+template <ArgKind K>
+struct KindConstant {
+  static constexpr ArgKind value = K;
+};
+template <>
+struct KindOfType<std::string> : KindConstant<ArgKind::Text> {};
+template <>
+struct KindOfType<std::string_view> : KindConstant<ArgKind::Text> {};
+template <>
+struct KindOfType<std::optional<std::string>> : KindConstant<ArgKind::Text> {};
+template <>
+struct KindOfType<std::nullopt_t> : KindConstant<ArgKind::Text> {};
+template <>
+struct KindOfType<const char*> : KindConstant<ArgKind::Text> {};
+template <>
+struct KindOfType<char*> : KindConstant<ArgKind::Text> {};
+template <std::size_t N>
+struct KindOfType<char[N]> : KindConstant<ArgKind::Text> {};
+template <>
+struct KindOfType<std::int32_t> : KindConstant<ArgKind::Int> {};
+template <>
+struct KindOfType<bool> : KindConstant<ArgKind::Bool> {};
+template <>
+struct KindOfType<Object> : KindConstant<ArgKind::Object> {};
+template <>
+struct KindOfType<Class> : KindConstant<ArgKind::Object> {};
+template <>
+struct KindOfType<std::nullptr_t> : KindConstant<ArgKind::Object> {};
+template <>
+struct KindOfType<Proxy> : KindConstant<ArgKind::Proxy> {};
 
-// The arity and the argument kinds in one word, the key of a resolution.
-// Inline so a call site's constant kinds fold away.
-inline std::uint64_t EncodeKinds(const ArgView* args, std::size_t count) noexcept {
-  std::uint64_t kinds = count;
-  for (std::size_t i = 0; i < count; ++i) {
-    kinds |= static_cast<std::uint64_t>(args[i].kind) << (5 + 3 * i);
-  }
-  return kinds;
+template <class T>
+inline constexpr ArgKind kKindOf = KindOfType<std::remove_cvref_t<T>>::value;
+
+// Whether an argument of kind `given` may go where `declared` was resolved:
+// objects and proxies convert alike.
+constexpr bool KindFits(ArgKind declared, ArgKind given) {
+  auto isObject = [](ArgKind k) { return k == ArgKind::Object || k == ArgKind::Proxy; };
+  return declared == given || (isObject(declared) && isObject(given));
 }
 
 }  // namespace detail

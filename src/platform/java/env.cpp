@@ -2,10 +2,10 @@
 
 #include <pthread.h>
 
-#include <atomic>
 #include <mutex>
 
 #include "platform/java/exception.h"
+#include "platform/java/vm.h"
 
 namespace plexa::java {
 namespace {
@@ -31,15 +31,7 @@ JNIEnv* Attach(JavaVM* vm) {
   return env;
 }
 
-// Set as soon as a VM arrives, before the bridge's own state is ready, so
-// references made while the state is being built can be released.
-std::atomic<JavaVM*> g_rawVm{nullptr};
-
-JavaVM* RawVm() {
-  JavaVM* vm = g_rawVm.load(std::memory_order_acquire);
-  if (vm == nullptr) throw Error("no Java VM: create it with plexa::java::Vm::Create first");
-  return vm;
-}
+JavaVM* RawVm() { return Vm::Get().Raw(); }
 
 // JNI_OK with *env set, or JNI_EDETACHED.
 jint ExistingEnv(JavaVM* vm, JNIEnv** env) {
@@ -56,8 +48,6 @@ namespace detail {
 // by someone else are not cached, since their owner may detach them.
 constinit thread_local JNIEnv* t_ownedEnv = nullptr;
 
-void SetRawVm(JavaVM* vm) noexcept { g_rawVm.store(vm, std::memory_order_release); }
-// The VM's creating thread stays attached for the life of the process.
 void AdoptCreatingThread(JNIEnv* env) noexcept { t_ownedEnv = env; }
 }  // namespace detail
 

@@ -5,6 +5,8 @@
 #include "platform/java/arg.h"
 #include "platform/java/env.h"
 #include "platform/java/exception.h"
+#include "platform/java/field.h"
+#include "platform/java/method.h"
 #include "platform/java/object.h"
 #include "platform/java/proxy.h"
 #include "platform/java/ref.h"

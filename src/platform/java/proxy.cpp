@@ -25,7 +25,7 @@ Object ProxyCall::ObjectAt(std::size_t i) const {
 Proxy Proxy::Implement(std::string_view interfaceName, Handler handler) {
   JNIEnv* env = Env();
   detail::VmState& state = detail::State();
-  const detail::ClassInfo& implemented = detail::ClassNamed(env, interfaceName);
+  const Class implemented = Class::ForName(interfaceName);
   auto shared = std::make_shared<const Handler>(std::move(handler));
   const std::int64_t id = state.proxies.nextId.fetch_add(1, std::memory_order_relaxed);
   {

@@ -6,7 +6,7 @@
 //       "navo.android.base.BannerAdListener", [](const plexa::java::ProxyCall& call) {
 //         if (call.Method() == "onError") Report(call.Text(0), call.Text(1));
 //       });
-//   banner.CallStatic<void>("showAd", slotId, 2, listener);
+//   showAd(slotId, 2, listener);  // a StaticMethod<void(std::string, std::int32_t, Proxy)>
 //
 // The handler runs on whatever Java thread calls the proxy. It stays callable
 // for as long as Java holds the proxy, even after every C++ Proxy handle is

@@ -13,21 +13,15 @@ GlobalRef GlobalRef::NewFrom(JNIEnv* env, jobject object) {
     throw Error("cannot create a JNI global reference");
   }
   GlobalRef ref;
-  try {
-    ref.holder_ = std::make_shared<Holder>(global);
-  } catch (...) {
-    env->DeleteGlobalRef(global);
-    throw;
-  }
+  // Should the shared count fail to allocate, the deleter runs all the same.
+  ref.object_ = std::shared_ptr<std::remove_pointer_t<jobject>>(global, [](jobject doomed) {
+    try {
+      Env()->DeleteGlobalRef(doomed);
+    } catch (...) {
+      // No VM or no way to attach: the reference goes with the process.
+    }
+  });
   return ref;
-}
-
-GlobalRef::Holder::~Holder() {
-  try {
-    Env()->DeleteGlobalRef(object);
-  } catch (...) {
-    // No VM or no way to attach: the reference goes with the process.
-  }
 }
 
 }  // namespace plexa::java

@@ -6,14 +6,10 @@
 
 #include <jni.h>
 
-#include <atomic>
 #include <memory>
+#include <type_traits>
 
 namespace plexa::java {
-
-namespace detail {
-struct ClassInfo;
-}
 
 class GlobalRef {
  public:
@@ -23,27 +19,11 @@ class GlobalRef {
   // Throws JavaException when the VM is out of memory.
   static GlobalRef NewFrom(JNIEnv* env, jobject object);
 
-  jobject Get() const noexcept { return holder_ ? holder_->object : nullptr; }
-  explicit operator bool() const noexcept { return holder_ != nullptr; }
-
-  // The bridge's record of the object's runtime class, once it is known.
-  const detail::ClassInfo* KnownClass() const noexcept {
-    return holder_ ? holder_->knownClass.load(std::memory_order_acquire) : nullptr;
-  }
-  void SetKnownClass(const detail::ClassInfo* info) const noexcept {
-    if (holder_) holder_->knownClass.store(info, std::memory_order_release);
-  }
+  jobject Get() const noexcept { return object_.get(); }
+  explicit operator bool() const noexcept { return object_ != nullptr; }
 
  private:
-  struct Holder {
-    explicit Holder(jobject o) : object(o) {}
-    ~Holder();
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    jobject object;
-    mutable std::atomic<const detail::ClassInfo*> knownClass{nullptr};
-  };
-  std::shared_ptr<const Holder> holder_;
+  std::shared_ptr<std::remove_pointer_t<jobject>> object_;
 };
 
 }  // namespace plexa::java

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/java/exception.h"
 
@@ -82,14 +81,6 @@ char* PutCodePoint(char32_t value, char* out) {
   return out;
 }
 
-bool IsAsciiWithoutNul(std::string_view text) {
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0 || byte >= 0x80) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void AppendUtf16(std::string_view utf8, std::u16string& out) {
@@ -140,24 +131,11 @@ void AppendUtf8(std::u16string_view utf16, std::string& out) {
   out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
-jstring NewJavaString(JNIEnv* env, std::string_view utf8, bool terminated) {
-  jstring text = nullptr;
-  if (IsAsciiWithoutNul(utf8) && (terminated || utf8.size() < kStackUnits)) {
-    // Plain ASCII is its own modified UTF-8, which the VM reads fastest.
-    if (terminated) {
-      text = env->NewStringUTF(utf8.data());
-    } else {
-      char bytes[kStackUnits];
-      std::memcpy(bytes, utf8.data(), utf8.size());
-      bytes[utf8.size()] = '\0';
-      text = env->NewStringUTF(bytes);
-    }
-  } else {
-    std::u16string units;
-    AppendUtf16(utf8, units);
-    text = env->NewString(reinterpret_cast<const jchar*>(units.data()),
-                          static_cast<jsize>(units.size()));
-  }
+jstring NewJavaString(JNIEnv* env, std::string_view utf8) {
+  std::u16string units;
+  AppendUtf16(utf8, units);
+  jstring text = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                static_cast<jsize>(units.size()));
   if (text == nullptr) {
     detail::ThrowIfPending(env);
     throw Error("cannot create a Java string");

@@ -17,9 +17,8 @@ void AppendUtf16(std::string_view utf8, std::u16string& out);
 void AppendUtf8(std::u16string_view utf16, std::string& out);
 
 // A new local java.lang.String. Throws JavaException when the VM is out of
-// memory. `terminated` says that a NUL follows the text (a std::string's
-// c_str()), which spares a copy.
-jstring NewJavaString(JNIEnv* env, std::string_view utf8, bool terminated = false);
+// memory.
+jstring NewJavaString(JNIEnv* env, std::string_view utf8);
 // The text of a java.lang.String; nullopt for null.
 std::optional<std::string> ReadJavaString(JNIEnv* env, jstring text);
 

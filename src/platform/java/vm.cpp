@@ -7,150 +7,31 @@
 
 #include "platform/java/env.h"
 #include "platform/java/exception.h"
-#include "platform/java/text.h"
+#include "platform/java/jdk.h"
 #include "platform/java/vm_state.h"
 
 namespace plexa::java {
 
-namespace detail {
-void SetRawVm(JavaVM* vm) noexcept;
-void AdoptCreatingThread(JNIEnv* env) noexcept;
-}  // namespace detail
-
 namespace {
 
+// The one VM of the process, published once it is ready.
 std::atomic<Vm*> g_vm{nullptr};
 std::mutex g_installMutex;
-
-constexpr const char* kPlayerClass = "plexa/engine/PlexaPlayer";
-constexpr const char* kInvocationHandlerClass = "plexa/engine/NativeInvocationHandler";
-
-// Lookups made once while the VM arrives; a failure here means the JDK or the
-// engine's Java side is not what the bridge was built for.
-class Resolver {
- public:
-  explicit Resolver(JNIEnv* env) : env_(env) {}
-
-  GlobalRef Class(const char* name) {
-    jclass cls = env_->FindClass(name);
-    Check(name);
-    return GlobalRef::NewFrom(env_, cls);
-  }
-  jmethodID Method(const GlobalRef& cls, const char* name, const char* signature) {
-    jmethodID id = env_->GetMethodID(static_cast<jclass>(cls.Get()), name, signature);
-    Check(name);
-    return id;
-  }
-  jmethodID StaticMethod(const GlobalRef& cls, const char* name, const char* signature) {
-    jmethodID id = env_->GetStaticMethodID(static_cast<jclass>(cls.Get()), name, signature);
-    Check(name);
-    return id;
-  }
-  // The Class object of a primitive type: the TYPE field of its wrapper.
-  GlobalRef PrimitiveType(const char* wrapper) {
-    GlobalRef box = Class(wrapper);
-    jfieldID type =
-        env_->GetStaticFieldID(static_cast<jclass>(box.Get()), "TYPE", "Ljava/lang/Class;");
-    Check(wrapper);
-    jobject cls = env_->GetStaticObjectField(static_cast<jclass>(box.Get()), type);
-    Check(wrapper);
-    return GlobalRef::NewFrom(env_, cls);
-  }
-
- private:
-  void Check(const char* what) {
-    try {
-      detail::ThrowIfPending(env_);
-    } catch (const JavaException& e) {
-      throw Error(std::string("the Java bridge cannot start: ") + what + ": " + e.what());
-    }
-  }
-  JNIEnv* env_;
-};
-
-void ResolveJdk(JNIEnv* env, detail::Jdk& jdk) {
-  LocalFrame frame(env, 32);
-  Resolver r(env);
-  jdk.classClass = r.Class("java/lang/Class");
-  jdk.objectClass = r.Class("java/lang/Object");
-  jdk.stringClass = r.Class("java/lang/String");
-  jdk.integerClass = r.Class("java/lang/Integer");
-  jdk.booleanClass = r.Class("java/lang/Boolean");
-  jdk.systemClass = r.Class("java/lang/System");
-  jdk.throwableClass = r.Class("java/lang/Throwable");
-  jdk.methodClass = r.Class("java/lang/reflect/Method");
-  jdk.fieldClass = r.Class("java/lang/reflect/Field");
-  jdk.runtimeExceptionClass = r.Class("java/lang/RuntimeException");
-
-  jdk.classGetName = r.Method(jdk.classClass, "getName", "()Ljava/lang/String;");
-  jdk.classGetMethods = r.Method(jdk.classClass, "getMethods", "()[Ljava/lang/reflect/Method;");
-  jdk.classGetField =
-      r.Method(jdk.classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
-  jdk.methodGetName = r.Method(jdk.methodClass, "getName", "()Ljava/lang/String;");
-  jdk.methodGetParameterTypes =
-      r.Method(jdk.methodClass, "getParameterTypes", "()[Ljava/lang/Class;");
-  jdk.methodGetReturnType = r.Method(jdk.methodClass, "getReturnType", "()Ljava/lang/Class;");
-  jdk.methodGetModifiers = r.Method(jdk.methodClass, "getModifiers", "()I");
-  jdk.methodIsBridge = r.Method(jdk.methodClass, "isBridge", "()Z");
-  jdk.fieldGetType = r.Method(jdk.fieldClass, "getType", "()Ljava/lang/Class;");
-  jdk.fieldGetModifiers = r.Method(jdk.fieldClass, "getModifiers", "()I");
-  jdk.throwableGetMessage = r.Method(jdk.throwableClass, "getMessage", "()Ljava/lang/String;");
-  jdk.identityHashCode =
-      r.StaticMethod(jdk.systemClass, "identityHashCode", "(Ljava/lang/Object;)I");
-  jdk.integerValueOf = r.StaticMethod(jdk.integerClass, "valueOf", "(I)Ljava/lang/Integer;");
-  jdk.integerIntValue = r.Method(jdk.integerClass, "intValue", "()I");
-  jdk.booleanValueOf = r.StaticMethod(jdk.booleanClass, "valueOf", "(Z)Ljava/lang/Boolean;");
-  jdk.booleanBooleanValue = r.Method(jdk.booleanClass, "booleanValue", "()Z");
-
-  jdk.voidType = r.PrimitiveType("java/lang/Void");
-  jdk.booleanType = r.PrimitiveType("java/lang/Boolean");
-  jdk.byteType = r.PrimitiveType("java/lang/Byte");
-  jdk.charType = r.PrimitiveType("java/lang/Character");
-  jdk.shortType = r.PrimitiveType("java/lang/Short");
-  jdk.intType = r.PrimitiveType("java/lang/Integer");
-  jdk.longType = r.PrimitiveType("java/lang/Long");
-  jdk.floatType = r.PrimitiveType("java/lang/Float");
-  jdk.doubleType = r.PrimitiveType("java/lang/Double");
-
-  // The host player class anchors the application class loader: on a device
-  // this runs on the thread loading the game's library, which sees the
-  // application's classes, while threads attached later see only the
-  // bootstrap loader.
-  jclass player = env->FindClass(kPlayerClass);
-  if (player == nullptr) {
-    env->ExceptionClear();
-    throw Error(
-        "the Java bridge cannot start: the engine's Java side (plexa.engine.PlexaPlayer) is not "
-        "on the class path");
-  }
-  jdk.playerClass = GlobalRef::NewFrom(env, player);
-  jmethodID getClassLoader =
-      r.Method(jdk.classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
-  jobject loader = env->CallObjectMethod(player, getClassLoader);
-  detail::ThrowIfPending(env);
-  jdk.loader = GlobalRef::NewFrom(env, loader);
-  GlobalRef loaderClass = r.Class("java/lang/ClassLoader");
-  jdk.loadClass = r.Method(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-
-  jdk.invocationHandlerClass = r.Class(kInvocationHandlerClass);
-  jdk.newProxy = r.StaticMethod(jdk.invocationHandlerClass, "newProxy",
-                                "(Ljava/lang/Class;J)Ljava/lang/Object;");
-}
 
 }  // namespace
 
 Vm::Vm(JavaVM* raw, JNIEnv* env) : raw_(raw), state_(std::make_unique<detail::VmState>()) {
-  state_->vm = raw;
-  ResolveJdk(env, state_->jdk);
+  detail::ResolveJdk(env, state_->jdk);
   detail::RegisterNatives(env, *state_);
 }
 
 Vm::~Vm() = default;
 
 Vm& Vm::Install(JavaVM* raw, JNIEnv* env) {
-  detail::SetRawVm(raw);
+  // References made while the state is built, and released if building it
+  // fails, find this thread's env before any VM is published.
+  const detail::ScopedThreadEnv scope(env);
   auto* vm = new Vm(raw, env);  // owned by g_vm for the rest of the process
-  detail::g_state.store(&vm->State(), std::memory_order_release);
   g_vm.store(vm, std::memory_order_release);
   return *vm;
 }
@@ -212,94 +93,4 @@ Vm& Vm::Get() {
   return *vm;
 }
 
-void Vm::ForgetResolvedMethods() {
-  std::lock_guard lock(state_->writeMutex);
-  state_->methods.Clear();
-  state_->methodGeneration.fetch_add(1, std::memory_order_release);
-}
-
-std::size_t Vm::ResolvedMethodCount() const {
-  std::lock_guard lock(state_->writeMutex);
-  return state_->methods.Size();
-}
-
-namespace detail {
-
-std::atomic<VmState*> g_state{nullptr};
-
-VmState& StateOrThrow() { return Vm::Get().State(); }
-
-namespace {
-std::size_t IdentitySlot(jint identityHash) {
-  return HashText(
-      std::string_view(reinterpret_cast<const char*>(&identityHash), sizeof identityHash));
-}
-}  // namespace
-
-const ClassInfo& ClassOfClass(JNIEnv* env, jclass cls) {
-  VmState& state = State();
-  const jint identity = env->CallStaticIntMethod(static_cast<jclass>(state.jdk.systemClass.Get()),
-                                                 state.jdk.identityHashCode, cls);
-  ThrowIfPending(env);
-  const std::size_t hash = IdentitySlot(identity);
-  auto findIn = [&](const ClassByIdentity* bucket) -> const ClassInfo* {
-    for (const ClassInfo* info = bucket ? bucket->first : nullptr; info != nullptr;
-         info = info->sameHashNext.load(std::memory_order_acquire)) {
-      if (info->identityHash == identity && env->IsSameObject(info->Get(), cls)) return info;
-    }
-    return nullptr;
-  };
-  auto sameIdentity = [&](const ClassByIdentity& e) { return e.first->identityHash == identity; };
-  if (const ClassInfo* known = findIn(state.classesByIdentity.Find(hash, sameIdentity))) {
-    return *known;
-  }
-
-  // First meeting: read the name outside the lock (it runs Java code).
-  auto name = static_cast<jstring>(env->CallObjectMethod(cls, state.jdk.classGetName));
-  ThrowIfPending(env);
-  std::string dotted = ReadJavaString(env, name).value_or("");
-  env->DeleteLocalRef(name);
-  GlobalRef ref = GlobalRef::NewFrom(env, cls);
-
-  std::lock_guard lock(state.writeMutex);
-  const ClassByIdentity* bucket = state.classesByIdentity.Find(hash, sameIdentity);
-  if (const ClassInfo* known = findIn(bucket)) return *known;
-  ClassInfo& info = state.classStore.emplace_back();
-  info.ref = std::move(ref);
-  info.cls = static_cast<jclass>(info.ref.Get());
-  info.name = std::move(dotted);
-  info.identityHash = identity;
-  if (bucket == nullptr) {
-    state.byIdentityStore.push_back(ClassByIdentity{hash, &info});
-    state.classesByIdentity.Insert(&state.byIdentityStore.back());
-  } else {
-    const ClassInfo* last = bucket->first;
-    while (const ClassInfo* next = last->sameHashNext.load(std::memory_order_relaxed)) last = next;
-    last->sameHashNext.store(&info, std::memory_order_release);
-  }
-  return info;
-}
-
-const ClassInfo& ClassNamed(JNIEnv* env, std::string_view dottedName) {
-  VmState& state = State();
-  const std::size_t hash = HashText(dottedName);
-  auto sameName = [&](const ClassByName& e) { return e.name == dottedName; };
-  if (const ClassByName* known = state.classesByName.Find(hash, sameName)) return *known->info;
-
-  LocalFrame frame(env, 8);
-  jstring name = NewJavaString(env, dottedName);
-  auto cls =
-      static_cast<jclass>(env->CallObjectMethod(state.jdk.loader.Get(), state.jdk.loadClass, name));
-  ThrowIfPending(env);
-  const ClassInfo& info = ClassOfClass(env, cls);
-
-  std::lock_guard lock(state.writeMutex);
-  if (state.classesByName.Find(hash, sameName) == nullptr) {
-    state.byNameStore.push_back(ClassByName{hash, std::string(dottedName), &info});
-    state.classesByName.Insert(&state.byNameStore.back());
-  }
-  return info;
-}
-
-}  // namespace detail
 }  // namespace plexa::java

@@ -10,13 +10,13 @@
 // Either way the bridge captures the application class loader (the loader of
 // the host player class), through which every class is loaded afterwards, so
 // classes resolve from any attached thread, and registers the natives of the
-// engine's Java side. The caches of classes, methods and fields live in this
-// object; it is never torn down (a JVM cannot be restarted in a process).
+// engine's Java side. This object is the one owner of the VM and of what the
+// bridge keeps for it (the JDK's method IDs, the live proxies); it is never
+// torn down (a JVM cannot be restarted in a process).
 
 #include <jni.h>
 
 #include <cstdarg>
-#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -54,11 +54,6 @@ class Vm {
   static Vm* Current() noexcept;
 
   JavaVM* Raw() const noexcept { return raw_; }
-
-  // Drops every resolved method, so the next call of each resolves again.
-  // For measuring resolution; calls on other threads stay safe.
-  void ForgetResolvedMethods();
-  std::size_t ResolvedMethodCount() const;
 
   detail::VmState& State() noexcept { return *state_; }
 

@@ -1,5 +1,6 @@
-// Calls by name through a real VM: every argument and result kind, overload
-// resolution, static fields, failures and local-reference hygiene.
+// Calls by name through a real VM, one-shot and through method handles: every
+// argument and result kind, overload resolution, static fields, failures and
+// local-reference hygiene.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,10 @@ namespace {
 using plexa::java::Arg;
 using plexa::java::Class;
 using plexa::java::JavaException;
+using plexa::java::Method;
 using plexa::java::Object;
+using plexa::java::StaticField;
+using plexa::java::StaticMethod;
 
 constexpr const char* kCalls = "plexa.test.Calls";
 
@@ -132,8 +136,8 @@ TEST_F(JavaCallTest, InstanceCallsAndObjectHandles) {
   EXPECT_FALSE(other.IsSameObject(counter));
   EXPECT_TRUE(copy.IsSameObject(counter));
   EXPECT_EQ(other.Call<std::int32_t>("get"), 6);
-  // Static calls go through an instance too, as the ad clients make them.
-  EXPECT_EQ(counter.CallStatic<std::optional<std::string>>("kind"), "Counter");
+  // Static calls go through an instance's class, as the ad clients make them.
+  EXPECT_EQ(counter.GetClass().CallStatic<std::optional<std::string>>("kind"), "Counter");
   // Nested classes are named with "$".
   const Object inner = Object::New("plexa.test.Calls$Inner");
   EXPECT_EQ(inner.Call<std::optional<std::string>>("hello", "world"), "hello world");
@@ -174,28 +178,32 @@ TEST_F(JavaCallTest, OverloadsResolveToTheMostSpecificParameters) {
 TEST_F(JavaCallTest, AnActivityParameterAndAnObjectParameterBothAcceptTheActivity) {
   const Class player = Class::ForName("plexa.engine.PlexaPlayer");
   const Object activity = Object::New("plexa.test.FakeActivity");
-  player.SetStaticField("currentActivity", activity);
-  const Object current = player.GetStaticField("currentActivity");
+  const StaticField currentActivity(player, "currentActivity");
+  currentActivity.Set(activity);
+  const Object current = currentActivity.Get();
   ASSERT_TRUE(current.IsSameObject(activity));
   calls.CallStatic<void>("takeObject", current);
   EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("pickActivity", current), "FakeActivity");
   current.Call<void>("InitAnalyticsSdk", "Lumora");
   EXPECT_EQ(activity.Call<std::optional<std::string>>("calls"), "InitAnalyticsSdk(Lumora)");
-  player.SetStaticField("currentActivity", Object());
-  EXPECT_TRUE(player.GetStaticField("currentActivity").IsNull());
+  currentActivity.Set(Object());
+  EXPECT_TRUE(currentActivity.Get().IsNull());
 }
 
 TEST_F(JavaCallTest, StaticFieldsAreReadAnewEachTime) {
-  EXPECT_EQ(calls.GetStaticField("NAME").Call<std::optional<std::string>>("toString"), "calls");
-  EXPECT_TRUE(calls.GetStaticField("EMPTY").IsNull());
-  EXPECT_TRUE(calls.GetStaticField("holder").IsNull());
+  EXPECT_EQ(StaticField(calls, "NAME").Get().Call<std::optional<std::string>>("toString"), "calls");
+  EXPECT_TRUE(StaticField(calls, "EMPTY").Get().IsNull());
+  const StaticField holder(calls, "holder");
+  EXPECT_TRUE(holder.Get().IsNull());
   const Object first = Object::New("plexa.test.Counter");
-  calls.SetStaticField("holder", first);
-  EXPECT_TRUE(calls.GetStaticField("holder").IsSameObject(first));
+  holder.Set(first);
+  EXPECT_TRUE(holder.Get().IsSameObject(first));
+  // Another handle of the same field sees what this one wrote, and the reverse.
   const Object second = Object::New("plexa.test.Counter");
-  calls.SetStaticField("holder", second);
-  EXPECT_TRUE(calls.GetStaticField("holder").IsSameObject(second));
-  calls.SetStaticField("holder", Object());
+  StaticField(calls, "holder").Set(second);
+  EXPECT_TRUE(holder.Get().IsSameObject(second));
+  holder.Set(Object());
+  EXPECT_TRUE(StaticField(calls, "holder").Get().IsNull());
 }
 
 TEST_F(JavaCallTest, MethodNamesMadeAtRunTimeAreMatchedByContent) {
@@ -220,9 +228,9 @@ TEST_F(JavaCallTest, ProxiesGoInRuntimeArgumentListsToo) {
 }
 
 TEST_F(JavaCallTest, MisusedFieldsAndResultsAreReported) {
-  EXPECT_THROW(calls.GetStaticField("count"), plexa::java::Error);           // a primitive
-  EXPECT_THROW(calls.SetStaticField("NAME", Object()), plexa::java::Error);  // final
-  EXPECT_THROW(calls.SetStaticField("label", Object::New("plexa.test.Counter")),
+  EXPECT_THROW(StaticField(calls, "count"), plexa::java::Error);               // a primitive
+  EXPECT_THROW(StaticField(calls, "NAME").Set(Object()), plexa::java::Error);  // final
+  EXPECT_THROW(StaticField(calls, "label").Set(Object::New("plexa.test.Counter")),
                plexa::java::Error);                                       // wrong type
   EXPECT_THROW(calls.CallStatic<bool>("echo", "x"), plexa::java::Error);  // a String, not a Boolean
   EXPECT_THROW(calls.CallStatic<std::optional<std::string>>("number"), plexa::java::Error);
@@ -271,8 +279,18 @@ TEST_F(JavaCallTest, JavaExceptionsSurfaceWithClassAndMessageAndTheNextCallWorks
        "no public method static plexa.test.Calls.missing(text, int)"},
       {"wrong kinds", [&] { calls.CallStatic<void>("takeInt", "not a number"); },
        "java.lang.NoSuchMethodError", "no public method static plexa.test.Calls.takeInt(text)"},
-      {"unknown field", [&] { calls.GetStaticField("missing"); }, "java.lang.NoSuchFieldException",
+      {"unknown field", [&] { StaticField(calls, "missing"); }, "java.lang.NoSuchFieldException",
        "missing"},
+      {"unknown method handle",
+       [&] { StaticMethod<void(std::string, std::int32_t)>(calls, "missing"); },
+       "java.lang.NoSuchMethodError",
+       "no public method static plexa.test.Calls.missing(text, int)"},
+      {"through a handle",
+       [&] {
+         static const StaticMethod<void(std::string)> fail(calls, "fail");
+         fail("through a handle");
+       },
+       "java.lang.IllegalStateException", "through a handle"},
       {"not an interface", [] { plexa::java::Proxy::Implement("plexa.test.Counter", {}); },
        "java.lang.IllegalArgumentException", "plexa.test.Counter is not an interface"},
   };
@@ -310,7 +328,8 @@ TEST_F(JavaCallTest, LocalReferencesDoNotPileUpOverManyCalls) {
 
   const Object counter = Object::New("plexa.test.Counter");
   const Object list = calls.CallStatic<Object>("newList", "x");
-  const Class player = Class::ForName("plexa.engine.PlexaPlayer");
+  const StaticField currentActivity(Class::ForName("plexa.engine.PlexaPlayer"), "currentActivity");
+  const StaticMethod<std::optional<std::string>(std::string)> echo(calls, "echo");
   ASSERT_EQ(env->PushLocalFrame(16), 0);
   for (int i = 0; i < 100000; ++i) {
     switch (i % 5) {
@@ -328,8 +347,9 @@ TEST_F(JavaCallTest, LocalReferencesDoNotPileUpOverManyCalls) {
         calls.CallStatic<Object>("newList", "y");
         break;
       case 4:
-        player.GetStaticField("currentActivity");
+        currentActivity.Get();
         calls.CallStatic<bool>("boxedNot", true);
+        echo(std::string("through a handle"));
         break;
     }
   }
@@ -347,19 +367,65 @@ TEST_F(JavaCallTest, FailedCallsDoNotLeakLocalReferencesEither) {
   env->PopLocalFrame(nullptr);
 }
 
-TEST_F(JavaCallTest, MethodsAreResolvedOnceAndReused) {
-  plexa::java::Vm& vm = plexa::java::Vm::Get();
-  calls.CallStatic<std::int32_t>("add", 1, 1);
-  const std::size_t resolved = vm.ResolvedMethodCount();
-  for (int i = 0; i < 100; ++i) calls.CallStatic<std::int32_t>("add", i, i);
-  EXPECT_EQ(vm.ResolvedMethodCount(), resolved);
-  // Other kinds are another key.
-  calls.CallStatic<void>("takeObject", 1);
-  EXPECT_EQ(vm.ResolvedMethodCount(), resolved + 1);
-  vm.ForgetResolvedMethods();
-  EXPECT_EQ(vm.ResolvedMethodCount(), 0u);
-  EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 2, 2), 4);
-  EXPECT_EQ(vm.ResolvedMethodCount(), 1u);
+TEST_F(JavaCallTest, HandlesCallWhatTheyResolvedWithArgumentsOfTheirKinds) {
+  const Object list = calls.CallStatic<Object>("newList", "x");
+  const StaticMethod<void(std::string, std::int32_t, bool, Object)> takeAll(calls, "takeAll");
+  const StaticMethod<void(std::optional<std::string>)> takeText(calls, "takeText");
+  const StaticMethod<std::int32_t(std::int32_t, std::int32_t)> add(calls, "add");
+  const StaticMethod<Object(std::string)> newList(calls, "newList");
+  const StaticMethod<void(std::int32_t)> takeLong(calls, "takeLong");
+  takeAll(std::string("t"), 2, true, list);
+  takeAll("literal", 3, false, Object());
+  takeText(std::string_view("view"));
+  takeText(std::nullopt);
+  takeLong(9);
+  EXPECT_EQ(Received(),
+            "all=t,2,true,java.util.ArrayList:[x]|all=literal,3,false,null|text='view'|text=null|"
+            "long=9");
+  EXPECT_EQ(add(40, 2), 42);
+  EXPECT_EQ(newList("y").Call<std::int32_t>("size"), 1);
+
+  const Object counter = Object::New("plexa.test.Counter");
+  const Method<std::int32_t(std::int32_t)> counterAdd(counter.GetClass(), "add");
+  EXPECT_EQ(counterAdd(counter, 4), 4);
+  EXPECT_EQ(counterAdd(Object::New("plexa.test.Counter"), 2), 2);  // another instance
+  EXPECT_EQ(counterAdd(counter, 1), 5);
+}
+
+TEST_F(JavaCallTest, OneHandleChoosesTheOverloadOfEachCallsObjects) {
+  const StaticMethod<std::optional<std::string>(Object)> pickActivity(calls, "pickActivity");
+  const Object base = Object::New("plexa.test.BaseActivity");
+  const Object fake = Object::New("plexa.test.FakeActivity");
+  const Object list = calls.CallStatic<Object>("newList", "x");
+  EXPECT_EQ(pickActivity(base), "BaseActivity");
+  EXPECT_EQ(pickActivity(fake), "FakeActivity");
+  EXPECT_EQ(pickActivity(list), "Object");
+  EXPECT_EQ(pickActivity(base), "BaseActivity");
+  EXPECT_EQ(pickActivity(Object()), "FakeActivity");  // null fits all: the most specific
+  // One candidate with a narrow parameter: each call checks its object.
+  const StaticMethod<void(plexa::java::Proxy)> takeListener(calls, "takeListener");
+  try {
+    takeListener(list);
+    ADD_FAILURE() << "an ArrayList is no Listener";
+  } catch (const JavaException& e) {
+    EXPECT_EQ(e.ClassName(), "java.lang.NoSuchMethodError");
+    EXPECT_EQ(e.Message(), "no public method static plexa.test.Calls.takeListener(proxy)");
+  }
+  const StaticMethod<std::optional<std::string>(Object)> ambiguous(calls, "ambiguous");
+  EXPECT_THROW(ambiguous(Object::New("plexa.test.Calls$Both")), plexa::java::Error);
+  EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 1, 2), 3);
+}
+
+TEST_F(JavaCallTest, HandlesReportMisuseWithoutCallingJava) {
+  const StaticMethod<bool(std::string)> echoAsBool(calls, "echo");
+  EXPECT_THROW(echoAsBool("x"), plexa::java::Error);  // a String, not a Boolean
+  const Object counter = Object::New("plexa.test.Counter");
+  const Method<void()> increment(counter.GetClass(), "increment");
+  EXPECT_THROW(increment(Object()), plexa::java::Error);
+  EXPECT_THROW(increment(calls.CallStatic<Object>("newList", "x")), plexa::java::Error);
+  EXPECT_THROW((StaticMethod<void()>(Class(), "missing")), plexa::java::Error);
+  EXPECT_EQ(counter.Call<std::int32_t>("get"), 0);
+  EXPECT_EQ(Received(), "");
 }
 
 }  // namespace

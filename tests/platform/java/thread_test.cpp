@@ -97,6 +97,10 @@ TEST_F(JavaThreadTest, HandlesCrossThreadsAndClassesResolveFromEveryThread) {
             ++failures;
           }
           Class::ForName("plexa.test.Calls").CallStatic<std::int32_t>("add", t, i);
+          // One handle, resolved by whichever thread comes first, called by all.
+          static const plexa::java::StaticMethod<std::int32_t(std::int32_t, std::int32_t)> add(
+              Class::ForName("plexa.test.Calls"), "add");
+          if (add(t, i) != t + i) ++failures;
         }
         // A handle made on this thread, dropped on another.
         shared.Call<std::int32_t>("add", 1);

@@ -1,0 +1,57 @@
+#include "platform/java/object.h"
+
+#include "platform/java/env.h"
+#include "platform/java/exception.h"
+#include "platform/java/text.h"
+#include "platform/java/vm_state.h"
+
+namespace plexa::java {
+
+Object Object::New(std::string_view dottedName) {
+  const Class cls = Class::ForName(dottedName);
+  JNIEnv* env = Env();
+  jmethodID constructor = env->GetMethodID(cls.Get(), "<init>", "()V");
+  detail::ThrowIfPending(env);  // NoSuchMethodError: no constructor without arguments
+  LocalFrame frame(env, 4);
+  jobject object = env->NewObject(cls.Get(), constructor);
+  detail::ThrowIfPending(env);
+  return FromLocal(env, object);
+}
+
+Object Object::FromLocal(JNIEnv* env, jobject object) {
+  return Object(GlobalRef::NewFrom(env, object));
+}
+
+Class Object::GetClass() const {
+  if (!ref_) throw Error("a null object has no class");
+  JNIEnv* env = Env();
+  LocalFrame frame(env, 4);
+  return Class(GlobalRef::NewFrom(env, env->GetObjectClass(ref_.Get())));
+}
+
+bool Object::IsSameObject(const Object& other) const {
+  if (IsNull() || other.IsNull()) return IsNull() == other.IsNull();
+  return Env()->IsSameObject(Get(), other.Get()) == JNI_TRUE;
+}
+
+Class Class::ForName(std::string_view dottedName) {
+  JNIEnv* env = Env();
+  const detail::Jdk& jdk = detail::State().jdk;
+  LocalFrame frame(env, 4);
+  jstring name = NewJavaString(env, dottedName);
+  jobject cls = env->CallObjectMethod(jdk.loader.Get(), jdk.loadClass, name);
+  detail::ThrowIfPending(env);  // ClassNotFoundException
+  return Class(GlobalRef::NewFrom(env, cls));
+}
+
+std::string Class::Name() const {
+  if (!ref_) throw Error("a null class has no name");
+  JNIEnv* env = Env();
+  LocalFrame frame(env, 4);
+  auto name =
+      static_cast<jstring>(env->CallObjectMethod(ref_.Get(), detail::State().jdk.classGetName));
+  detail::ThrowIfPending(env);
+  return ReadJavaString(env, name).value_or(std::string());
+}
+
+}  // namespace plexa::java
