@@ -20,8 +20,18 @@
 # and compiles in the sanitizer settings that a process hosting HotSpot
 # needs (src/platform/java/sanitizer_options.h). Under AddressSanitizer such
 # a suite runs with leak checks on, as every other suite but a window one.
+# The ios configuration, which has no Java, leaves such suites out.
 
-find_package(GTest REQUIRED)
+# GoogleTest from its sources (e.g. Debian's /usr/src/googletest) for a
+# build whose standard library differs from the one the packaged libraries
+# were built with (clang with libc++); the packaged libraries otherwise.
+set(LUMORA_GTEST_SOURCE_DIR "" CACHE PATH "Build GoogleTest from these sources")
+if(LUMORA_GTEST_SOURCE_DIR)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${LUMORA_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 add_custom_target(lumora_concurrency_tests)
@@ -30,6 +40,9 @@ function(lumora_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "JAVA" "" "SOURCES;LIBS;LABELS")
   if(T_UNPARSED_ARGUMENTS OR NOT T_SOURCES)
     message(FATAL_ERROR "lumora_test(${name}): give SOURCES, and only SOURCES, LIBS, LABELS and JAVA")
+  endif()
+  if(T_JAVA AND NOT LUMORA_ANDROID_ROAD)
+    return()  # the ios configuration has no Java
   endif()
   set(labels ${T_LABELS})
   if(T_JAVA)

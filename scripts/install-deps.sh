@@ -5,33 +5,59 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   openjdk-17-jdk-headless
   libsimdjson-dev nlohmann-json3-dev libpcre2-dev
   libimgui-dev libsdl2-dev libstb-dev
   fonts-wqy-microhei
   xvfb xauth
+  g++-aarch64-linux-gnu qemu-user
 )
-
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all packages present"
-  exit 0
-fi
+# 64-bit ARM libraries for the cross-built suites (installed beside the
+# build machine's own through Debian's multiarch).
+arm64_packages=(libpcre2-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
+# simdjson's development package cannot be installed beside its amd64 twin:
+# its arm64 files are unpacked into a sysroot of their own instead.
+arm64_sysroot=${LUMORA_ARM64_SYSROOT:-/opt/lumora/arm64-sysroot}
+arm64_unpacked=(libsimdjson-dev libsimdjson14)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
-
-echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  echo "install-deps: adding the arm64 architecture"
+  "${sudo_cmd[@]}" dpkg --add-architecture arm64
+  updated=0
+fi
+
+missing=()
+for p in "${packages[@]}" "${arm64_packages[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  updated=1
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$arm64_sysroot/usr/include/simdjson.h" ]; then
+  echo "install-deps: unpacking arm64 simdjson into $arm64_sysroot"
+  [ "${updated:-}" = 1 ] || "${sudo_cmd[@]}" apt-get update -qq
+  download=$(mktemp -d)
+  chmod 755 "$download"  # apt fetches as its own user
+  (cd "$download" && apt-get download -qq "${arm64_unpacked[@]/%/:arm64}")
+  "${sudo_cmd[@]}" mkdir -p "$arm64_sysroot"
+  for deb in "$download"/*.deb; do "${sudo_cmd[@]}" dpkg-deb -x "$deb" "$arm64_sysroot"; done
+  rm -rf "$download"
+fi
+echo "install-deps: all packages present"

@@ -4,8 +4,14 @@
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
 #   3. ThreadSanitizer: the suites whose CMake gives them the label
 #      "concurrency" (they race threads; Java threads among them);
-#   4. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
-# Set LUMORA_SKIP_SANITIZERS=1 or LUMORA_SKIP_FUZZ=1 to leave steps out locally.
+#   4. clang with libc++ (the standard library of Android's toolchain): all
+#      suites but the GUI's;
+#   5. the ios configuration (no Java) and the android one (clang + libc++,
+#      the Java-first road through System.loadLibrary);
+#   6. the native suites cross-built for 64-bit ARM, run under qemu-user;
+#   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
+# Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1, LUMORA_SKIP_ARM64=1 or
+# LUMORA_SKIP_FUZZ=1 to leave steps out locally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,6 +56,48 @@ if [ "${LUMORA_SKIP_SANITIZERS:-0}" != 1 ]; then
   # --no-tests=error: a selection that finds nothing fails the step.
   TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -L '^concurrency$' \
     --no-tests=error --timeout 600
+fi
+
+if [ "${LUMORA_SKIP_LIBCXX:-0}" != 1 ]; then
+  # The standard library of Android's toolchain: clang with libc++, GoogleTest
+  # built from Debian's sources against it. Google Benchmark and Dear ImGui
+  # are Debian libraries built against libstdc++, so benchmarks and the GUI
+  # stay out of this build.
+  echo "== clang + libc++"
+  cmake -S . -B build-libcxx "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+    -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ \
+    -DLUMORA_BUILD_BENCH=OFF -DLUMORA_BUILD_GUI=OFF -DLUMORA_GTEST_SOURCE_DIR=/usr/src/googletest
+  cmake --build build-libcxx -j "$jobs"
+  ctest --test-dir build-libcxx -j "$jobs" --timeout 300
+fi
+
+echo "== ios configuration: no Java at all"
+cmake -S . -B build-ios "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_PLATFORM=ios \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON
+cmake --build build-ios -j "$jobs"
+if ninja -C build-ios -t deps | grep -E 'jni\.h|platform/java/'; then
+  echo "the ios configuration includes JNI or the Java bridge" >&2
+  exit 1
+fi
+ctest --test-dir build-ios -j "$jobs" --timeout 300
+
+echo "== android configuration (clang + libc++): the Java-first road"
+cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
+cmake --build build-android -j "$jobs"
+ctest --test-dir build-android -j "$jobs" --timeout 300
+
+if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
+  # Phones are 64-bit ARM, where char is unsigned: the suites that need no
+  # Java VM (those of the ios configuration), cross-built with Debian's
+  # aarch64 g++ and run under qemu-user.
+  echo "== arm64 (qemu-user): the native suites"
+  cmake -S . -B build-arm64 "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=ios \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
+  cmake --build build-arm64 -j "$jobs"
+  ctest --test-dir build-arm64 -j "$jobs" --timeout 300
 fi
 
 if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ] && [ -x scripts/run-fuzzers.sh ]; then

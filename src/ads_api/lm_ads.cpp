@@ -6,16 +6,23 @@
 #include "ads_api/lm_banner_ads.h"
 #include "ads_api/lm_interstitial_ads.h"
 #include "ads_api/lm_rewards_ads.h"
+#if LUMORA_ANDROID_ROAD
 #include "ads_api/lumora_sdk.h"
+#endif
 #include "ios/ios_native_sdk.h"
 #include "platform/engine/log.h"
 
 namespace lumora {
 namespace {
 
-// The chosen platform in the low bits, and whether a call has fixed it.
+// The chosen platform in the low bits, and whether a call has fixed it. A
+// build without the Android road (the ios configuration) has only iOS.
 constexpr int kFixed = 0x100;
+#if LUMORA_ANDROID_ROAD
 std::atomic<int> gPlatform{static_cast<int>(AdPlatform::Android)};
+#else
+std::atomic<int> gPlatform{static_cast<int>(AdPlatform::iOS)};
+#endif
 
 AdPlatform PlatformOf(int state) { return static_cast<AdPlatform>(state & ~kFixed); }
 
@@ -32,6 +39,10 @@ std::optional<AdPlatform> ParseAdPlatform(std::string_view name) {
 }
 
 void SelectAdPlatform(AdPlatform platform) {
+#if !LUMORA_ANDROID_ROAD
+  if (platform == AdPlatform::Android)
+    throw std::logic_error("this build has no Android road (it was configured for ios)");
+#endif
   int state = gPlatform.load(std::memory_order_acquire);
   for (;;) {
     if ((state & kFixed) != 0) {
@@ -67,7 +78,11 @@ bool LMAds::InitializeSDK(const std::string& callbackObjectName, const std::stri
     IOSSdk::NativeSdk::InitSdk(callbackObjectName, appid, pubKey);
     return true;
   }
+#if LUMORA_ANDROID_ROAD
   return LumoraSdk::init(callbackObjectName, appid, pubKey);
+#else
+  return false;
+#endif
 }
 
 void LMAds::SetAppsFlyerConversionData(const std::string& conversionData) {
@@ -76,5 +91,7 @@ void LMAds::SetAppsFlyerConversionData(const std::string& conversionData) {
     IOSSdk::NativeSdk::SetAppsFlyerConversionData(conversionData);
     return;
   }
+#if LUMORA_ANDROID_ROAD
   LumoraSdk::setAppsFlyerConversionData(conversionData);
+#endif
 }

@@ -23,7 +23,8 @@ std::optional<AdPlatform> ParseAdPlatform(std::string_view name);
 // call (InitializeSDK, SetAppsFlyerConversionData or any request) fixes the
 // road, and choosing the other platform afterwards throws std::logic_error.
 void SelectAdPlatform(AdPlatform platform);
-// The chosen road (Android until something else is chosen).
+// The chosen road (Android until something else is chosen; always iOS in a
+// build without the Android road, where choosing Android throws).
 AdPlatform SelectedAdPlatform();
 
 namespace detail {

@@ -3,7 +3,9 @@
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
 #include "ads_api/lm_ads.h"
+#if LUMORA_ANDROID_ROAD
 #include "android/banner_ad.h"
+#endif
 #include "ios/ios_native_sdk.h"
 #include "ios/lm_banner_ads_client_ios.h"
 #include "platform/engine/log.h"
@@ -28,8 +30,10 @@ void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int
     IOSSdk::NativeSdk::ShowBannerAd(unitId, postion);
     return;
   }
+#if LUMORA_ANDROID_ROAD
   setAndroidDelegate();
   BannerAd::ShowAd(unitId, postion);
+#endif
 }
 
 void LMBannerAds::DestroyAd(const std::string&, const std::string& unitId) {
@@ -37,9 +41,12 @@ void LMBannerAds::DestroyAd(const std::string&, const std::string& unitId) {
     IOSSdk::NativeSdk::DestroyBannerAd(unitId);
     return;
   }
+#if LUMORA_ANDROID_ROAD
   BannerAd::DestroyAd(unitId);
+#endif
 }
 
+#if LUMORA_ANDROID_ROAD
 void LMBannerAds::setAndroidDelegate() {
   static CachedWiring<BannerAd::OnLoadSuccess> loadSuccess(&bannerLoadSuccess);
   static CachedWiring<BannerAd::OnError> loadError(&bannerLoadError);
@@ -50,6 +57,7 @@ void LMBannerAds::setAndroidDelegate() {
   closed.Rewire(BannerAd::onAdClosedHandler);
   clicked.Rewire(BannerAd::onAdClickedHandler);
 }
+#endif
 
 void LMBannerAds::setIOSDelegate() {
   using Client = LMBannerAdsClient_iOS;

@@ -3,7 +3,9 @@
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
 #include "ads_api/lm_ads.h"
+#if LUMORA_ANDROID_ROAD
 #include "android/interstitial_ad.h"
+#endif
 #include "ios/ios_native_sdk.h"
 #include "ios/lm_interstitial_ads_client_ios.h"
 #include "platform/engine/log.h"
@@ -29,9 +31,11 @@ void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
     IOSSdk::NativeSdk::LoadInterstitialAd(unitId);
     return;
   }
+#if LUMORA_ANDROID_ROAD
   plexa::Log::Info(text::kLoadInterstitialAndroid);
   setAndroidDelegate();
   InterstitialAd::LoadAd(unitId);
+#endif
 }
 
 void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
@@ -41,15 +45,20 @@ void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
     IOSSdk::NativeSdk::ShowInterstitialAd(unitId);
     return;
   }
+#if LUMORA_ANDROID_ROAD
   setAndroidDelegate();
   InterstitialAd::Show(unitId);
+#endif
 }
 
 bool LMInterstitialAds::IsAdReady(const std::string&, const std::string& unitId) {
-  if (OnIOS()) return IOSSdk::NativeSdk::IsInterstitialAdReady(unitId);
-  return InterstitialAd::IsReady(unitId);
+#if LUMORA_ANDROID_ROAD
+  if (!OnIOS()) return InterstitialAd::IsReady(unitId);
+#endif
+  return IOSSdk::NativeSdk::IsInterstitialAdReady(unitId);
 }
 
+#if LUMORA_ANDROID_ROAD
 void LMInterstitialAds::setAndroidDelegate() {
   static CachedWiring<InterstitialAd::OnLoadSuccess> loadSuccess(&interLoadSuccess);
   static CachedWiring<InterstitialAd::OnError> loadError(&interLoadError);
@@ -60,6 +69,7 @@ void LMInterstitialAds::setAndroidDelegate() {
   closed.Rewire(InterstitialAd::onAdClosedHandler);
   clicked.Rewire(InterstitialAd::onAdClickedHandler);
 }
+#endif
 
 // The iOS client raises its load-error list for a failure to open too, so
 // that failure reaches the API's load-error list.

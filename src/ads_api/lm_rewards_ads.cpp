@@ -3,7 +3,9 @@
 #include "ads_api/api_messages.h"
 #include "ads_api/delegate_wiring.h"
 #include "ads_api/lm_ads.h"
+#if LUMORA_ANDROID_ROAD
 #include "android/reward_ad.h"
+#endif
 #include "ios/ios_native_sdk.h"
 #include "ios/lm_reward_ads_client_ios.h"
 #include "platform/engine/log.h"
@@ -30,8 +32,10 @@ void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
     IOSSdk::NativeSdk::LoadRewardAd(unitId);
     return;
   }
+#if LUMORA_ANDROID_ROAD
   setAndroidDelegate();
   RewardAd::LoadAd(unitId);
+#endif
 }
 
 void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
@@ -41,15 +45,20 @@ void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
     IOSSdk::NativeSdk::ShowRewardAd(unitId);
     return;
   }
+#if LUMORA_ANDROID_ROAD
   setAndroidDelegate();
   RewardAd::Show(unitId);
+#endif
 }
 
 bool LMRewardsAds::IsAdReady(const std::string&, const std::string& unitId) {
-  if (OnIOS()) return IOSSdk::NativeSdk::IsRewardAdReady(unitId);
-  return RewardAd::IsReady(unitId);
+#if LUMORA_ANDROID_ROAD
+  if (!OnIOS()) return RewardAd::IsReady(unitId);
+#endif
+  return IOSSdk::NativeSdk::IsRewardAdReady(unitId);
 }
 
+#if LUMORA_ANDROID_ROAD
 void LMRewardsAds::setAndroidDelegate() {
   static CachedWiring<RewardAd::OnLoadSuccess> loadSuccess(&rewardLoadSuccess);
   static CachedWiring<RewardAd::OnLoadError> loadError(&rewardLoadError);
@@ -62,6 +71,7 @@ void LMRewardsAds::setAndroidDelegate() {
   showFinish.Rewire(RewardAd::onShowFinishHandler);
   showError.Rewire(RewardAd::onShowErrorHandler);
 }
+#endif
 
 // The iOS objects are the class's own, apart from the Android ones. The
 // rewarded client's click list is not wired: clicks reach no API list.

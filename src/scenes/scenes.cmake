@@ -1,6 +1,10 @@
 # The test scenes: the ads test panel (AdsMain), the config check (NullTest)
 # and the small game on the ads manager (GameDemo). The panel and the game
-# draw with the GUI layer; without it only the config check is built.
+# draw with the GUI layer; without it only the config check is built. They
+# report through the Android analytics SDK, so the ios configuration has none.
+if(NOT TARGET lumora_analytics)
+  return()
+endif()
 set(lumora_scenes_sources null_test.cpp)
 if(TARGET plexa_gui)
   list(APPEND lumora_scenes_sources ads_main.cpp game_demo.cpp)

@@ -5,9 +5,11 @@
 #include "ads_api/lm_interstitial_ads.h"
 #include "ads_api/lm_rewards_ads.h"
 #include "analytics/app_flyer_behaviour.h"
+#if LUMORA_ANDROID_ROAD
 #include "android/banner_ad.h"
 #include "android/interstitial_ad.h"
 #include "android/reward_ad.h"
+#endif
 #include "ios/lm_banner_ads_client_ios.h"
 #include "ios/lm_interstitial_ads_client_ios.h"
 #include "ios/lm_reward_ads_client_ios.h"
@@ -69,9 +71,11 @@ void AdsManager::AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go) 
   GetOrAddComponent<LMRewardAdsClient_iOS>(go);
   GetOrAddComponent<LMInterstitialAdsClient_iOS>(go);
   GetOrAddComponent<LMBannerAdsClient_iOS>(go);
+#if LUMORA_ANDROID_ROAD
   GetOrAddComponent<RewardAd>(go);
   GetOrAddComponent<InterstitialAd>(go);
   GetOrAddComponent<BannerAd>(go);
+#endif
   AppsFlyerBehaviour::CreateAppsFlyer();
 }
 

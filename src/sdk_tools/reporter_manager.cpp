@@ -1,9 +1,11 @@
 #include "sdk_tools/reporter_manager.h"
 
-#include "analytics/analytics_sdk.h"
 #include "platform/engine/application.h"
+#if LUMORA_ANDROID_ROAD
+#include "analytics/analytics_sdk.h"
 #include "platform/java/arg.h"
 #include "services/to_android_java_class.h"
+#endif
 
 namespace SdkTools {
 
@@ -18,8 +20,8 @@ ReporterManager::ReporterManager(std::string category) : Category(std::move(cate
 
 std::shared_ptr<ReporterManager> ReporterManager::Instance() {
   if (!m_Instance)
-    m_Instance = std::shared_ptr<ReporterManager>(
-        new ReporterManager(plexa::Application::ProductName()));
+    m_Instance =
+        std::shared_ptr<ReporterManager>(new ReporterManager(plexa::Application::ProductName()));
   return m_Instance;
 }
 
@@ -28,15 +30,21 @@ void ReporterManager::SetBaseData(const std::string& tid, const std::string& bid
   buglyId = bid;
 }
 
+// The analytics SDK is the Android activity's: a build without the Android
+// road reports nothing.
 void ReporterManager::InitReporter() {
+#if LUMORA_ANDROID_ROAD
   if (trafficId.empty()) return;
   const plexa::java::Arg args[] = {trafficId};
   ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);
+#endif
 }
 
 void ReporterManager::TrackEvent(const std::string& eventId, const std::string& label,
                                  const std::string& value) {
+#if LUMORA_ANDROID_ROAD
   Reporter::SendEvent(Category, eventId, label, value, std::string(), std::string());
+#endif
 }
 
 }  // namespace SdkTools

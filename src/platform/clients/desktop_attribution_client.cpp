@@ -1,7 +1,5 @@
 #include "platform/clients/desktop_attribution_client.h"
 
-#include <condition_variable>
-#include <stop_token>
 #include <utility>
 
 #include "platform/clients/redacted.h"
@@ -15,13 +13,14 @@ DesktopAttributionClient::DesktopAttributionClient(Options options)
     : options_(std::move(options)) {}
 
 DesktopAttributionClient::~DesktopAttributionClient() {
-  std::vector<std::jthread> deliveries;
+  std::vector<std::thread> deliveries;
   {
     std::lock_guard lock(mutex_);
+    stopping_ = true;
     deliveries.swap(deliveries_);
   }
-  for (auto& delivery : deliveries) delivery.request_stop();
-  // The jthreads join as `deliveries` goes out of scope; a stopped one wakes at once.
+  stop_.notify_all();
+  for (auto& delivery : deliveries) delivery.join();
 }
 
 void DesktopAttributionClient::initialise(const std::string& devKey,
@@ -32,16 +31,15 @@ void DesktopAttributionClient::initialise(const std::string& devKey,
   const auto delay = options_.delay;
   // The thread owns copies of everything it sends; the counter it bumps lives
   // as long as this client, which joins the thread before it goes.
-  deliveries_.emplace_back([this, delay, object = callbackObjectName,
-                            answers = std::move(answers)](const std::stop_token& stop) {
-    std::mutex waitMutex;
-    std::condition_variable_any wake;
-    std::unique_lock waitLock(waitMutex);
-    wake.wait_for(waitLock, stop, delay, [] { return false; });
-    if (stop.stop_requested()) return;
-    for (const auto& answer : answers) SendMessage(object, answer.method, answer.text);
-    ++answersSent_;
-  });
+  deliveries_.emplace_back(
+      [this, delay, object = callbackObjectName, answers = std::move(answers)] {
+        {
+          std::unique_lock wait(mutex_);
+          if (stop_.wait_for(wait, delay, [this] { return stopping_; })) return;
+        }
+        for (const auto& answer : answers) SendMessage(object, answer.method, answer.text);
+        ++answersSent_;
+      });
 }
 
 void DesktopAttributionClient::setAppId(const std::string& appId) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -71,7 +72,10 @@ class DesktopAttributionClient final : public AttributionClient {
   mutable std::mutex mutex_;
   Options options_;
   std::vector<std::string> calls_;
-  std::vector<std::jthread> deliveries_;
+  // Set once by the destructor; wakes the delivery threads still waiting.
+  bool stopping_ = false;
+  std::condition_variable stop_;
+  std::vector<std::thread> deliveries_;
   std::atomic<std::size_t> answersSent_{0};
 };
 

@@ -1,8 +1,6 @@
-// On a device the VM arrives when the game's library is loaded. Built only
-// for Android: on the desktop the VM comes from Vm::Create, and a second
-// JNI_OnLoad would clash with whatever library embeds this one.
-
-#if defined(__ANDROID__)
+// On a device the VM arrives when the plugin's library is loaded. Built only
+// in the android configuration: on the desktop the VM comes from Vm::Create,
+// and a second JNI_OnLoad would clash with whatever library embeds this one.
 
 #include <jni.h>
 
@@ -16,5 +14,3 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_ERR;  // the loading Java code sees UnsatisfiedLinkError
   }
 }
-
-#endif

@@ -38,6 +38,10 @@ Vm& Vm::Install(JavaVM* raw, JNIEnv* env) {
 
 Vm& Vm::Create(const std::string& classpath, const std::vector<std::string>& options,
                const VmHooks& hooks) {
+#if LUMORA_VM_ADOPTED_ONLY
+  // An app's library links no VM: the one that loads it arrives through JNI_OnLoad.
+  throw Error("this build adopts the app's Java VM through JNI_OnLoad and cannot create one");
+#else
   std::lock_guard lock(g_installMutex);
   if (g_vm.load(std::memory_order_acquire) != nullptr) {
     throw Error("a Java VM exists already in this process");
@@ -70,6 +74,7 @@ Vm& Vm::Create(const std::string& classpath, const std::vector<std::string>& opt
   if (rc != JNI_OK) throw Error("JNI_CreateJavaVM failed with code " + std::to_string(rc));
   detail::AdoptCreatingThread(env);
   return Install(raw, env);
+#endif
 }
 
 Vm& Vm::Adopt(JavaVM* raw) {

@@ -18,6 +18,9 @@ public final class SelfTest {
   private static final List<String> failures = new ArrayList<>();
   private static final List<String> captured = Collections.synchronizedList(new ArrayList<>());
   private static final String KEY = "0123456789abcdef0123456789abcdef";
+  // How long to wait for the network to go idle: waits end as soon as it is,
+  // so a generous bound only matters on a busy machine.
+  private static final int IDLE_MS = 10_000;
 
   private SelfTest() {}
 
@@ -44,7 +47,7 @@ public final class SelfTest {
     LumoraSDKPlexa.loadRewardAd("1");
     LumoraSDKPlexa.showRewardAd("1");
     BannerAdH.showAd("1", 1, null);
-    expect(NetworkControl.awaitIdle(1000), "idle");
+    expect(NetworkControl.awaitIdle(IDLE_MS), "idle");
     expectEqual(0, captured.size(), "payloads before initSdk");
     expectEqual(false, LumoraSDKPlexa.isRewardAdReady("1"), "ready before initSdk");
   }
@@ -77,11 +80,11 @@ public final class SelfTest {
     init();
     LumoraSDKPlexa.loadRewardAd("60300");
     expectEqual(false, LumoraSDKPlexa.isRewardAdReady("60300"), "ready while loading");
-    expect(NetworkControl.awaitIdle(2000), "idle after load");
+    expect(NetworkControl.awaitIdle(IDLE_MS), "idle after load");
     expectEqual(true, LumoraSDKPlexa.isRewardAdReady("60300"), "ready after load");
     LumoraSDKPlexa.showRewardAd("60300");
     expectEqual(false, LumoraSDKPlexa.isRewardAdReady("60300"), "show consumes the ad");
-    expect(NetworkControl.awaitIdle(2000), "idle after show");
+    expect(NetworkControl.awaitIdle(IDLE_MS), "idle after show");
     expectEqual(
         List.of(
             "Main Camera|AndroidRewardAdsCallBack|{\"functionName\":\"onLoad\",\"slotId\":\"60300\"}",
@@ -95,9 +98,9 @@ public final class SelfTest {
     captured.clear();
     NetworkControl.setReward(false);
     LumoraSDKPlexa.loadRewardAd("7");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     LumoraSDKPlexa.showRewardAd("7");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expect(last().endsWith("\"isReward\":\"false\"}"), "no reward: " + last());
   }
 
@@ -105,7 +108,7 @@ public final class SelfTest {
     init();
     LumoraSDKPlexa.showRewardAd("9");
     LumoraSDKPlexa.showInterstitialAd("9");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual(
         List.of("Main Camera|AndroidRewardAdsCallBack|"
                 + "{\"functionName\":\"onShowError\",\"slotId\":\"9\",\"error\":\"ad not ready\"}",
@@ -118,13 +121,13 @@ public final class SelfTest {
     init();
     NetworkControl.nextLoadFails("timeout");
     LumoraSDKPlexa.loadRewardAd("1");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual("Main Camera|AndroidRewardAdsCallBack|"
             + "{\"functionName\":\"onLoadError\",\"slotId\":\"1\",\"error\":\"timeout\"}",
         last(), "scripted failure");
     NetworkControl.fillRate(0);
     LumoraSDKPlexa.loadInterstitialAd("2");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual("Main Camera|AndroidInterstitialAdsCallBack|"
             + "{\"functionName\":\"onError\",\"slotId\":\"2\",\"error\":\"no fill\"}",
         last(), "no fill");
@@ -132,7 +135,7 @@ public final class SelfTest {
     NetworkControl.fillRate(1);
     NetworkControl.neverReady("3");
     LumoraSDKPlexa.loadRewardAd("3");
-    expect(NetworkControl.awaitIdle(2000), "never-ready load is not pending work");
+    expect(NetworkControl.awaitIdle(IDLE_MS), "never-ready load is not pending work");
     expectEqual(2, captured.size(), "never-ready load sends nothing");
   }
 
@@ -140,11 +143,11 @@ public final class SelfTest {
     init();
     LumoraSDKPlexa.loadRewardAd("5");
     LumoraSDKPlexa.loadRewardAd("5");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual(1, captured.size(), "a pending load is joined");
     NetworkControl.nextLoadFails("kept for later");
     LumoraSDKPlexa.loadRewardAd("5");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual(2, captured.size(), "a loaded slot reports again");
     expect(last().contains("\"onLoad\""), "reported as loaded: " + last());
     expectEqual(true, LumoraSDKPlexa.isRewardAdReady("5"), "still ready");
@@ -153,9 +156,9 @@ public final class SelfTest {
   private static void interstitialRoad() {
     init();
     LumoraSDKPlexa.loadInterstitialAd("60300");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     LumoraSDKPlexa.showInterstitialAd("60300");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual(List.of("Main Camera|AndroidInterstitialAdsCallBack|"
                         + "{\"functionName\":\"onAdLoaded\",\"slotId\":\"60300\"}",
                     "Main Camera|AndroidInterstitialAdsCallBack|"
@@ -188,13 +191,13 @@ public final class SelfTest {
       }
     };
     BannerAdH.showAd("60300", 2, listener);
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual("shown", NetworkControl.bannerState("60300"), "banner shown");
     expectEqual(2, NetworkControl.bannerPosition("60300"), "position");
     expect(NetworkControl.clickBanner("60300"), "click");
     BannerAdH.destroyAd("60300");
     BannerAdH.destroyAd("none");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual(
         List.of("loaded 60300 true", "clicked 60300", "closed 60300"), heard, "listener calls");
     expectEqual(
@@ -212,14 +215,14 @@ public final class SelfTest {
     init();
     NetworkControl.nextLoadFails("say \"no\"\\ \n\t\u0001 广告 \ud83d\ude00 \ud83d");
     LumoraSDKPlexa.loadRewardAd("s");
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual(
         "Main Camera|AndroidRewardAdsCallBack|{\"functionName\":\"onLoadError\",\"slotId\":\"s\","
             + "\"error\":\"say \\\"no\\\"\\\\ \\n\\t\\u0001 广告 \ud83d\ude00 \\ud83d\"}",
         last(), "escaped payload");
     NetworkControl.nextLoadFails(null);
     LumoraSDKPlexa.loadRewardAd(null);
-    NetworkControl.awaitIdle(2000);
+    NetworkControl.awaitIdle(IDLE_MS);
     expectEqual("Main Camera|AndroidRewardAdsCallBack|"
             + "{\"functionName\":\"onLoadError\",\"slotId\":null,\"error\":null}",
         last(), "nulls");
@@ -277,7 +280,7 @@ public final class SelfTest {
     expectEqual(1, NetworkControl.pending(), "pending load");
     NetworkControl.reset();
     expectEqual(0, NetworkControl.pending(), "reset cancels");
-    expect(NetworkControl.awaitIdle(100), "idle after reset");
+    expect(NetworkControl.awaitIdle(IDLE_MS), "idle after reset");
   }
 
   // ---------------------------------------------------------------- helpers

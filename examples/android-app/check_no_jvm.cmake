@@ -1,0 +1,11 @@
+# Fails when LIBRARY's dynamic section names libjvm.
+execute_process(COMMAND readelf -d ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf -d ${LIBRARY} failed")
+endif()
+if(dynamic MATCHES "libjvm")
+  message(FATAL_ERROR "${LIBRARY} needs libjvm:\n${dynamic}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
+string(REPLACE ";" "\n" needed "${needed}")
+message(STATUS "${LIBRARY} needs:\n${needed}")
