@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -57,6 +59,27 @@ SceneName ParseScene(std::string_view name) {
   }
   throw UsageError("unknown scene \"" + std::string(name) +
                    "\" (ads-test, config-check or game-demo)");
+}
+
+// Settings that hold secrets, and where the player takes them from instead:
+// a command line is seen by every process of the machine and kept in shell
+// histories, so --set refuses them.
+struct SecretSetting {
+  std::string_view key;
+  std::string_view source;
+};
+constexpr SecretSetting kSecretSettings[] = {
+    {"lumora.pubKey", "--pub-key or $LUMORA_PUB_KEY"},
+    {"appsflyer.devKey", "$LUMORA_APPSFLYER_DEV_KEY"},
+    {"appsflyer.appId", "$LUMORA_APPSFLYER_APP_ID"},
+    {"talkingdata.appKey", "$LUMORA_TALKINGDATA_APP_KEY"},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
 std::string ReadFile(const std::string& path) {
@@ -173,6 +196,23 @@ NetworkOptions ParseNetwork(std::string_view text) {
   return network;
 }
 
+std::pair<std::string, std::string> ParseSetting(std::string_view text) {
+  const auto equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    throw UsageError("--set takes KEY=VALUE, e.g. ads.retry.maxAttempts=3 (no '=' found)");
+  }
+  const std::string_view key = Trim(text.substr(0, equals));
+  if (key.empty()) throw UsageError("--set takes KEY=VALUE: the key is missing");
+  for (const SecretSetting& secret : kSecretSettings) {
+    // A key that differs only in case is refused too: it is the secret, mistyped.
+    if (SameIgnoringCase(key, secret.key)) {
+      throw UsageError("--set does not take \"" + std::string(secret.key) +
+                       "\": it holds a secret; give it with " + std::string(secret.source));
+    }
+  }
+  return {std::string(key), std::string(text.substr(equals + 1))};
+}
+
 std::vector<Action> WalkThrough(SceneName scene) {
   switch (scene) {
     case SceneName::AdsTest:
@@ -209,6 +249,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
           arg == "--do" ? ParseActions(value(), ';') : ParseActions(ReadFile(value()), '\n');
     } else if (arg == "--pub-key") {
       options.pubKey = value();
+    } else if (arg == "--set") {
+      options.settings.push_back(ParseSetting(value()));
     } else if (arg == "--network") {
       options.network = ParseNetwork(value());
     } else if (arg == "--platform") {
@@ -257,6 +299,9 @@ output, one line per entry; the player's own notes go to standard error.
   --script FILE       actions to play, one a line ('#' starts a comment line)
   --pub-key KEY       the publisher key (else $LUMORA_PUB_KEY, else a
                       placeholder test key that only the stand-in accepts)
+  --set KEY=VALUE     sets a setting of the plugin, e.g. the ads manager's
+                      ads.retry.maxAttempts=3 (repeatable; not for the keys
+                      and ids, which come from --pub-key and the environment)
   --network LIST      the stand-in network: latency=MS,fill=0..1,reward=0..1,
                       error=TEXT (error last: it takes the rest of LIST)
   --platform NAME     android (default) or ios (the iOS road and its stand-in)

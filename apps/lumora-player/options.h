@@ -52,6 +52,8 @@ struct Options {
   // user's own clicks in a window.
   std::optional<std::vector<Action>> actions;
   std::optional<std::string> pubKey;
+  // From --set KEY=VALUE, in order given (a later one of a key wins).
+  std::vector<std::pair<std::string, std::string>> settings;
   NetworkOptions network;
   bool ios = false;
   std::optional<std::filesystem::path> resources;
@@ -73,6 +75,12 @@ std::vector<Action> ParseActions(std::string_view text, char separator);
 
 // "latency=MS,fill=0..1,reward=0..1,error=TEXT", any subset in any order.
 NetworkOptions ParseNetwork(std::string_view text);
+
+// "KEY=VALUE" of --set, split at the first '='; throws UsageError for a
+// missing '=' or key, and for a key that holds a secret (those have their own
+// option or environment variable, which the error names; the value is never
+// repeated).
+std::pair<std::string, std::string> ParseSetting(std::string_view text);
 
 // What a headless run without a script plays.
 std::vector<Action> WalkThrough(SceneName scene);

@@ -107,6 +107,10 @@ void SupplySettings(const Options& options) {
   plexa::Settings::SetFromEnvironment(AppsFlyerBehaviour::appIdSetting, kAppsFlyerAppIdVariable);
   plexa::Settings::SetFromEnvironment(TalkingDataBehaviour::appKeySetting,
                                       kTalkingDataAppKeyVariable);
+  for (const auto& [key, value] : options.settings) {
+    plexa::Settings::Set(key, value);
+    Note("setting " + key + "=" + value + ": from --set");
+  }
   plexa::Application::SetProductName("Lumora Player");
 }
 

@@ -1,7 +1,6 @@
 #include "scenes/game_demo.h"
 
 #include <any>
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -12,18 +11,33 @@
 
 namespace gui = plexa::gui;
 
-namespace {
-
-// While a show waits, readiness is checked this often, at most this many times.
-constexpr std::chrono::milliseconds kPollInterval{100};
-constexpr int kPolls = 100;
-
-}  // namespace
-
-MsgDispatcher::EventHandler GameDemo::Listener() {
-  // Equal on every call for this game, so OnDestroy removes what Start added.
+void GameDemo::Listen(bool on) {
+  // A game destroyed before its start registered nothing (and must not
+  // create the manager now).
+  if (listening_ == on) return;
+  listening_ = on;
+  // Bound handlers compare equal on every call for this game, so OnDestroy
+  // removes exactly what Start added.
   auto self = std::static_pointer_cast<GameDemo>(shared_from_this());
-  return MsgDispatcher::EventHandler::Bind(self, &GameDemo::OnRewardShowFinish);
+  auto ads = SdkTools::AdsManager::Instance();
+  const auto finish = MsgDispatcher::EventHandler::Bind(self, &GameDemo::OnRewardShowFinish);
+  const auto loaded =
+      decltype(ads->onRewardLoaded)::HandlerType::Bind(self, &GameDemo::OnRewardLoaded);
+  const auto loadFailed =
+      decltype(ads->onRewardLoadFailed)::HandlerType::Bind(self, &GameDemo::OnRewardLoadFailed);
+  const auto showFailed =
+      decltype(ads->onRewardShowFailed)::HandlerType::Bind(self, &GameDemo::OnRewardShowFailed);
+  if (on) {
+    MsgDispatcher::AddEventListener(GlobalEventType::Ads_RewardShowFinish, finish);
+    ads->onRewardLoaded += loaded;
+    ads->onRewardLoadFailed += loadFailed;
+    ads->onRewardShowFailed += showFailed;
+  } else {
+    MsgDispatcher::RemoveEventListener(GlobalEventType::Ads_RewardShowFinish, finish);
+    ads->onRewardLoaded -= loaded;
+    ads->onRewardLoadFailed -= loadFailed;
+    ads->onRewardShowFailed -= showFailed;
+  }
 }
 
 void GameDemo::SetStatus(std::string status) {
@@ -32,46 +46,56 @@ void GameDemo::SetStatus(std::string status) {
 }
 
 void GameDemo::Start() {
-  auto ads = SdkTools::AdsManager::Instance();
-  ads->Init();
-  MsgDispatcher::AddEventListener(GlobalEventType::Ads_RewardShowFinish, Listener());
-  ads->LoadRewardAds(kSlotId);
+  SdkTools::AdsManager::Instance()->Init();
+  Listen(true);
+  SdkTools::AdsManager::Instance()->LoadRewardAds(kSlotId);
   SetStatus("loading a rewarded video");
 }
 
-void GameDemo::OnDestroy() {
-  MsgDispatcher::RemoveEventListener(GlobalEventType::Ads_RewardShowFinish, Listener());
-}
+void GameDemo::OnDestroy() { Listen(false); }
 
 void GameDemo::WatchAd() {
-  if (waiting_) return;
-  waiting_ = true;
-  pollsLeft_ = kPolls;
-  TryShow();
-}
-
-void GameDemo::TryShow() {
-  if (!waiting_) return;
-  auto ads = SdkTools::AdsManager::Instance();
-  if (ads->IsRewardReady(kSlotId)) {
-    waiting_ = false;
-    SetStatus("showing the rewarded video");
-    ads->ShowRewardAds(kSlotId);
-    return;
-  }
-  if (pollsLeft_ == kPolls) {
-    // Loads only when nothing is ready; a load still under way is joined.
-    ads->LoadRewardAds(kSlotId);
+  if (SdkTools::AdsManager::Instance()->IsRewardReady(kSlotId)) {
+    Show();
+  } else if (!available_) {
+    SetStatus("no rewarded video is available; try again later");
+  } else if (!waiting_) {
+    waiting_ = true;
     SetStatus("the rewarded video is not ready yet; waiting for it");
   }
-  if (--pollsLeft_ <= 0) {
-    waiting_ = false;
-    SetStatus("no rewarded video became ready; try again later");
+}
+
+void GameDemo::Show() {
+  waiting_ = false;
+  SetStatus("showing the rewarded video");
+  SdkTools::AdsManager::Instance()->ShowRewardAds(kSlotId);
+}
+
+void GameDemo::OnRewardLoaded(const std::string& slotId) {
+  if (slotId != kSlotId) return;
+  available_ = true;
+  if (waiting_) {
+    Show();
+  } else {
+    SetStatus("a rewarded video is ready");
+  }
+}
+
+void GameDemo::OnRewardLoadFailed(const std::string& slotId, const std::string& error,
+                                  bool willRetry) {
+  if (slotId != kSlotId) return;
+  if (willRetry) {
+    SetStatus("the rewarded video failed to load (" + error + "); the ads manager tries again");
     return;
   }
-  Invoke(kPollInterval, [weak = weak_from_this()] {
-    if (auto self = weak.lock()) std::static_pointer_cast<GameDemo>(self)->TryShow();
-  });
+  available_ = false;
+  waiting_ = false;
+  SetStatus("no rewarded video is available (" + error + "); try again later");
+}
+
+void GameDemo::OnRewardShowFailed(const std::string& slotId, const std::string& error) {
+  if (slotId != kSlotId) return;
+  SetStatus("the rewarded video could not be shown (" + error + ")");
 }
 
 void GameDemo::OnRewardShowFinish(const MsgDispatcher::Parms& parms) {
@@ -87,8 +111,9 @@ void GameDemo::OnRewardShowFinish(const MsgDispatcher::Parms& parms) {
   } else {
     SetStatus("the video was closed before its end; no reward");
   }
-  // Ready for the next round.
-  SdkTools::AdsManager::Instance()->LoadRewardAds(kSlotId);
+  // The next round's video: the manager loads it itself when it preloads.
+  auto ads = SdkTools::AdsManager::Instance();
+  if (!ads->Policy().rewardedPreload) ads->LoadRewardAds(kSlotId);
 }
 
 void GameDemo::OnGUI() {

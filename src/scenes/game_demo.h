@@ -2,11 +2,15 @@
 
 // GameDemo: a small game on the ads manager, as a game would use the plugin.
 // It keeps a coin count that the player tops up by watching a rewarded
-// video: the game initialises the manager and loads a video when it starts;
-// "Watch Ad" shows the video once it is ready (loading it first when it is
-// not); when the manager broadcasts "Ads_RewardShowFinish" with the reward
-// flag set, the game grants the coins, shows the new total and logs it, and
-// loads the next video. It uses SdkTools::AdsManager and MsgDispatcher only.
+// video. The game initialises the manager and loads a video once, when it
+// starts; from then on it only reacts to the manager: "Watch Ad" shows the
+// video when one is ready, or waits for the manager's next load event; when
+// the manager broadcasts "Ads_RewardShowFinish" with the reward flag set, the
+// game grants the coins, shows the new total and logs it. The next video is
+// loaded by the manager when its rewarded preload is on, else by the game
+// after each close. A failed load that the manager does not retry ends the
+// wait: the game tells the player that no video is available. It uses
+// SdkTools::AdsManager and MsgDispatcher only.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +28,7 @@ class GameDemo : public plexa::Component {
   // What the game tells the player (also drawn under the coin count).
   const std::string& Status() const { return status_; }
 
-  // The player asks for a video: shown as soon as one is ready.
+  // The player asks for a video: shown now or as soon as one is loaded.
   void WatchAd();
 
   bool HasGui() const override { return true; }
@@ -35,13 +39,18 @@ class GameDemo : public plexa::Component {
   void OnGUI() override;
 
  private:
-  void TryShow();
+  void Show();
+  void OnRewardLoaded(const std::string& slotId);
+  void OnRewardLoadFailed(const std::string& slotId, const std::string& error, bool willRetry);
+  void OnRewardShowFailed(const std::string& slotId, const std::string& error);
   void OnRewardShowFinish(const MsgDispatcher::Parms& parms);
   void SetStatus(std::string status);
-  MsgDispatcher::EventHandler Listener();
+  // Adds (true) or removes (false) every handler the game registers.
+  void Listen(bool on);
 
   std::int32_t coins_ = 0;
-  bool waiting_ = false;  // a show was asked for and waits for a ready video
-  int pollsLeft_ = 0;     // readiness checks left before the game gives up
+  bool waiting_ = false;    // the player asked for a video that is not loaded yet
+  bool available_ = true;   // false once a load failed and the manager will not retry it
+  bool listening_ = false;  // the handlers of Listen are registered
   std::string status_;
 };

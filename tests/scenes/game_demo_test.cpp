@@ -1,5 +1,6 @@
-// The small game on the ads manager: it loads at its start, shows when ready,
-// and grants coins only for a rewarded "Ads_RewardShowFinish".
+// The small game on the ads manager: it loads once at its start, then acts on
+// the manager's events: shows when a video is loaded, tells the player when
+// none will be, and grants coins only for a rewarded "Ads_RewardShowFinish".
 #include "scenes/game_demo.h"
 
 #include <gtest/gtest.h>
@@ -108,18 +109,54 @@ TEST_F(GameDemoTest, AskingBeforeTheVideoIsReadyWaitsForItThenShows) {
             Lines{"navo.android.LumoraSDKPlexa.showRewardAd(60300)"});
 }
 
-TEST_F(GameDemoTest, GivesUpWhenNoVideoBecomesReady) {
-  Network().CallStatic<void>("neverReady", "60300");
+TEST_F(GameDemoTest, WithoutFillOrSettingsItLoadsOnceAndTellsThePlayer) {
+  Network().CallStatic<void>("fillPercent", 0);
+  Network().CallStatic<void>("latencyMs", 300);
+  plexa::Time::FreezeForTesting();
   Start();
   gui.Click(GameDemo::kWatchAdLabel);
-  // Engine time runs ahead, so every readiness check is due at once.
-  for (int i = 0; i < 200 && game->Status() != "no rewarded video became ready; try again later";
-       ++i) {
-    plexa::Time::AdvanceForTesting(200ms);
-    gui.Frame();
-  }
-  EXPECT_EQ(game->Status(), "no rewarded video became ready; try again later");
+  EXPECT_EQ(game->Status(), "the rewarded video is not ready yet; waiting for it");
+  Settle();
+  EXPECT_EQ(game->Status(), "no rewarded video is available (no fill); try again later");
+  gui.Click(GameDemo::kWatchAdLabel);
+  EXPECT_EQ(game->Status(), "no rewarded video is available; try again later");
+  plexa::Time::AdvanceForTesting(std::chrono::hours(1));
+  gui.Frame();
+  Settle();
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(), 1u);
   EXPECT_TRUE(RecordedCalls("navo.android.LumoraSDKPlexa.showRewardAd").empty());
+}
+
+TEST_F(GameDemoTest, WithRetryAndPreloadItRecoversAndRefillsByItself) {
+  plexa::Settings::Set("ads.retry.maxAttempts", "3");
+  plexa::Settings::Set("ads.retry.baseDelayMs", "500");
+  plexa::Settings::Set("ads.rewarded.preload", "true");
+  Network().CallStatic<void>("nextLoadFails", std::string("no fill"));
+  Network().CallStatic<void>("nextLoadFails", std::string("no fill"));
+  plexa::Time::FreezeForTesting();
+  Start();
+  Settle();
+  EXPECT_EQ(game->Status(),
+            "the rewarded video failed to load (no fill); the ads manager tries again");
+  gui.Click(GameDemo::kWatchAdLabel);
+  // The retries come at most 500 ms and then 1000 ms later; the second loads.
+  for (int i = 0; i < 2; ++i) {
+    plexa::Time::AdvanceForTesting(1000ms);
+    gui.Frame();
+    Settle();
+  }
+  Settle();  // the video the game waited for is shown and closed
+  EXPECT_EQ(game->Coins(), 10);
+  Settle();  // the manager's preload
+  EXPECT_TRUE(SdkTools::AdsManager::Instance()->IsRewardReady("60300"));
+  gui.Click(GameDemo::kWatchAdLabel);
+  Settle();
+  Settle();
+  EXPECT_EQ(game->Coins(), 20);
+  // The game's one load at its start, two retries, a preload after each close.
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(), 5u);
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.showRewardAd").size(), 2u);
+  EXPECT_EQ(game->Status(), "a rewarded video is ready");
 }
 
 TEST_F(GameDemoTest, BroadcastsForOtherSlotsOrOfAnotherShapeAreIgnored) {
@@ -138,6 +175,10 @@ TEST_F(GameDemoTest, DestroyedGameStopsListening) {
   Start();
   plexa::Destroy(game);
   EXPECT_FALSE(MsgDispatcher::Instance()->HasEventListener(GlobalEventType::Ads_RewardShowFinish));
+  const auto ads = SdkTools::AdsManager::Instance();
+  EXPECT_TRUE(ads->onRewardLoaded.Empty());
+  EXPECT_TRUE(ads->onRewardLoadFailed.Empty());
+  EXPECT_TRUE(ads->onRewardShowFailed.Empty());
 }
 
 }  // namespace

@@ -164,6 +164,56 @@ TEST(PlayerNetworkSpec, ReadsEachSettingAndTheErrorToTheEnd) {
   }
 }
 
+TEST(PlayerSettings, SetIsRepeatableAndSplitsAtTheFirstEquals) {
+  const Options options = ParseCommandLine(
+      {"--set", "ads.retry.maxAttempts=3", "--set", " ads.rewarded.preload =true", "--set",
+       "game.motto=a=b", "--set", "ads.retry.maxAttempts=5", "--set", "empty="});
+  EXPECT_EQ(options.settings,
+            (std::vector<std::pair<std::string, std::string>>{{"ads.retry.maxAttempts", "3"},
+                                                              {"ads.rewarded.preload", "true"},
+                                                              {"game.motto", "a=b"},
+                                                              {"ads.retry.maxAttempts", "5"},
+                                                              {"empty", ""}}));
+  EXPECT_TRUE(ParseCommandLine({}).settings.empty());
+}
+
+TEST(PlayerSettings, SecretsAreRefusedWithTheirOwnSourceAndNeverEchoed) {
+  const struct {
+    const char* arg;
+    const char* message;
+  } cases[] = {
+      {"lumora.pubKey=0123456789abcdef0123456789abcdef",
+       "--set does not take \"lumora.pubKey\": it holds a secret; give it with --pub-key or "
+       "$LUMORA_PUB_KEY"},
+      {"LUMORA.PUBKEY=0123456789abcdef0123456789abcdef",
+       "--set does not take \"lumora.pubKey\": it holds a secret; give it with --pub-key or "
+       "$LUMORA_PUB_KEY"},
+      {"appsflyer.devKey=0123456789abcdef0123456789abcdef",
+       "--set does not take \"appsflyer.devKey\": it holds a secret; give it with "
+       "$LUMORA_APPSFLYER_DEV_KEY"},
+      {"appsflyer.appId=0123456789abcdef0123456789abcdef",
+       "--set does not take \"appsflyer.appId\": it holds a secret; give it with "
+       "$LUMORA_APPSFLYER_APP_ID"},
+      {" talkingdata.appKey =0123456789abcdef0123456789abcdef",
+       "--set does not take \"talkingdata.appKey\": it holds a secret; give it with "
+       "$LUMORA_TALKINGDATA_APP_KEY"},
+      {"ads.retry.maxAttempts",
+       "--set takes KEY=VALUE, e.g. ads.retry.maxAttempts=3 (no '=' "
+       "found)"},
+      {"=3", "--set takes KEY=VALUE: the key is missing"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseCommandLine({"--set", c.arg});
+      ADD_FAILURE() << c.arg << " accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+      EXPECT_EQ(std::string(error.what()).find("0123456789abcdef"), std::string::npos);
+    }
+  }
+  EXPECT_THROW(ParseCommandLine({"--set"}), UsageError);
+}
+
 TEST(PlayerWalkThroughs, AdsTestPlaysInitTypeLoadReadyShowAndBannerThenQuits) {
   EXPECT_EQ(WalkThrough(SceneName::AdsTest),
             (std::vector<Action>{{ActionKind::Click, "InitQuenda"},

@@ -342,4 +342,57 @@ TEST(PlayerGameDemo, HeadlessRunGrantsTwoRewards) {
   EXPECT_TRUE(Contains(lines, "PlexaLog->Ads Init -> True"));
 }
 
+TEST(PlayerGameDemo, SetRetryAndPreloadRecoverFromAFailedLoadAndRefillAfterEachReward) {
+  const PlayerRun run =
+      RunPlayer({"--headless", "--scene", "game-demo", "--network", "fill=0.5", "--set",
+                 "ads.retry.maxAttempts=5", "--set", "ads.retry.baseDelayMs=200", "--set",
+                 "ads.rewarded.preload=true"},
+                kAttribution);
+  EXPECT_EQ(run.status, 0) << run.err;
+  Lines manager;  // the manager's lines and the game's, in order
+  for (const std::string& line : run.Lines()) {
+    if (line.starts_with("PlexaLog->reward ad load retry")) {
+      // The delay is 200 ms less a random tenth at most.
+      EXPECT_TRUE(
+          line.starts_with("PlexaLog->reward ad load retry, slotid: 60300 ,attempt: 1/5 ,delay: 1"))
+          << line;
+      manager.push_back("retry");
+    } else if (line.starts_with("PlexaLog->") || line.starts_with("game: ")) {
+      manager.push_back(line);
+    }
+  }
+  // The stand-in's seeded draws fail the first load only.
+  EXPECT_EQ(
+      manager,
+      (Lines{
+          "PlexaLog->Ads Init -> True", "game: loading a rewarded video",
+          "PlexaLog->reward ad on load error, slotid: 60300 ,error: no fill", "retry",
+          "game: the rewarded video failed to load (no fill); the ads manager tries again",
+          "PlexaLog->reward ad on load success , slotid: 60300", "game: a rewarded video is ready",
+          "game: showing the rewarded video", "PlexaLog->reward ad on show start , slotid: 60300",
+          "PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: True",
+          "game: reward granted: +10 coins, total 10",
+          "PlexaLog->reward ad on load success , slotid: 60300", "game: a rewarded video is ready",
+          "game: showing the rewarded video", "PlexaLog->reward ad on show start , slotid: 60300",
+          "PlexaLog->reward ad on show finish , slotid: 60300 ,isReward: True",
+          "game: reward granted: +10 coins, total 20",
+          "PlexaLog->reward ad on load success , slotid: 60300",
+          "game: a rewarded video is ready"}))
+      << run.out;
+  EXPECT_NE(run.err.find("lumora-player: setting ads.rewarded.preload=true: from --set"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(PlayerGameDemo, SetRefusesASecretWithoutShowingIt) {
+  const PlayerRun run = RunPlayer({"--headless", "--scene", "game-demo", "--set",
+                                   "lumora.pubKey=0123456789abcdef0123456789abcdef"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--set does not take \"lumora.pubKey\": it holds a secret; give it with "
+                         "--pub-key or $LUMORA_PUB_KEY"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ((run.out + run.err).find("0123456789abcdef"), std::string::npos);
+}
+
 }  // namespace
