@@ -1,11 +1,7 @@
-# Prefer Debian's OpenJDK 17 even where other JDKs are installed.
-if(NOT DEFINED ENV{JAVA_HOME})
-  file(GLOB _jdk17 LIST_DIRECTORIES true /usr/lib/jvm/java-17-openjdk-*)
-  if(_jdk17)
-    list(GET _jdk17 0 JAVA_HOME)
-    set(ENV{JAVA_HOME} ${JAVA_HOME})
-  endif()
-endif()
+# The Java side: Debian's OpenJDK 17, the JNI headers and libjvm, and the
+# rules every jar of the project is built and reached by.
+
+include(${CMAKE_CURRENT_LIST_DIR}/PreferJdk17.cmake)
 find_package(Java 17 REQUIRED COMPONENTS Development)
 if(LUMORA_PLATFORM STREQUAL "android")
   # Only the JNI headers: the VM is the app's. The NDK's sysroot has them on
@@ -20,3 +16,26 @@ else()
   find_package(JNI REQUIRED COMPONENTS JVM)
 endif()
 include(UseJava)
+
+# The same checks for every jar: the shipped engine jar, the stand-ins and
+# the jars of the tests and benchmarks.
+set(CMAKE_JAVA_COMPILE_FLAGS --release 17 -encoding UTF-8 -Xlint:all -Werror)
+
+# lumora_target_jars(<target> <jar target>...)
+#
+# The one way a jar's path reaches code: the target is built after the jars,
+# and sees each one's path as the text macro LUMORA_<NAME>_JAR, where <NAME>
+# is the jar target's name without its lumora_ prefix and _jar suffix, upper
+# case (lumora_engine_jar: LUMORA_ENGINE_JAR; lumora_standins:
+# LUMORA_STANDINS_JAR).
+function(lumora_target_jars target)
+  # The jars may be declared later in the configuration; one that is never
+  # declared fails the generation step.
+  foreach(jar IN LISTS ARGN)
+    string(REGEX REPLACE "^lumora_" "" macro ${jar})
+    string(REGEX REPLACE "_jar$" "" macro ${macro})
+    string(TOUPPER "LUMORA_${macro}_JAR" macro)
+    add_dependencies(${target} ${jar})
+    target_compile_definitions(${target} PRIVATE "${macro}=\"$<TARGET_PROPERTY:${jar},JAR_FILE>\"")
+  endforeach()
+endfunction()

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test suite:
-#   1. the normal build: all suites, benchmarks built and smoke-run once;
+# Installs what is missing, checks the source tree's includes (none runs
+# upward between subsystems; a header included from another folder is a
+# listed public one) and its formatting (every C and C++ file as clang-format
+# leaves it), builds everything and runs every test suite:
+#   1. the normal build: all suites, benchmarks built and smoke-run once, and
+#      the build installed into a temporary prefix and used from there;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all suites;
 #   3. ThreadSanitizer: the suites whose CMake gives them the label
 #      "concurrency" (they race threads; Java threads among them);
@@ -16,6 +20,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+
+echo "== structure"
+./scripts/check-includes.py
+./scripts/check-format.sh
 
 jobs=$(nproc)
 gen=(-G Ninja)
@@ -34,6 +42,9 @@ echo "== normal build"
 cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 run_with_display ctest --test-dir build -j "$jobs" --timeout 300
+
+echo "== installed package"
+./scripts/check-install.sh build
 
 echo "== benchmarks (smoke run)"
 for b in build/bench/*/*; do

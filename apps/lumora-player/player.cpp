@@ -317,7 +317,7 @@ void QuietStandins(bool ios) {
 }  // namespace
 
 Installation FindInstallation() {
-  Installation built{LUMORA_PLAYER_ENGINE_JAR, LUMORA_PLAYER_STANDINS_JAR, LUMORA_PLAYER_RESOURCES};
+  Installation built{LUMORA_ENGINE_JAR, LUMORA_STANDINS_JAR, LUMORA_PLAYER_RESOURCES};
   const std::filesystem::path here = ExecutableFolder();
   if (here.empty()) return built;
   Installation beside{here / built.engineJar.filename(), here / built.standinsJar.filename(),

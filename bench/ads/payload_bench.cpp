@@ -38,8 +38,7 @@ void BM_PayloadToGameHandler(benchmark::State& state) {
   auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
   LMRewardsAdsTestAccess::Wire();
   auto game = std::make_shared<Game>();
-  LMRewardsAds::onCloseHandler.Add(
-      LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
+  LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
   for (auto _ : state) client->AndroidRewardAdsCallBack(kPayload);
   benchmark::DoNotOptimize(game->closes);
   state.counters["log_bytes_per_payload"] =
@@ -62,10 +61,14 @@ void BM_RawPayloadParse(benchmark::State& state) {
     for (auto field : object) {
       std::string_view key = field.unescaped_key().value();
       std::string_view value = field.value().get_string().value();
-      if (key == "functionName") function.assign(value);
-      else if (key == "slotId") slot.assign(value);
-      else if (key == "error") error.assign(value);
-      else if (key == "isReward") reward.assign(value);
+      if (key == "functionName")
+        function.assign(value);
+      else if (key == "slotId")
+        slot.assign(value);
+      else if (key == "error")
+        error.assign(value);
+      else if (key == "isReward")
+        reward.assign(value);
     }
     call(*game, slot, reward == "true");
   }
@@ -84,7 +87,8 @@ void BM_PayloadLogLines(benchmark::State& state) {
   const std::string slot = "60300", fn = "onFinish", err, reward = "true";
   for (auto _ : state) {
     plexa::Log::Info("get Android callback data: ", kPayload);
-    plexa::Log::Info("slotId: ", slot, " ,funcName: ", fn, " ,errMsg: ", err, " , isReward:", reward);
+    plexa::Log::Info("slotId: ", slot, " ,funcName: ", fn, " ,errMsg: ", err,
+                     " , isReward:", reward);
     plexa::Log::Info("Plexa reward ad closed！");
     plexa::Log::Info("Vesk 接口层：广告已经关闭");
     plexa::Log::Info("收到加载回调，向上层回传");

@@ -19,7 +19,7 @@ void Count(const std::string& slot) {
   if (slot == "60300") ++gLoads;
 }
 void Ignore(const std::string&, const std::string&) {}
-void IgnoreFinish(const std::string&, bool) {}
+[[maybe_unused]] void IgnoreFinish(const std::string&, bool) {}
 
 #if LUMORA_FUZZ_CLIENT == 1
 void Parse(const std::string& data) { RewardAd::DataParse(data); }

@@ -48,8 +48,8 @@ TEST_F(StartupTest, WithoutAnActivityTheSdkReceivesNullForBothUses) {
   EXPECT_EQ(RecordedCalls("navo.android.base.ComponentHolder.setPlexaActivity"),
             Lines{"navo.android.base.ComponentHolder.setPlexaActivity(null)"});
   EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.initSdk"),
-            Lines{"navo.android.LumoraSDKPlexa.initSdk(Main Camera, null, 3234, " +
-                  Redacted(kKey) + ")"});
+            Lines{"navo.android.LumoraSDKPlexa.initSdk(Main Camera, null, 3234, " + Redacted(kKey) +
+                  ")"});
   EXPECT_TRUE(Utils::GetPlexaObject().IsNull());
   InstallActivity();
   EXPECT_FALSE(Utils::GetPlexaObject().IsNull());
@@ -59,12 +59,14 @@ TEST_F(StartupTest, ConversionDataGoesThroughANewSdkObject) {
   LMAds::SetAppsFlyerConversionData("");
   LMAds::SetAppsFlyerConversionData("{\"af_status\":\"Organic\"}");
   EXPECT_EQ(log.Lines(),
-            (Lines{"调用SetAppsFlyerConversionData", "load method SetAppsFlyerConversionData:",
-                   "调用SetAppsFlyerConversionData",
+            (Lines{"调用SetAppsFlyerConversionData",
+                   "load method SetAppsFlyerConversionData:", "调用SetAppsFlyerConversionData",
                    "load method SetAppsFlyerConversionData:{\"af_status\":\"Organic\"}"}));
-  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa."),
-            (Lines{"navo.android.LumoraSDKPlexa.setAppsFlyerConversionData()",
-                   "navo.android.LumoraSDKPlexa.setAppsFlyerConversionData({\"af_status\":\"Organic\"})"}));
+  EXPECT_EQ(
+      RecordedCalls("navo.android.LumoraSDKPlexa."),
+      (Lines{
+          "navo.android.LumoraSDKPlexa.setAppsFlyerConversionData()",
+          "navo.android.LumoraSDKPlexa.setAppsFlyerConversionData({\"af_status\":\"Organic\"})"}));
   EXPECT_EQ(lumora::testing::Recorder().CallStatic<std::int32_t>("constructed",
                                                                  "navo.android.LumoraSDKPlexa"),
             2);

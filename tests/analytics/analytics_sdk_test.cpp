@@ -1,8 +1,9 @@
 // The analytics SDK bridge, the event tracking manager and the activity-call
 // service, against the stand-ins in a real VM.
+#include "analytics/analytics_sdk.h"
+
 #include <gtest/gtest.h>
 
-#include "analytics/analytics_sdk.h"
 #include "java/standins.h"
 #include "platform/engine/application.h"
 #include "platform/java/exception.h"
@@ -125,17 +126,18 @@ TEST_F(AnalyticsTest, TrackEventFilesUnderTheProductNameTakenAtCreation) {
   plexa::Application::SetProductName("Renamed Later");
   EXPECT_EQ(manager->Category, "Lumora Demo");
   manager->TrackEvent(SdkTools::ReporterEventDefine::Ad_Real_Show, "", "");
-  EXPECT_EQ(RecordedCalls("navo.kelmut.tresk.lite.AnalyticsSdk.sendEvent"),
-            Lines{"navo.kelmut.tresk.lite.AnalyticsSdk.sendEvent(Lumora Demo, Ad_Real_Show, , , , )"});
+  EXPECT_EQ(
+      RecordedCalls("navo.kelmut.tresk.lite.AnalyticsSdk.sendEvent"),
+      Lines{"navo.kelmut.tresk.lite.AnalyticsSdk.sendEvent(Lumora Demo, Ad_Real_Show, , , , )"});
   EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(AnalyticsTest, ActivityCallsReadTheActivityAnewAndDoNothingWithoutOne) {
   const plexa::java::Arg args[] = {std::string("7")};
   ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);
-  EXPECT_EQ(ToAndroidJavaClass::Instance()->CallJavaFunction<std::optional<std::string>>(
-                "toString", {}),
-            std::nullopt);
+  EXPECT_EQ(
+      ToAndroidJavaClass::Instance()->CallJavaFunction<std::optional<std::string>>("toString", {}),
+      std::nullopt);
   EXPECT_TRUE(RecordedCalls().empty());
   InstallActivity();
   ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);

@@ -144,14 +144,16 @@ TEST_F(AndroidRoadTest, BannerShownAtTheTopThenDestroyed) {
   LMBannerAds::DestroyAd("", "60300");
   Settle();
   EXPECT_EQ(game, (Lines{"banner 60300", "banner closed 60300"}));
-  EXPECT_EQ(RecordedCalls("navo.android.BannerAdH."),
-            (Lines{"navo.android.BannerAdH.showAd(60300, 1, proxy:navo.android.base.BannerAdListener#1)",
-                   "navo.android.BannerAdH.destroyAd(60300)"}));
+  EXPECT_EQ(
+      RecordedCalls("navo.android.BannerAdH."),
+      (Lines{"navo.android.BannerAdH.showAd(60300, 1, proxy:navo.android.base.BannerAdListener#1)",
+             "navo.android.BannerAdH.destroyAd(60300)"}));
 }
 
 TEST_F(AndroidRoadTest, ClientsConstructTheirJavaInstancesOnceEach) {
   const auto recorder = lumora::testing::Recorder();
-  const int before = recorder.CallStatic<std::int32_t>("constructed", "navo.android.LumoraSDKPlexa");
+  const int before =
+      recorder.CallStatic<std::int32_t>("constructed", "navo.android.LumoraSDKPlexa");
   RewardAd::IsReady("1");
   RewardAd::LoadAd("1");
   RewardAd::LoadAd("2");
@@ -162,15 +164,16 @@ TEST_F(AndroidRoadTest, ClientsConstructTheirJavaInstancesOnceEach) {
   BannerAd::ShowAd("9", 5);
   BannerAd::ShowAd("9", BannerAd::POSTION_BOTTOM);
   EXPECT_EQ(recorder.CallStatic<std::int32_t>("constructed", "navo.android.BannerAdH"), 1);
-  EXPECT_EQ(RecordedCalls("navo.android.BannerAdH."),
-            (Lines{"navo.android.BannerAdH.destroyAd(9)",
-                   "navo.android.BannerAdH.showAd(9, 5, proxy:navo.android.base.BannerAdListener#1)",
-                   "navo.android.BannerAdH.showAd(9, 2, proxy:navo.android.base.BannerAdListener#2)"}));
+  EXPECT_EQ(
+      RecordedCalls("navo.android.BannerAdH."),
+      (Lines{"navo.android.BannerAdH.destroyAd(9)",
+             "navo.android.BannerAdH.showAd(9, 5, proxy:navo.android.base.BannerAdListener#1)",
+             "navo.android.BannerAdH.showAd(9, 2, proxy:navo.android.base.BannerAdListener#2)"}));
 }
 
 TEST_F(AndroidRoadTest, ListenerProxyCallsFromJavaDoNothing) {
-  BannerAd::onLoadSuccessHandler.Add(BannerAd::OnLoadSuccess::Of(
-      [this](const std::string& unit) { game.push_back(unit); }));
+  BannerAd::onLoadSuccessHandler.Add(
+      BannerAd::OnLoadSuccess::Of([this](const std::string& unit) { game.push_back(unit); }));
   BannerAd::ShowAd("60300", 1);
   ASSERT_TRUE(Network().CallStatic<bool>("awaitIdle", 5000));
   // The listener heard onAdLoaded on the SDK thread; only the payload counts.

@@ -1,3 +1,5 @@
+#include "services/log_component.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "services/get_or_add_component.h"
-#include "services/log_component.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ TEST(LogComponent, CollectsEveryKindAsTheSameFormWithTheCurrentUtcTime) {
   Log::Error("err");
   Log::Exception("exc", "trace");
   ASSERT_EQ(console->Logs().size(), 4u);
-  const std::regex form(R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)Z\]\[tag\]\r\n(.*)\r\n(.*))");
+  const std::regex form(
+      R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)Z\]\[tag\]\r\n(.*)\r\n(.*))");
   const char* messages[] = {"plain", "warn", "err", "exc"};
   for (std::size_t i = 0; i < 4; ++i) {
     std::smatch m;

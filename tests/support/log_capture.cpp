@@ -4,9 +4,11 @@ namespace plexa::testing {
 
 LogCapture::LogCapture(bool echo)
     : state_(std::make_shared<State>()),
-      handler_(Log::MessageEvent::HandlerType::Of(
-          [state = state_](const std::string& message, const std::string& stackTrace,
-                           LogType type) { state->entries.push_back({message, stackTrace, type}); })) {
+      handler_(Log::MessageEvent::HandlerType::Of([state = state_](const std::string& message,
+                                                                   const std::string& stackTrace,
+                                                                   LogType type) {
+        state->entries.push_back({message, stackTrace, type});
+      })) {
   Log::messageReceived().Add(handler_);
   if (!echo) previousSink_ = Log::SetSink(nullptr);
 }

@@ -30,8 +30,8 @@ void Component::Invoke(std::chrono::milliseconds delay, std::function<void()> ta
   auto& state = EngineState::Get();
   // A delay too long for the clock saturates to "never" instead of overflowing.
   const auto now = Time::Now();
-  const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(
-      Time::Clock::time_point::max() - now);
+  const auto room =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Time::Clock::time_point::max() - now);
   const auto due = delay >= room ? Time::Clock::time_point::max()
                                  : now + std::max(delay, std::chrono::milliseconds(0));
   state.timers.push_back({due, state.nextTimerSequence++, weak_from_this(), std::move(task)});

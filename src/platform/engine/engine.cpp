@@ -1,8 +1,8 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <exception>
 #include <thread>
 
@@ -80,8 +80,8 @@ void Deliver(const QueuedMessage& message) {
     }
   }
   if (!received) {
-    Log::Warning("SendMessage: no component of \"", message.object,
-                 "\" has a message method \"", message.method, "\"; message dropped");
+    Log::Warning("SendMessage: no component of \"", message.object, "\" has a message method \"",
+                 message.method, "\"; message dropped");
   }
 }
 

@@ -1,6 +1,5 @@
 #include "platform/engine/messages.h"
 
-
 #include "platform/engine/engine_state.h"
 
 namespace plexa {

@@ -55,8 +55,9 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     const fs::path real = fs::weakly_canonical(candidate, ec);
     if (ec) continue;
     auto [end, _] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
-    if (end != folder.end()) throw ResourceError("resource \"" + std::string(name) +
-                                                 "\" refused: leaves the resource folder");
+    if (end != folder.end())
+      throw ResourceError("resource \"" + std::string(name) +
+                          "\" refused: leaves the resource folder");
     std::ifstream in(real, std::ios::binary);
     if (!in) continue;
     std::ostringstream text;

@@ -69,8 +69,7 @@ bool Host::InjectedState::Holding() const {
   return false;
 }
 
-Host::Host(const HostOptions& options)
-    : fonts_(options.fonts), context_(fonts_) {
+Host::Host(const HostOptions& options) : fonts_(options.fonts), context_(fonts_) {
   if (detail::Context::Current() != nullptr) {
     throw std::logic_error("only one GUI host may exist at a time");
   }

@@ -1,10 +1,11 @@
+#include "platform/engine/log.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "log_capture.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace {
 
@@ -60,8 +61,10 @@ TEST(EngineLog, EntriesFromOtherThreadsAreRaisedOnTheMainThreadAtTheNextStep) {
   plexa::Engine::BindMainThread();
   plexa::testing::LogCapture log;
   std::thread::id raisedOn;
-  auto handler = Log::MessageEvent::HandlerType::Of(
-      [&](const std::string&, const std::string&, LogType) { raisedOn = std::this_thread::get_id(); });
+  auto handler =
+      Log::MessageEvent::HandlerType::Of([&](const std::string&, const std::string&, LogType) {
+        raisedOn = std::this_thread::get_id();
+      });
   Log::messageReceived().Add(handler);
   std::thread([] { Log::Warning("from ", "a worker"); }).join();
   EXPECT_TRUE(log.Entries().empty());

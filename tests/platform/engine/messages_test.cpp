@@ -1,3 +1,5 @@
+#include "platform/engine/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 
 #include "log_capture.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
 #include "platform/engine/scene.h"
 
 namespace {

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "platform/engine/resources.h"
 
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "platform/engine/resources.h"
+#include <filesystem>
+#include <fstream>
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "platform/engine/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "log_capture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ TEST_F(SceneTest, ComponentStepsRunInEngineOrder) {
   c->SetEnabled(false);  // no change, no step
   c->SetEnabled(true);
   plexa::Destroy(std::static_pointer_cast<Component>(c));
-  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable",
-                                              "OnEnable", "OnDisable", "OnDestroy"}));
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnEnable",
+                                              "OnDisable", "OnDestroy"}));
   EXPECT_FALSE(c->IsAlive());
   EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
 }

@@ -16,7 +16,9 @@
 
 namespace lumora::testing {
 
-inline plexa::java::Class Recorder() { return plexa::java::Class::ForName("plexa.standins.Recorder"); }
+inline plexa::java::Class Recorder() {
+  return plexa::java::Class::ForName("plexa.standins.Recorder");
+}
 inline plexa::java::Class Network() {
   return plexa::java::Class::ForName("plexa.standins.NetworkControl");
 }

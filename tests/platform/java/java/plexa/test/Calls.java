@@ -202,6 +202,8 @@ public final class Calls {
 
   /** A nested exception type, named with "$". */
   public static final class Custom extends RuntimeException {
+    private static final long serialVersionUID = 1L;
+
     public Custom(String message) {
       super(message);
     }

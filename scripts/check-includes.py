@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Checks the includes of our headers, before anything is compiled:
+
+- layers: a file under src/ may include headers of its own subsystem and of
+  the layers below it (DESIGN.md), nothing upward or sideways;
+- public headers: a header of src/ included from another folder (of src/,
+  apps/, tests/, bench/, fuzz/, examples/) is listed under HEADERS of the
+  lumora_library() in its folder's CMakeLists.txt. Only listed headers are
+  visible to other targets and installed; the others are the library's own.
+"""
+import pathlib
+import re
+import sys
+
+# Bottom up; subsystems on one row share a layer and may not include each other.
+LAYERS = [
+    ["platform/events"],
+    ["platform/engine"],
+    ["platform/java", "platform/json", "platform/gui", "platform/clients"],
+    ["toolkit"],
+    ["services", "tools"],
+    ["android", "ios"],
+    ["ads_api"],
+    ["inspector"],
+    ["analytics"],
+    ["sdk_tools"],
+    ["scenes"],
+]
+LAYER = {name: level for level, row in enumerate(LAYERS) for name in row}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def subsystem(path: str) -> str | None:
+    """The subsystem a path under src/ belongs to: the longest known prefix."""
+    parts = path.split("/")
+    for n in (2, 1):
+        name = "/".join(parts[:n])
+        if name in LAYER and len(parts) > n:
+            return name
+    return None
+
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SRC = ROOT / "src"
+SOURCES = (".h", ".hpp", ".cpp", ".cc", ".mm")
+USERS = ["src", "apps", "tests", "bench", "fuzz", "examples", "scripts"]
+
+
+def resolve(file: pathlib.Path, target: str) -> pathlib.Path | None:
+    """The header of src/ that an include names, if it names one."""
+    for candidate in ((file.parent / target).resolve(), SRC / target):
+        if candidate.is_relative_to(SRC) and candidate.is_file():
+            return candidate
+    return None
+
+
+def library_folder(header: pathlib.Path) -> pathlib.Path:
+    """The folder whose CMakeLists.txt declares the library of a header."""
+    folder = header.parent
+    while not (folder / "CMakeLists.txt").exists() and folder != SRC:
+        folder = folder.parent
+    return folder
+
+
+def is_listed(header: pathlib.Path, folder: pathlib.Path, listed: dict) -> bool:
+    """Whether the CMakeLists.txt of `folder` names `header` (a public one)."""
+    if header.suffix not in (".h", ".hpp"):
+        return False
+    if folder not in listed:
+        listed[folder] = (folder / "CMakeLists.txt").read_text(encoding="utf-8")
+    name = header.relative_to(folder).as_posix()
+    return re.search(r"(?<![\w./-])" + re.escape(name) + r"(?![\w.-])", listed[folder]) is not None
+
+
+def check_public_headers(errors: list[str]) -> None:
+    listed: dict[pathlib.Path, str] = {}
+    for top in USERS:
+        for file in sorted((ROOT / top).rglob("*")):
+            if file.suffix not in SOURCES or "build" in file.relative_to(ROOT).parts[0]:
+                continue
+            text = file.read_text(encoding="utf-8", errors="replace")
+            for match in INCLUDE.finditer(text):
+                header = resolve(file, match.group(1))
+                if header is None:
+                    continue
+                folder = library_folder(header)
+                if file.is_relative_to(folder) and not is_listed(file, folder, listed):
+                    continue  # the library's own sources see all of its folder
+                if not is_listed(header, folder, listed):
+                    line = text.count("\n", 0, match.start()) + 1
+                    errors.append(
+                        f"{file.relative_to(ROOT)}:{line}: includes {header.relative_to(SRC)}, "
+                        f"which {folder.relative_to(ROOT)}/CMakeLists.txt does not list under "
+                        "HEADERS (only listed headers are public)")
+
+
+def main() -> int:
+    src = SRC
+    errors = []
+    check_public_headers(errors)
+    for file in sorted(src.rglob("*")):
+        if file.suffix not in (".h", ".cpp", ".mm"):
+            continue
+        rel = file.relative_to(src).as_posix()
+        own = subsystem(rel)
+        if own is None:
+            errors.append(f"src/{rel}: not in a known subsystem (add its folder to LAYERS)")
+            continue
+        text = file.read_text(encoding="utf-8", errors="replace")
+        for match in INCLUDE.finditer(text):
+            target = match.group(1)
+            resolved = (file.parent / target).resolve()
+            if resolved.is_relative_to(src) and resolved.exists():
+                target = resolved.relative_to(src).as_posix()
+            elif not (src / target).exists():
+                continue  # not one of ours
+            other = subsystem(target)
+            if other is None or other == own:
+                continue
+            if LAYER[other] >= LAYER[own]:
+                line = text.count("\n", 0, match.start()) + 1
+                way = "upward" if LAYER[other] > LAYER[own] else "sideways"
+                errors.append(f"src/{rel}:{line}: includes {target} ({way}: {own} -> {other})")
+    for error in errors:
+        print(error, file=sys.stderr)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
