@@ -7,7 +7,9 @@
 #   - every installed header compiles on its own against the prefix alone;
 #   - nothing installed names the source or the build tree;
 #   - a consumer project found with find_package(Lumora) against the prefix
-#     alone builds and runs, and the same code builds through pkg-config.
+#     alone builds and runs, and the same code builds through pkg-config;
+#   - examples/minimal-game builds against the prefix alone and earns its
+#     reward, and builds and runs with the plugin as its subfolder.
 # Usage: scripts/check-install.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,4 +81,16 @@ c++ "${cflags[@]}" scripts/install-check/consumer.cpp -o "$work/consumer-pc" \
   -DLUMORA_STANDINS_JAR="\"$prefix/share/lumora/java/lumora-standins.jar\"" \
   -DEXPECTED_VERSION="\"$(pkg-config --modversion lumora)\"" "${libs[@]}"
 "$work/consumer-pc" >/dev/null
+
+# The example game against the prefix alone, run to its reward...
+cmake -S examples/minimal-game -B "$work/minimal-game" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
+cmake --build "$work/minimal-game" >/dev/null
+"$work/minimal-game/minimal-game" | tail -n 1
+
+# ...and with the plugin added as a subfolder of it.
+cmake -S examples/minimal-game -B "$work/minimal-game-subfolder" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_SOURCE_DIR="$root" -DLUMORA_BUILD_GUI=OFF >/dev/null
+cmake --build "$work/minimal-game-subfolder" >/dev/null
+"$work/minimal-game-subfolder/minimal-game" | tail -n 1
 echo "check-install: the installed package is complete and usable"
