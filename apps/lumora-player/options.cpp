@@ -5,10 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <system_error>
+
+#include "platform/engine/quoted.h"
 
 namespace lumora::player {
 namespace {
+
+using plexa::Quoted;
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -28,8 +32,8 @@ std::optional<Number> ParseNumber(std::string_view text) {
 long long ParseCount(std::string_view action, std::string_view argument) {
   const auto value = ParseNumber<long long>(argument);
   if (!value || *value < 0) {
-    throw UsageError("\"" + std::string(action) + "\" needs a whole number of at least 0, not \"" +
-                     std::string(argument) + "\"");
+    throw UsageError("\"" + std::string(action) + "\" needs a whole number of at least 0, not " +
+                     Quoted(argument));
   }
   return *value;
 }
@@ -37,8 +41,8 @@ long long ParseCount(std::string_view action, std::string_view argument) {
 double ParseRate(std::string_view key, std::string_view value) {
   const auto rate = ParseNumber<double>(value);
   if (!rate || !std::isfinite(*rate) || *rate < 0.0 || *rate > 1.0) {
-    throw UsageError("--network " + std::string(key) + " needs a number from 0 to 1, not \"" +
-                     std::string(value) + "\"");
+    throw UsageError("--network " + std::string(key) + " needs a number from 0 to 1, not " +
+                     Quoted(value));
   }
   return *rate;
 }
@@ -57,8 +61,7 @@ SceneName ParseScene(std::string_view name) {
   for (const SceneEntry& entry : kScenes) {
     if (entry.name == name) return entry.scene;
   }
-  throw UsageError("unknown scene \"" + std::string(name) +
-                   "\" (ads-test, config-check or game-demo)");
+  throw UsageError("unknown scene " + Quoted(name) + " (ads-test, config-check or game-demo)");
 }
 
 // Settings that hold secrets, and where the player takes them from instead:
@@ -82,12 +85,72 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
-std::string ReadFile(const std::string& path) {
+// A script file: a regular file (a folder, a device or a pipe could play
+// nothing or never end), read up to the cap, without its byte-order mark.
+std::string ReadScript(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) {
+    throw UsageError("cannot read the script " + Quoted(path));
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    throw UsageError("the script " + Quoted(path) + " is not a regular file");
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read the script \"" + path + "\"");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  if (!in) throw UsageError("cannot read the script " + Quoted(path));
+  // One byte past the cap tells a file that is too large, whatever it became since.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    throw UsageError("the script " + Quoted(path) + " is larger than " +
+                     std::to_string(kMaxScriptBytes / (1024 * 1024)) +
+                     " MiB, the most a script may hold");
+  }
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+  return text;
+}
+
+// A Java identifier (a method name), or with dots a class name.
+bool IsJavaName(std::string_view name, bool dotted) {
+  if (name.empty()) return false;
+  bool partStart = true;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '.' && dotted && !partStart) {
+      partStart = true;
+      continue;
+    }
+    if (!(letter || (digit && !partStart))) return false;
+    partStart = false;
+  }
+  return !partStart;
+}
+
+// "METHOD:N" or "METHOD:N:EXCEPTION".
+ScriptedThrow ParseThrow(std::string_view value) {
+  const auto refuse = [&] {
+    return UsageError(
+        "--network throw takes METHOD:N or METHOD:N:EXCEPTION (a stand-in SDK method, how many of "
+        "its next calls throw, at least 1, and a Java exception class), not " +
+        Quoted(value));
+  };
+  ScriptedThrow scripted;
+  const auto first = value.find(':');
+  if (first == std::string_view::npos) throw refuse();
+  const auto second = value.find(':', first + 1);
+  scripted.method = std::string(Trim(value.substr(0, first)));
+  const auto calls = ParseNumber<int>(Trim(value.substr(
+      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1)));
+  if (second != std::string_view::npos) scripted.exception = Trim(value.substr(second + 1));
+  if (!IsJavaName(scripted.method, false) || !calls || *calls < 1 ||
+      !IsJavaName(scripted.exception, true)) {
+    throw refuse();
+  }
+  scripted.calls = *calls;
+  return scripted;
 }
 
 }  // namespace
@@ -101,14 +164,20 @@ std::string_view ToString(SceneName scene) {
 
 Action ParseAction(std::string_view text) {
   text = Trim(text);
+  std::string withoutTabs(text);
+  std::erase(withoutTabs, '\t');
+  if (plexa::HasControlOrInvalidBytes(withoutTabs)) {
+    throw UsageError("the action " + Quoted(text) +
+                     " holds a control character or bytes that are not UTF-8");
+  }
   const auto space = text.find_first_of(" \t");
   const std::string_view verb = text.substr(0, space);
   const std::string_view argument =
       space == std::string_view::npos ? std::string_view() : Trim(text.substr(space));
   const auto needArgument = [&](const char* what) {
     if (argument.empty()) {
-      throw UsageError("\"" + std::string(verb) + "\" needs " + what + " (in \"" +
-                       std::string(text) + "\")");
+      throw UsageError("\"" + std::string(verb) + "\" needs " + what + " (in " + Quoted(text) +
+                       ")");
     }
   };
   if (verb == "click") {
@@ -130,18 +199,17 @@ Action ParseAction(std::string_view text) {
   if (verb == "screenshot") {
     needArgument("a file name ending in .png");
     if (argument.size() < 4 || argument.substr(argument.size() - 4) != ".png") {
-      throw UsageError("\"screenshot\" writes PNG files: the name must end in .png, not \"" +
-                       std::string(argument) + "\"");
+      throw UsageError("\"screenshot\" writes PNG files: the name must end in .png, not " +
+                       Quoted(argument));
     }
     return {ActionKind::Screenshot, std::string(argument)};
   }
   if (verb == "quit") {
-    if (!argument.empty())
-      throw UsageError("\"quit\" takes nothing, not \"" + std::string(argument) + "\"");
+    if (!argument.empty()) throw UsageError("\"quit\" takes nothing, not " + Quoted(argument));
     return {ActionKind::Quit, {}, 0};
   }
-  throw UsageError("unknown action \"" + std::string(text) +
-                   "\" (click LABEL, type TEXT, wait MS, frames N, screenshot FILE.png, quit)");
+  throw UsageError("unknown action " + Quoted(text) +
+                   " (click LABEL, type TEXT, wait MS, frames N, screenshot FILE.png, quit)");
 }
 
 std::vector<Action> ParseActions(std::string_view text, char separator) {
@@ -159,15 +227,22 @@ std::vector<Action> ParseActions(std::string_view text, char separator) {
 }
 
 NetworkOptions ParseNetwork(std::string_view text) {
+  constexpr const char* kKeys = "latency, fill, reward, throw, error";
+  if (Trim(text).empty()) {
+    throw UsageError(std::string("--network needs at least one key=value item (") + kKeys + ")");
+  }
   NetworkOptions network;
   std::size_t start = 0;
-  while (start < text.size()) {
+  while (start <= text.size()) {
     std::size_t end = std::min(text.find(',', start), text.size());
     const std::string_view item = text.substr(start, end - start);
+    if (Trim(item).empty()) {
+      throw UsageError("--network has an empty item (a comma too many?) in " + Quoted(text));
+    }
     const auto equals = item.find('=');
     if (equals == std::string_view::npos) {
-      throw UsageError("--network takes key=value items (latency, fill, reward, error), not \"" +
-                       std::string(item) + "\"");
+      throw UsageError(std::string("--network takes key=value items (") + kKeys + "), not " +
+                       Quoted(item));
     }
     const std::string_view key = Trim(item.substr(0, equals));
     if (key == "error") {
@@ -179,17 +254,17 @@ NetworkOptions ParseNetwork(std::string_view text) {
     if (key == "latency") {
       const auto ms = ParseNumber<int>(value);
       if (!ms || *ms < 0) {
-        throw UsageError("--network latency needs milliseconds (0 or more), not \"" +
-                         std::string(value) + "\"");
+        throw UsageError("--network latency needs milliseconds (0 or more), not " + Quoted(value));
       }
       network.latencyMs = *ms;
     } else if (key == "fill") {
       network.fillRate = ParseRate(key, value);
     } else if (key == "reward") {
       network.rewardRate = ParseRate(key, value);
+    } else if (key == "throw") {
+      network.throws.push_back(ParseThrow(value));
     } else {
-      throw UsageError("--network has no setting \"" + std::string(key) +
-                       "\" (latency, fill, reward, error)");
+      throw UsageError("--network has no setting " + Quoted(key) + " (" + kKeys + ")");
     }
     start = end + 1;
   }
@@ -234,7 +309,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");  // a known option
       return args[++i];
     };
     if (arg == "--help" || arg == "-h") {
@@ -246,7 +321,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--do" || arg == "--script") {
       if (options.actions) throw UsageError("give --do or --script once");
       options.actions =
-          arg == "--do" ? ParseActions(value(), ';') : ParseActions(ReadFile(value()), '\n');
+          arg == "--do" ? ParseActions(value(), ';') : ParseActions(ReadScript(value()), '\n');
     } else if (arg == "--pub-key") {
       options.pubKey = value();
     } else if (arg == "--set") {
@@ -256,11 +331,16 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--platform") {
       const std::string& platform = value();
       if (platform != "android" && platform != "ios") {
-        throw UsageError("unknown platform \"" + platform + "\" (android or ios)");
+        throw UsageError("unknown platform " + Quoted(platform) + " (android or ios)");
       }
       options.ios = platform == "ios";
     } else if (arg == "--resources") {
-      options.resources = std::filesystem::path(value());
+      const std::string& folder = value();
+      std::error_code error;
+      if (!std::filesystem::is_directory(folder, error)) {
+        throw UsageError("--resources needs a folder; there is none at " + Quoted(folder));
+      }
+      options.resources = std::filesystem::path(folder);
     } else if (arg == "--size") {
       const std::string& size = value();
       const auto x = size.find('x');
@@ -271,14 +351,18 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
                               ? std::nullopt
                               : ParseNumber<int>(std::string_view(size).substr(x + 1));
       if (!width || !height || *width < 1 || *height < 1 || *width > 16384 || *height > 16384) {
-        throw UsageError("--size takes WIDTHxHEIGHT in pixels, e.g. 1280x960, not \"" + size +
-                         "\"");
+        throw UsageError("--size takes WIDTHxHEIGHT in pixels, e.g. 1280x960, not " + Quoted(size));
       }
       options.width = *width;
       options.height = *height;
     } else {
-      throw UsageError("unknown option \"" + arg + "\" (see --help)");
+      // main adds the pointer to --help to every usage error.
+      throw UsageError("unknown option " + Quoted(arg));
     }
+  }
+  if (options.ios && !options.network.throws.empty()) {
+    throw UsageError(
+        "--network throw works on the android road only (the iOS stand-in is native code)");
   }
   return options;
 }
@@ -296,16 +380,23 @@ output, one line per entry; the player's own notes go to standard error.
                       game-demo: a small game on the ads manager
   --headless          no window (also chosen when there is no display)
   --do "A; A; ..."    actions to play, separated by ';'
-  --script FILE       actions to play, one a line ('#' starts a comment line)
+  --script FILE       actions to play, one a line ('#' starts a comment line;
+                      a regular file of at most 1 MiB)
   --pub-key KEY       the publisher key (else $LUMORA_PUB_KEY, else a
                       placeholder test key that only the stand-in accepts)
   --set KEY=VALUE     sets a setting of the plugin, e.g. the ads manager's
                       ads.retry.maxAttempts=3 (repeatable; not for the keys
                       and ids, which come from --pub-key and the environment)
   --network LIST      the stand-in network: latency=MS,fill=0..1,reward=0..1,
-                      error=TEXT (error last: it takes the rest of LIST)
+                      throw=METHOD:N[:EXCEPTION],error=TEXT (error last: it
+                      takes the rest of LIST). throw makes the next N calls
+                      of a stand-in SDK method (isRewardAdReady, loadRewardAd,
+                      showAd, ...) throw a Java exception (default
+                      java.lang.IllegalStateException); android only, may
+                      repeat
   --platform NAME     android (default) or ios (the iOS road and its stand-in)
-  --resources DIR     the text resources (default: the player's own folder)
+  --resources DIR     the text resources, an existing folder (default: the
+                      player's own folder)
   --size WxH          screen size in pixels (default 1280x960)
   --help              this text
 

@@ -2,6 +2,7 @@
 
 // The desktop player's command line and its scripted actions.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -35,12 +36,25 @@ struct Action {
   friend bool operator==(const Action&, const Action&) = default;
 };
 
+// The next `calls` calls of the stand-in SDK method `method` throw the Java
+// exception `exception`, as a broken SDK would.
+struct ScriptedThrow {
+  static constexpr const char* kDefaultException = "java.lang.IllegalStateException";
+
+  std::string method;
+  int calls = 1;
+  std::string exception = kDefaultException;
+
+  friend bool operator==(const ScriptedThrow&, const ScriptedThrow&) = default;
+};
+
 // How the stand-in ad network behaves (unset: the stand-in's defaults).
 struct NetworkOptions {
   std::optional<int> latencyMs;
   std::optional<double> fillRate;    // 0..1
   std::optional<double> rewardRate;  // 0..1
   std::optional<std::string> loadError;
+  std::vector<ScriptedThrow> throws;  // Android stand-in only
 
   friend bool operator==(const NetworkOptions&, const NetworkOptions&) = default;
 };
@@ -63,17 +77,23 @@ struct Options {
 };
 
 // Parses the arguments after the program name; throws UsageError. --script
-// reads its file here.
+// reads its file here (a regular file of at most kMaxScriptBytes; a leading
+// UTF-8 byte-order mark is skipped), and --resources must name a folder.
 Options ParseCommandLine(const std::vector<std::string>& args);
 
+inline constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+
 // "click LABEL", "type TEXT", "wait MS", "frames N", "screenshot FILE.png",
-// "quit"; throws UsageError naming the action.
+// "quit"; throws UsageError naming the action (also for one that holds a
+// control character other than a tab, or bytes that are not UTF-8).
 Action ParseAction(std::string_view text);
 // Actions separated by ';' (--do) or one a line (--script: blank lines and
 // lines starting with '#' are skipped).
 std::vector<Action> ParseActions(std::string_view text, char separator);
 
-// "latency=MS,fill=0..1,reward=0..1,error=TEXT", any subset in any order.
+// "latency=MS,fill=0..1,reward=0..1,throw=METHOD:N[:EXCEPTION],error=TEXT",
+// any subset in any order (throw may repeat; error last, it takes the rest);
+// at least one item, no empty ones.
 NetworkOptions ParseNetwork(std::string_view text);
 
 // "KEY=VALUE" of --set, split at the first '='; throws UsageError for a

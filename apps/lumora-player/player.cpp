@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -32,6 +33,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
 #include "platform/gui/headless_host.h"
+#include "platform/java/exception.h"
 #include "platform/java/object.h"
 #include "platform/java/vm.h"
 #include "scenes/ads_main.h"
@@ -40,6 +42,8 @@
 #include "sdk_tools/ads_manager.h"
 #include "services/log_component.h"
 #if LUMORA_PLAYER_HAVE_WINDOW
+#include <SDL.h>
+
 #include "platform/gui/window_host.h"
 #endif
 
@@ -91,13 +95,32 @@ void StartJava(const Installation& installation) {
   plexa::java::Class::ForName(kHostActivity).CallStatic<void>("install");
 }
 
+// The shape of a publisher key: 32 lower-case hex digits.
+bool IsPubKeyShaped(const std::string& key) {
+  return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// A key of another shape is most likely a typing slip that the SDK refuses
+// later without a word; it is used as given, and never shown.
+void WarnUnlessPubKeyShaped(const std::string& key, const std::string& source) {
+  if (!IsPubKeyShaped(key)) {
+    Note("warning: the publisher key from " + source +
+         " is not 32 lower-case hex digits; it is used as given");
+  }
+}
+
 void SupplySettings(const Options& options) {
   if (options.pubKey) {
     plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting, *options.pubKey);
     Note("publisher key: from --pub-key");
+    WarnUnlessPubKeyShaped(*options.pubKey, "--pub-key");
   } else if (plexa::Settings::SetFromEnvironment(SdkTools::AdsManager::kPubKeySetting,
                                                  kPubKeyVariable)) {
     Note(std::string("publisher key: from ") + kPubKeyVariable);
+    WarnUnlessPubKeyShaped(plexa::Settings::GetOr(SdkTools::AdsManager::kPubKeySetting, ""),
+                           kPubKeyVariable);
   } else {
     plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting, kPlaceholderPubKey);
     Note("publisher key: the placeholder test key (accepted by the stand-in network only)");
@@ -130,6 +153,16 @@ void ConfigureNetwork(const NetworkOptions& network, bool ios) {
   if (network.fillRate) control.CallStatic<void>("fillPercent", Percent(*network.fillRate));
   if (network.rewardRate) control.CallStatic<void>("rewardPercent", Percent(*network.rewardRate));
   if (network.loadError) control.CallStatic<void>("loadError", *network.loadError);
+  for (const ScriptedThrow& scripted : network.throws) {
+    try {
+      control.CallStatic<void>("failCallsOf", scripted.method, std::int32_t{scripted.calls},
+                               scripted.exception);
+    } catch (const plexa::java::JavaException& refused) {
+      // An unknown method or exception class: the command line's fault.
+      if (refused.ClassName() != "java.lang.IllegalArgumentException") throw;
+      throw UsageError("--network throw: " + refused.Message());
+    }
+  }
 }
 
 void BuildScene(SceneName scene, bool ios) {
@@ -183,6 +216,16 @@ std::string Describe(const Action& action) {
   return "?";
 }
 
+// Now plus `duration`; a duration too long for the clock saturates to its end
+// (a wait that lasts until the run is closed) instead of overflowing.
+std::chrono::steady_clock::time_point DeadlineAfter(std::chrono::milliseconds duration) {
+  using Clock = std::chrono::steady_clock;
+  const auto now = Clock::now();
+  const auto room =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - now);
+  return duration >= room ? Clock::time_point::max() : now + duration;
+}
+
 // Runs the frames of a host and plays actions on it as a user's input.
 class Driver {
  public:
@@ -215,7 +258,7 @@ class Driver {
   }
 
   void RunFor(std::chrono::milliseconds duration) {
-    const auto end = std::chrono::steady_clock::now() + duration;
+    const auto end = DeadlineAfter(duration);
     while (std::chrono::steady_clock::now() < end && !Closed()) {
       Frame();
       if (!window_) std::this_thread::sleep_for(2ms);
@@ -279,6 +322,18 @@ class Driver {
   bool window_;
 };
 
+#if LUMORA_PLAYER_HAVE_WINDOW
+// The video driver SDL chooses here ("x11", "wayland", "offscreen", ...),
+// asked without opening a window; empty when SDL cannot start its video.
+std::string VideoDriver() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver != nullptr ? driver : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return name;
+}
+#endif
+
 std::unique_ptr<gui::Host> OpenHost(const Options& options, bool& window) {
   gui::HostOptions size;
   size.width = options.width;
@@ -292,6 +347,12 @@ std::unique_ptr<gui::Host> OpenHost(const Options& options, bool& window) {
       gui::WindowOptions windowOptions;
       static_cast<gui::HostOptions&>(windowOptions) = size;
       windowOptions.title = "Lumora player: " + std::string(ToString(options.scene));
+      // With a display variable that leads nowhere SDL falls back to a driver
+      // without a screen: its window no one would see, nor close.
+      if (const std::string driver = VideoDriver(); driver == "offscreen" || driver == "dummy") {
+        Note("no display (SDL has only its \"" + driver + "\" video driver): running headless");
+        return std::make_unique<gui::HeadlessHost>(size);
+      }
       try {
         auto host = std::make_unique<gui::WindowHost>(windowOptions);
         window = true;

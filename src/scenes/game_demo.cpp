@@ -55,13 +55,21 @@ void GameDemo::Start() {
 void GameDemo::OnDestroy() { Listen(false); }
 
 void GameDemo::WatchAd() {
-  if (SdkTools::AdsManager::Instance()->IsRewardReady(kSlotId)) {
-    Show();
-  } else if (!available_) {
-    SetStatus("no rewarded video is available; try again later");
-  } else if (!waiting_) {
-    waiting_ = true;
-    SetStatus("the rewarded video is not ready yet; waiting for it");
+  try {
+    if (SdkTools::AdsManager::Instance()->IsRewardReady(kSlotId)) {
+      Show();
+    } else if (!available_) {
+      SetStatus("no rewarded video is available; try again later");
+    } else if (!waiting_) {
+      waiting_ = true;
+      SetStatus("the rewarded video is not ready yet; waiting for it");
+    }
+  } catch (...) {
+    // A failed SDK call (a JavaException, say) ends this attempt and says
+    // so; the next click starts a new one. The frame logs the failure.
+    waiting_ = false;
+    SetStatus(kFailedStatus);
+    throw;
   }
 }
 

@@ -23,6 +23,8 @@ class GameDemo : public plexa::Component {
   static constexpr const char* kSlotId = "60300";
   static constexpr std::int32_t kCoinsPerReward = 10;
   static constexpr const char* kWatchAdLabel = "Watch Ad";
+  // The status after an SDK call of a click failed; the button works again.
+  static constexpr const char* kFailedStatus = "the rewarded video failed; try again";
 
   std::int32_t Coins() const { return coins_; }
   // What the game tells the player (also drawn under the coin count).

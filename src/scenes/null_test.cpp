@@ -18,7 +18,13 @@ std::string NullTest::TrafficIdOf(const BaseInfoSerialize& info) {
 
 void NullTest::Start() {
   plexa::Log::Info("Null Test Main");
-  const std::optional<std::string> text = plexa::Resources::LoadText(kResourceName);
+  std::optional<std::string> text;
+  try {
+    text = plexa::Resources::LoadText(kResourceName);
+  } catch (const plexa::ResourceError& refused) {
+    // Not read (a link out of the folder, say): the check goes on as without it.
+    plexa::Log::Warning("NullTest: ", refused.what(), "; the check goes on without it");
+  }
   if (text && !text->empty()) {
     if (const auto info = Toolkit::FromJson<BaseInfoSerialize>(*text)) {
       const std::string trafficId = TrafficIdOf(*info);

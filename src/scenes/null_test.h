@@ -5,7 +5,8 @@
 // hands the traffic id of the entry whose NowId equals BuildId to the event
 // tracking manager, has the manager initialise analytics, and creates the
 // attribution host. It writes "Null Test Main", "InitReporter" and
-// "InitAppsFlyer" to the engine log, whatever the resource holds.
+// "InitAppsFlyer" to the engine log, whatever the resource holds; a resource
+// the folder refuses to read counts as none, with one warning.
 
 #include <string>
 

@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "analytics/talking_data_behaviour.h"
 #include "gui_driver.h"
 #include "java/standins.h"
+#include "platform/clients/desktop_session_analytics_client.h"
+#include "platform/clients/session_analytics_client.h"
+#include "platform/engine/application.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings.h"
+#include "platform/java/exception.h"
 #include "quiet_attribution_client.h"
 #include "sdk_tools/ads_manager.h"
 #include "services/global_event_type.h"
@@ -125,6 +130,61 @@ TEST_F(GameDemoTest, WithoutFillOrSettingsItLoadsOnceAndTellsThePlayer) {
   Settle();
   EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(), 1u);
   EXPECT_TRUE(RecordedCalls("navo.android.LumoraSDKPlexa.showRewardAd").empty());
+}
+
+// The stand-in SDK throws from the named method for its next `calls` calls.
+void FailCallsOf(const std::string& method, int calls) {
+  Network().CallStatic<void>("failCallsOf", method, calls,
+                             std::string("java.lang.IllegalStateException"));
+}
+
+TEST_F(GameDemoTest, AFailedReadinessCheckLeavesTheButtonWorking) {
+  Start();
+  RunUntil([&] { return SdkTools::AdsManager::Instance()->IsRewardReady("60300"); });
+  FailCallsOf("isRewardAdReady", 1);
+  try {
+    gui.Click(GameDemo::kWatchAdLabel);
+    ADD_FAILURE() << "the failed check did not reach the frame";
+  } catch (const plexa::java::JavaException& failure) {
+    EXPECT_EQ(failure.Message(), "isRewardAdReady: scripted failure");
+  }
+  gui.FinishInput();
+  EXPECT_EQ(game->Status(), GameDemo::kFailedStatus);
+  EXPECT_TRUE(RecordedCalls("navo.android.LumoraSDKPlexa.showRewardAd").empty());
+
+  gui.Click(GameDemo::kWatchAdLabel);
+  RunUntil([&] { return game->Coins() == 10; });
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.showRewardAd"),
+            Lines{"navo.android.LumoraSDKPlexa.showRewardAd(60300)"});
+}
+
+// Closes the game's banner when the application quits; placed before the
+// session component, so its failure comes first.
+class BannerCloser : public plexa::Component {
+ protected:
+  void OnApplicationQuit() override { SdkTools::AdsManager::Instance()->CloseBannerAds("60300"); }
+};
+
+TEST_F(GameDemoTest, TheSessionClosesAtQuitEvenWhenAnEarlierQuitStepFails) {
+  plexa::Settings::Set(TalkingDataBehaviour::appKeySetting, "0123456789abcdef0123456789abcdef");
+  auto sessions = std::make_shared<plexa::clients::DesktopSessionAnalyticsClient>();
+  plexa::clients::SetSessionAnalyticsClient(sessions);
+  auto object = plexa::CreateObject("Game");
+  object->AddComponent<BannerCloser>();
+  object->AddComponent<TalkingDataBehaviour>();
+  game = object->AddComponent<GameDemo>();
+  gui.Frame();
+  ASSERT_EQ(sessions->OpenSessions(), 1u);
+  FailCallsOf("destroyAd", 1);
+  log.Clear();
+
+  EXPECT_NO_THROW(plexa::Application::Quit());
+  EXPECT_EQ(sessions->OpenSessions(), 0u);
+  EXPECT_EQ(log.Lines(), Lines{"OnApplicationQuit threw: java.lang.IllegalStateException: "
+                               "destroyAd: scripted failure"});
+  EXPECT_EQ(RecordedCalls("navo.android.BannerAdH"),
+            Lines{"navo.android.BannerAdH.destroyAd(60300)"});
+  plexa::clients::SetSessionAnalyticsClient(nullptr);
 }
 
 TEST_F(GameDemoTest, WithRetryAndPreloadItRecoversAndRefillsByItself) {

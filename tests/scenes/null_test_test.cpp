@@ -4,6 +4,7 @@
 #include "scenes/null_test.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,8 @@ struct ConfigCase {
   Lines activityCalls;
   // Base data the game set before the check ran, if any.
   std::optional<std::string> earlierTrafficId = std::nullopt;
+  // The resource is a link to a file outside the folder, which the folder refuses to read.
+  bool linkedFromOutside = false;
 };
 
 void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
@@ -49,10 +52,11 @@ class NullTestCheck : public lumora::testing::StandinTest,
   void SetUp() override {
     StandinTest::SetUp();
     InstallActivity();
-    folder =
-        std::filesystem::path(::testing::TempDir()) / ("null-test-" + std::string(GetParam().name));
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("null-test-" + std::to_string(::getpid()) + "-" + std::string(GetParam().name));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    outside = folder.string() + "-outside.json";
     plexa::Resources::SetFolder(folder);
     // The attribution host starts its client (`attribution`).
     plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
@@ -61,22 +65,38 @@ class NullTestCheck : public lumora::testing::StandinTest,
 
   void TearDown() override {
     std::filesystem::remove_all(folder);
+    std::filesystem::remove(outside);
     StandinTest::TearDown();
   }
 
   std::filesystem::path folder;
+  std::filesystem::path outside;
   plexa::testing::QuietAttributionClient attribution;
 };
 
 TEST_P(NullTestCheck, SelectsTheTrafficIdAndAlwaysLogsItsThreeLines) {
   const ConfigCase& c = GetParam();
-  if (c.config) std::ofstream(folder / "NullPackConfig.json") << *c.config;
+  if (c.config && c.linkedFromOutside) {
+    std::ofstream(outside) << *c.config;
+    std::filesystem::create_symlink(outside, folder / "NullPackConfig.json");
+  } else if (c.config) {
+    std::ofstream(folder / "NullPackConfig.json") << *c.config;
+  }
   if (c.earlierTrafficId)
     SdkTools::ReporterManager::Instance()->SetBaseData(*c.earlierTrafficId, "");
 
   plexa::CreateObject("Config Check")->AddComponent<NullTest>();
   plexa::Engine::Step();  // the check's start
-  EXPECT_EQ(log.Lines(), (Lines{"Null Test Main", "InitReporter", "InitAppsFlyer"}));
+  Lines expected = {"Null Test Main", "InitReporter", "InitAppsFlyer"};
+  if (c.linkedFromOutside) {
+    // Refused, and read as no resource: one warning, and the check goes on.
+    expected.insert(expected.begin() + 1,
+                    "NullTest: resource \"NullPackConfig\" refused: leaves the resource folder; "
+                    "the check goes on without it");
+    ASSERT_EQ(log.Entries().size(), 4u);
+    EXPECT_EQ(log.Entries()[1].type, plexa::LogType::Warning);
+  }
+  EXPECT_EQ(log.Lines(), expected);
   EXPECT_EQ(RecordedCalls(), c.activityCalls);
 
   // The attribution host exists and has started its client once.
@@ -118,7 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"MatchReplacesEarlierBaseData",
                    R"({"BaseInfoList":[)" + Entry(1, "1001") + R"(],"BuildId":1})",
                    {"activity#1.InitAnalyticsSdk(1001)"},
-                   "2048"}),
+                   "2048"},
+        ConfigCase{"LinkOutOfTheFolderIsReadAsNoResource",
+                   R"({"BaseInfoList":[)" + Entry(1, "1001") + R"(],"BuildId":1})",
+                   {},
+                   std::nullopt,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NullTestSelection, FirstEntryWithTheBuildIdGivesTheTrafficIdAndLaterOnesAreNotRead) {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_state.h"
+#include "platform/engine/guarded.h"
 #include "platform/engine/scene.h"
 
 namespace plexa {
@@ -30,9 +31,14 @@ void Application::Quit() {
   auto& state = EngineState::Get();
   if (state.quitting) return;
   state.quitting = true;
-  for (const auto& object : AllObjects())
-    for (const auto& component : object->Components())
-      if (component->IsAlive()) EngineAccess::OnApplicationQuit(*component);
+  // A quit step that fails is logged as the frame step logs its failures;
+  // the components after it still get theirs (a session still closes).
+  for (const auto& object : AllObjects()) {
+    for (const auto& component : object->Components()) {
+      if (!component->IsAlive()) continue;  // destroyed by an earlier quit step
+      detail::Guarded("OnApplicationQuit", [&] { EngineAccess::OnApplicationQuit(*component); });
+    }
+  }
 }
 
 bool Application::IsQuitting() { return EngineState::Get().quitting; }

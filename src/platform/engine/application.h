@@ -11,7 +11,9 @@ class Application {
   static std::string ProductName();
 
   // Runs OnApplicationQuit on every live component once and marks the
-  // application as quitting; the host ends its frame loop.
+  // application as quitting; the host ends its frame loop. A quit step that
+  // throws is logged as an exception entry ("OnApplicationQuit threw: ...")
+  // and the components after it still get theirs.
   static void Quit();
   static bool IsQuitting();
 };

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <exception>
 #include <thread>
 
 #include "platform/engine/engine_state.h"
+#include "platform/engine/guarded.h"
 #include "platform/engine/log.h"
+#include "platform/engine/quoted.h"
 #include "platform/engine/scene.h"
 
 namespace plexa {
@@ -18,42 +18,9 @@ std::atomic<std::int64_t> gTimeOffsetMs{0};
 std::atomic<bool> gTimeFrozen{false};
 std::atomic<Time::Clock::rep> gFrozenAt{0};
 
-std::string DescribeCurrentException() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
-// Logs a failure of frame work as an exception entry. A log handler that
-// fails too cannot stop the frame: the text then goes to standard error.
-void ReportFailure(const std::string& text) noexcept {
-  try {
-    Log::Exception(text);
-  } catch (...) {
-    std::fprintf(stderr, "[exception] %s\n", text.c_str());
-  }
-}
-
-// Runs one piece of the frame's work (a message, a start, a timed task, a
-// queued log entry). What it throws is logged and the frame goes on with the
-// next piece, so one failure never loses the work queued after it.
-template <class Work>
-void Guarded(const char* what, Work&& work) noexcept {
-  try {
-    work();
-  } catch (...) {
-    std::string text;
-    try {
-      text = std::string(what) + " threw: " + DescribeCurrentException();
-    } catch (...) {
-    }
-    ReportFailure(text);
-  }
-}
+using detail::DescribeCurrentException;
+using detail::Guarded;
+using detail::ReportFailure;
 
 void FlushQueuedLogs(std::vector<QueuedLog>& logs) {
   for (auto& entry : logs) {
@@ -64,8 +31,9 @@ void FlushQueuedLogs(std::vector<QueuedLog>& logs) {
 void Deliver(const QueuedMessage& message) {
   auto object = FindObject(message.object);
   if (!object) {
-    Log::Warning("SendMessage: no scene object named \"", message.object, "\"; message \"",
-                 message.method, "\" dropped");
+    // The names come from the native side: echoed quoted, control characters escaped.
+    Log::Warning("SendMessage: no scene object named ", Quoted(message.object), "; message ",
+                 Quoted(message.method), " dropped");
     return;
   }
   bool received = false;
@@ -80,8 +48,8 @@ void Deliver(const QueuedMessage& message) {
     }
   }
   if (!received) {
-    Log::Warning("SendMessage: no component of \"", message.object, "\" has a message method \"",
-                 message.method, "\"; message dropped");
+    Log::Warning("SendMessage: no component of ", Quoted(message.object), " has a message method ",
+                 Quoted(message.method), "; message dropped");
   }
 }
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/engine/quoted.h"
+
 namespace plexa {
 namespace {
 
@@ -18,7 +20,7 @@ std::filesystem::path& FolderStorage() {
 // "..", no backslash (which is a separator on other systems), no NUL.
 void CheckName(std::string_view name) {
   auto refuse = [&](const char* why) {
-    throw ResourceError("resource name \"" + std::string(name) + "\" refused: " + why);
+    throw ResourceError("resource name " + Quoted(name) + " refused: " + why);
   };
   if (name.empty()) refuse("empty");
   if (name.find('\0') != std::string_view::npos) refuse("contains NUL");
@@ -56,8 +58,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     if (ec) continue;
     auto [end, _] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
     if (end != folder.end())
-      throw ResourceError("resource \"" + std::string(name) +
-                          "\" refused: leaves the resource folder");
+      throw ResourceError("resource " + Quoted(name) + " refused: leaves the resource folder");
     std::ifstream in(real, std::ios::binary);
     if (!in) continue;
     std::ostringstream text;

@@ -2,7 +2,8 @@
 
 // Text resources loaded by name from the resource folder. A name is a
 // relative path without "." or ".." parts; one that would leave the folder is
-// refused with ResourceError and never opened.
+// refused with ResourceError and never opened. Messages quote the name with
+// its control characters escaped.
 
 #include <filesystem>
 #include <optional>

@@ -27,7 +27,7 @@ TEST(PlayerOptions, EveryOptionIsRead) {
   const Options options =
       ParseCommandLine({"--scene", "game-demo", "--headless", "--do", "frames 2; quit", "--pub-key",
                         "abc", "--network", "latency=50,fill=0.5,reward=1", "--platform", "ios",
-                        "--resources", "/tmp/res", "--size", "800x600"});
+                        "--resources", ::testing::TempDir(), "--size", "800x600"});
   EXPECT_EQ(options.scene, SceneName::GameDemo);
   EXPECT_TRUE(options.headless);
   ASSERT_TRUE(options.actions.has_value());
@@ -38,7 +38,7 @@ TEST(PlayerOptions, EveryOptionIsRead) {
   EXPECT_EQ(options.network.fillRate, 0.5);
   EXPECT_EQ(options.network.rewardRate, 1.0);
   EXPECT_TRUE(options.ios);
-  EXPECT_EQ(options.resources, std::filesystem::path("/tmp/res"));
+  EXPECT_EQ(options.resources, std::filesystem::path(::testing::TempDir()));
   EXPECT_EQ(options.width, 800);
   EXPECT_EQ(options.height, 600);
 }
@@ -128,15 +128,20 @@ TEST_P(PlayerBadActions, AreRefusedWithTheirReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerBadActions,
-    ::testing::Values(BadAction{"tap InitQuenda", "unknown action \"tap InitQuenda\""},
-                      BadAction{"Click InitQuenda", "unknown action"},
-                      BadAction{"click", "\"click\" needs the label of a control"},
-                      BadAction{"wait", "\"wait\" needs a time in milliseconds"},
-                      BadAction{"wait -5", "needs a whole number of at least 0"},
-                      BadAction{"wait 1.5", "needs a whole number of at least 0"},
-                      BadAction{"frames many", "needs a whole number of at least 0"},
-                      BadAction{"screenshot shot.jpg", "must end in .png"},
-                      BadAction{"quit now", "\"quit\" takes nothing"}));
+    ::testing::Values(
+        BadAction{"tap InitQuenda", "unknown action \"tap InitQuenda\""},
+        BadAction{"Click InitQuenda", "unknown action"},
+        BadAction{"click", "\"click\" needs the label of a control"},
+        BadAction{"wait", "\"wait\" needs a time in milliseconds"},
+        BadAction{"wait -5", "needs a whole number of at least 0"},
+        BadAction{"wait 1.5", "needs a whole number of at least 0"},
+        BadAction{"frames many", "needs a whole number of at least 0"},
+        BadAction{"screenshot shot.jpg", "must end in .png"},
+        BadAction{"quit now", "\"quit\" takes nothing"},
+        BadAction{"click Init\x1b[2JQuenda",
+                  R"(the action "click Init\u001b[2JQuenda" holds a control character)"},
+        BadAction{"type \xff\xfe",
+                  R"("type \xff\xfe" holds a control character or bytes that are not UTF-8)"}));
 
 TEST(PlayerActionLists, DoSeparatesBySemicolonsAndScriptsByLinesWithComments) {
   EXPECT_EQ(ParseActions("click A; ; wait 5;", ';'),
@@ -154,13 +159,22 @@ TEST(PlayerNetworkSpec, ReadsEachSettingAndTheErrorToTheEnd) {
   expected.rewardRate = 0.0;
   expected.loadError = "no fill, try later";
   EXPECT_EQ(ParseNetwork("latency=0,fill=0.25,reward=0,error=no fill, try later"), expected);
-  EXPECT_EQ(ParseNetwork(""), NetworkOptions{});
   NetworkOptions error;
   error.loadError = "";
   EXPECT_EQ(ParseNetwork("error="), error);
-  for (const char* bad : {"latency=-1", "latency=fast", "fill=1.5", "reward=-0.1", "fill=nan",
-                          "speed=3", "latency"}) {
-    EXPECT_THROW(ParseNetwork(bad), UsageError) << bad;
+  NetworkOptions throws;
+  throws.throws = {{"isRewardAdReady", 2, "java.lang.IllegalStateException"},
+                   {"showAd", 1, "java.lang.SecurityException"}};
+  EXPECT_EQ(ParseNetwork("throw=isRewardAdReady:2, throw = showAd:1:java.lang.SecurityException"),
+            throws);
+  for (const char* bad :
+       {"latency=-1", "latency=fast", "fill=1.5", "reward=-0.1", "fill=nan", "speed=3", "latency",
+        // no items, or an empty one
+        "", " ", "latency=0,", ",fill=1", "latency=0,,fill=1",
+        // a throw needs a method, at least one call, and a class name if any
+        "throw=showAd", "throw=:1", "throw=showAd:0", "throw=showAd:x", "throw=show Ad:1",
+        "throw=showAd:1:", "throw=showAd:1:java..Oops", "throw=showAd:1:not a class"}) {
+    EXPECT_THROW(ParseNetwork(bad), UsageError) << '"' << bad << '"';
   }
 }
 

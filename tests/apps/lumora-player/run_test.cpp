@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,8 +13,10 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using lumora::testing::PlayerRun;
 using lumora::testing::RunPlayer;
+using lumora::testing::TimeLimit;
 using Lines = std::vector<std::string>;
 
 // The walk-through of the ads test panel: init, type "60300", load, wait,
@@ -127,8 +130,7 @@ TEST(PlayerRun, HeadlessWalkThroughOnTheIosRoad) {
 }
 
 TEST(PlayerRun, ScriptFileActsLikeDo) {
-  const std::filesystem::path script =
-      std::filesystem::path(::testing::TempDir()) / "player-script.txt";
+  const std::filesystem::path script = lumora::testing::TempPath("player-script.txt");
   std::ofstream(script) << "# ready check of an empty slot\n"
                            "click InitQuenda\n"
                            "\n"
@@ -154,6 +156,40 @@ TEST(PlayerRun, ScriptFileActsLikeDo) {
                           "qiv interstitial ad 7 isReady: False"};
   EXPECT_EQ(fromFile.Lines(), expected);
   EXPECT_EQ(fromDo.Lines(), expected);
+}
+
+std::filesystem::path WriteScript(const std::string& name, const std::string& text) {
+  const std::filesystem::path script = lumora::testing::TempPath(name);
+  std::ofstream(script, std::ios::binary) << text;
+  return script;
+}
+
+TEST(PlayerRun, ScriptWithAByteOrderMarkPlaysAsWithout) {
+  const auto script = WriteScript("player-bom.txt",
+                                  "\xEF\xBB\xBF"
+                                  "click InitQuenda\r\nclick RewardIsReady\r\nquit\r\n");
+  const PlayerRun run = RunPlayer({"--headless", "--script", script.string()});
+  std::filesystem::remove(script);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.Lines(), "qiv reward ad  isReady: False")) << run.out;
+}
+
+TEST(PlayerRun, ScriptLargerThanOneMebibyteIsRefused) {
+  std::string text;
+  while (text.size() <= 1024 * 1024) text += "# a comment line that the player skips\n";
+  const auto script = WriteScript("player-large.txt", text);
+  const PlayerRun run = RunPlayer({"--headless", "--script", script.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("the script \"" + script.string() +
+                         "\" is larger than 1 MiB, the most a script may hold"),
+            std::string::npos)
+      << run.err;
+  // At the cap it plays.
+  text.resize(1024 * 1024);
+  text.replace(text.size() - 5, 5, "\nquit");
+  std::ofstream(script, std::ios::binary | std::ios::trunc) << text;
+  EXPECT_EQ(RunPlayer({"--headless", "--script", script.string()}).status, 0);
+  std::filesystem::remove(script);
 }
 
 struct NetworkCase {
@@ -217,7 +253,8 @@ TEST_P(PlayerPubKey, TheKeyIsUsedButNeverPrinted) {
   EXPECT_TRUE(Contains(run.Lines(), "调用init LumoraSdk")) << run.out;
   EXPECT_NE(run.err.find(GetParam().note), std::string::npos) << run.err;
   for (const char* key : {"a1b2c3d4e5f60718293a4b5c6d7e8f90", "f0e1d2c3b4a5968778695a4b3c2d1e0f",
-                          "00000000000000000000000000000000"}) {
+                          "00000000000000000000000000000000",
+                          "A1B2C3D4-E5F6-0718-293A-4B5C6D7E8F90", "a1b2c3d4e5f6"}) {
     EXPECT_EQ(run.out.find(key), std::string::npos);
     EXPECT_EQ(run.err.find(key), std::string::npos);
   }
@@ -233,7 +270,18 @@ INSTANTIATE_TEST_SUITE_P(
                               {},
                               {{"LUMORA_PUB_KEY", "f0e1d2c3b4a5968778695a4b3c2d1e0f"}},
                               "publisher key: from LUMORA_PUB_KEY"},
-                      KeyCase{"Placeholder", {}, {}, "publisher key: the placeholder test key"}),
+                      KeyCase{"Placeholder", {}, {}, "publisher key: the placeholder test key"},
+                      // Not the shape of a key: used, with a warning that does not show it.
+                      KeyCase{"NotHexFlag",
+                              {"--pub-key", "A1B2C3D4-E5F6-0718-293A-4B5C6D7E8F90"},
+                              {},
+                              "warning: the publisher key from --pub-key is not 32 lower-case hex "
+                              "digits; it is used as given"},
+                      KeyCase{"ShortEnvironment",
+                              {},
+                              {{"LUMORA_PUB_KEY", "a1b2c3d4e5f6"}},
+                              "warning: the publisher key from LUMORA_PUB_KEY is not 32 lower-case "
+                              "hex digits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
@@ -251,6 +299,17 @@ TEST_P(PlayerFailure, EndsWithAClearMessageAndANonZeroStatus) {
   const PlayerRun run = RunPlayer(GetParam().args);
   EXPECT_EQ(run.status, GetParam().status);
   EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  // A usage error points at --help once; what it echoes cannot drive the terminal.
+  if (GetParam().status == 2) {
+    std::size_t hints = 0;
+    for (auto at = run.err.find("--help"); at != std::string::npos;
+         at = run.err.find("--help", at + 1))
+      ++hints;
+    EXPECT_EQ(hints, 1u) << run.err;
+  }
+  EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end(), [](char c) {
+    return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == '\x7f';
+  })) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,10 +333,109 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownOption", {"--fullscreen"}, 2, "unknown option \"--fullscreen\""},
         FailureCase{"UnknownScene", {"--scene", "shop"}, 2, "unknown scene \"shop\""},
         FailureCase{"BadNetwork", {"--network", "fill=2"}, 2, "fill needs a number from 0 to 1"},
-        FailureCase{"MissingScript",
-                    {"--script", "/nonexistent/actions.txt"},
+        FailureCase{
+            "MissingScript", {"--script", "/nonexistent/actions.txt"}, 2, "cannot read the script"},
+        FailureCase{
+            "ScriptIsAFolder", {"--script", "/"}, 2, "the script \"/\" is not a regular file"},
+        FailureCase{"ScriptIsADevice",
+                    {"--script", "/dev/zero"},
                     2,
-                    "cannot read the script"}),
+                    "the script \"/dev/zero\" is not a regular file"},
+        FailureCase{"MissingResourceFolder",
+                    {"--headless", "--resources", "/nonexistent/resources"},
+                    2,
+                    "--resources needs a folder; there is none at \"/nonexistent/resources\""},
+        FailureCase{"EmptyNetwork", {"--network", ""}, 2, "--network needs at least one key=value"},
+        FailureCase{"TrailingCommaInNetwork",
+                    {"--network", "latency=0,"},
+                    2,
+                    "--network has an empty item (a comma too many?) in \"latency=0,\""},
+        FailureCase{"UnknownThrowingMethod",
+                    {"--headless", "--network", "throw=isReady:1", "--do", "quit"},
+                    2,
+                    "--network throw: no stand-in SDK method \"isReady\""},
+        FailureCase{"ThrowOnTheIosRoad",
+                    {"--platform", "ios", "--network", "throw=showAd:1"},
+                    2,
+                    "--network throw works on the android road only"},
+        // Echoed input is quoted with its control characters escaped.
+        FailureCase{
+            "ActionWithAnEscapeSequence",
+            {"--headless", "--do", "click InitQuenda; press \x1b[2J\x1b[H\rInitQuenda!"},
+            2,
+            R"(the action "press \u001b[2J\u001b[H\rInitQuenda!" holds a control character)"},
+        FailureCase{"LabelOverTwoLines",
+                    {"--headless", "--do", "click Init\nQuenda!"},
+                    2,
+                    R"(the action "click Init\nQuenda!" holds a control character)"},
+        FailureCase{"OptionWithAnEscapeSequence",
+                    {"--\x1b]0;title\x07"},
+                    2,
+                    R"(unknown option "--\u001b]0;title\u0007")"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A key of the right shape draws no warning.
+TEST(PlayerRun, WellFormedKeyDrawsNoWarning) {
+  const PlayerRun run =
+      RunPlayer({"--headless", "--do", "quit", "--pub-key", "a1b2c3d4e5f60718293a4b5c6d7e8f90"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+}
+
+// A wait too long for the clock lasts until the run is closed, rather than
+// overflowing (which ended it at once, or failed under UBSan).
+class PlayerLongWait : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayerLongWait, LastsUntilTheRunIsClosed) {
+  const std::string wait = std::string("wait ") + GetParam();
+  const PlayerRun run = RunPlayer({"--headless", "--do", wait + "; quit"}, {},
+                                  TimeLimit{"lumora-player: > " + wait, 1500ms});
+  EXPECT_TRUE(run.stopped) << "status " << run.status << "\n" << run.err;
+  EXPECT_EQ(run.err.find("> quit"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, PlayerLongWait,
+                         ::testing::Values("9223372036854775807",  // the largest a wait takes
+                                           "9223372036855"));      // past the clock's nanoseconds
+
+// A display variable that leads to no display, or an SDL video driver with
+// no screen, runs headless with a note, so a run without "quit" still ends.
+struct DisplayCase {
+  const char* name;
+  lumora::testing::Environment env;
+  const char* note;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerWithoutScreen : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(PlayerWithoutScreen, RunsHeadlessAndEnds) {
+  lumora::testing::Environment env = GetParam().env;
+  env.emplace_back("WAYLAND_DISPLAY", "");
+  const PlayerRun run = RunPlayer({"--do", "click RewardIsReady"}, env,
+                                  TimeLimit{"lumora-player: > click RewardIsReady", 15s});
+  EXPECT_FALSE(run.stopped) << run.err;
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find(GetParam().note), std::string::npos) << run.err;
+  EXPECT_EQ(run.Lines(), (Lines{"RewardIsReady!", "qiv reward ad  isReady: False"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, PlayerWithoutScreen,
+    ::testing::Values(
+        DisplayCase{"NoDisplayVariable",
+                    {{"DISPLAY", ""}},
+                    "no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless"},
+        DisplayCase{"DisplayThatIsNotThere",
+                    {{"DISPLAY", ":9999"}},
+                    "no display (SDL has only its \"offscreen\" video driver): running headless"},
+        DisplayCase{"OffscreenDriver",
+                    {{"DISPLAY", ":9999"}, {"SDL_VIDEODRIVER", "offscreen"}},
+                    "no display (SDL has only its \"offscreen\" video driver): running headless"},
+        DisplayCase{"DummyDriver",
+                    {{"DISPLAY", ":9999"}, {"SDL_VIDEODRIVER", "dummy"}},
+                    "no display (SDL has only its \"dummy\" video driver): running headless"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerRun, ActionsBeforeAFailureTakeEffect) {
@@ -315,8 +473,7 @@ TEST(PlayerConfigCheck, HeadlessRunLogsTheCheckAndTheAttributionAnswer) {
 }
 
 TEST(PlayerConfigCheck, ResourceFolderOfTheUsersChoice) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / "player-resources";
+  const std::filesystem::path folder = lumora::testing::TempPath("player-resources");
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "NullPackConfig.json") << "not a record";
   const PlayerRun run = RunPlayer({"--headless", "--scene", "config-check", "--resources",
@@ -327,6 +484,26 @@ TEST(PlayerConfigCheck, ResourceFolderOfTheUsersChoice) {
   EXPECT_EQ(run.Lines(), (Lines{"Null Test Main", "InitReporter", "InitAppsFlyer",
                                 "[warning] AppsFlyerBehaviour: setting \"appsflyer.devKey\" is not "
                                 "set; the attribution client is not started"}));
+}
+
+// The stand-in SDK throws from its show call once, as a broken one would:
+// the click that hit it says so, and the next click shows the video.
+TEST(PlayerGameDemo, AFailedShowLeavesWatchAdWorking) {
+  const PlayerRun run = RunPlayer(
+      {"--headless", "--scene", "game-demo", "--network", "latency=0,throw=showRewardAd:1", "--do",
+       "wait 500; click Watch Ad; click Watch Ad; wait 1500; quit"},
+      kAttribution);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const Lines lines = run.Lines();
+  const auto failed =
+      std::find(lines.begin(), lines.end(), "game: the rewarded video failed; try again");
+  ASSERT_NE(failed, lines.end()) << run.out;
+  ASSERT_NE(failed + 1, lines.end());
+  EXPECT_EQ(*(failed + 1),
+            "[exception] java.lang.IllegalStateException: showRewardAd: scripted failure");
+  EXPECT_TRUE(std::find(failed, lines.end(), "game: reward granted: +10 coins, total 10") !=
+              lines.end())
+      << run.out;
 }
 
 TEST(PlayerGameDemo, HeadlessRunGrantsTwoRewards) {

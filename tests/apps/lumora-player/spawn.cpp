@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -25,10 +28,16 @@ constexpr std::array kSettingVariables = {
     "LUMORA_JVM_OPTIONS",
 };
 
-bool IsSettingVariable(const char* entry) {
+bool IsVariable(const char* entry, std::string_view name) {
+  return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
+}
+
+bool IsLeftOut(const char* entry, const Environment& extra) {
   for (const char* name : kSettingVariables) {
-    const std::size_t length = std::strlen(name);
-    if (std::strncmp(entry, name, length) == 0 && entry[length] == '=') return true;
+    if (IsVariable(entry, name)) return true;
+  }
+  for (const auto& variable : extra) {
+    if (IsVariable(entry, variable.first)) return true;
   }
   return false;
 }
@@ -49,7 +58,12 @@ std::vector<std::string> PlayerRun::Lines() const {
   return lines;
 }
 
-PlayerRun RunPlayer(const std::vector<std::string>& args, const Environment& extra) {
+std::filesystem::path TempPath(const std::string& name) {
+  return std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
+}
+
+PlayerRun RunPlayer(const std::vector<std::string>& args, const Environment& extra,
+                    const TimeLimit& timeLimit) {
   static int runs = 0;
   const std::string base = std::filesystem::path(::testing::TempDir()) /
                            ("player-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
@@ -64,7 +78,7 @@ PlayerRun RunPlayer(const std::vector<std::string>& args, const Environment& ext
 
   std::vector<std::string> envStore;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!IsSettingVariable(*entry)) envStore.emplace_back(*entry);
+    if (!IsLeftOut(*entry, extra)) envStore.emplace_back(*entry);
   }
   for (const auto& [name, value] : extra) envStore.push_back(name + "=" + value);
   std::vector<char*> envp;
@@ -84,11 +98,29 @@ PlayerRun RunPlayer(const std::vector<std::string>& args, const Environment& ext
   if (failed != 0)
     throw std::runtime_error(std::string("cannot start the player: ") + std::strerror(failed));
 
-  int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
-  }
   PlayerRun run;
+  int wstatus = 0;
+  using Clock = std::chrono::steady_clock;
+  // A note that never shows ends the run a minute later.
+  const auto latest = Clock::now() + std::chrono::minutes(1) + timeLimit.limit;
+  auto deadline = timeLimit.afterNote.empty() ? Clock::now() + timeLimit.limit : latest;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (deadline == latest && !timeLimit.afterNote.empty() &&
+        ReadAll(errFile).find(timeLimit.afterNote) != std::string::npos) {
+      deadline = Clock::now() + timeLimit.limit;
+    }
+    if (Clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+      }
+      run.stopped = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   run.out = ReadAll(outFile);
   run.err = ReadAll(errFile);

@@ -41,9 +41,8 @@ TEST(PlayerWindow, ClicksThroughThePanelAndItsScreenshotShowsTheRedControlsAndTh
   if (!plexa::gui::WindowHost::DisplayAvailable()) {
     GTEST_SKIP() << "no display (run under xvfb-run -a)";
   }
-  const std::filesystem::path folder = ::testing::TempDir();
-  const std::filesystem::path before = folder / "player-before.png";
-  const std::filesystem::path after = folder / "player-after.png";
+  const std::filesystem::path before = lumora::testing::TempPath("player-before.png");
+  const std::filesystem::path after = lumora::testing::TempPath("player-after.png");
   const lumora::testing::PlayerRun run = lumora::testing::RunPlayer(
       {"--do",
        "click InitQuenda; type 60300; click LoadReward; wait 800; click RewardIsReady; "

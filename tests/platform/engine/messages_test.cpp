@@ -72,6 +72,21 @@ TEST(MessageDelivery, MissingObjectOrMethodWarnsAndDrops) {
   EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:z"}));
 }
 
+// Names from the native side cannot cut the warning, forge a line or drive a terminal.
+TEST(MessageDelivery, DroppedMessageNamesAreQuotedWithControlCharactersEscaped) {
+  plexa::testing::LogCapture log;
+  plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
+  plexa::SendMessage(std::string("No\0body\n[error] forged", 22), "On\x1b[2JPayload", "x");
+  plexa::SendMessage("AdsObject", "Miss\ring", "y");
+  Engine::Step();
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{
+                R"(SendMessage: no scene object named "No\u0000body\n[error] forged"; message )"
+                R"("On\u001b[2JPayload" dropped)",
+                R"(SendMessage: no component of "AdsObject" has a message method "Miss\ring"; )"
+                R"(message dropped)"}));
+}
+
 TEST(MessageDelivery, ThrowingReceiverIsLoggedAndTheLoopGoesOn) {
   plexa::testing::LogCapture log;
   auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();

@@ -44,6 +44,31 @@ TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
   }
 }
 
+// A refused name is echoed quoted, with what could cut the message, forge a
+// log line or drive a terminal written as a visible escape.
+TEST_F(ResourcesTest, RefusalsQuoteTheNameWithControlCharactersEscaped) {
+  fs::create_symlink(root / "secret.txt", root / "res" / "bell\a.txt");
+  const struct {
+    std::string name;
+    const char* message;
+  } cases[] = {
+      {std::string("Null\0Pack", 9), R"(resource name "Null\u0000Pack" refused: contains NUL)"},
+      {"../\x1b[2J\nInitReporter",
+       R"(resource name "../\u001b[2J\nInitReporter" refused: leaves the resource folder)"},
+      {"/\"quoted\"", R"(resource name "/\"quoted\"" refused: absolute path)"},
+      {"sub\\x", R"(resource name "sub\\x" refused: contains a backslash)"},
+      {"bell\a", R"(resource "bell\u0007" refused: leaves the resource folder)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Resources::LoadText(c.name);
+      ADD_FAILURE() << "accepted " << c.message;
+    } catch (const ResourceError& refused) {
+      EXPECT_STREQ(refused.what(), c.message);
+    }
+  }
+}
+
 }  // namespace
 
 #include "platform/engine/settings.h"

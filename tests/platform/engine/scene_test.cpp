@@ -120,6 +120,28 @@ TEST_F(SceneTest, ApplicationQuitReachesEveryLiveComponentOnce) {
   EXPECT_EQ(gSteps, (std::vector<std::string>{"OnApplicationQuit", "OnApplicationQuit"}));
 }
 
+class FailsToQuit : public Component {
+ protected:
+  void OnApplicationQuit() override { throw std::runtime_error("quit failed"); }
+};
+
+TEST_F(SceneTest, AQuitStepThatThrowsIsLoggedAndTheOthersStillRun) {
+  plexa::testing::LogCapture log;
+  plexa::CreateObject("first")->AddComponent<FailsToQuit>();
+  auto second = plexa::CreateObject("second");
+  second->AddComponent<FailsToQuit>();
+  second->AddComponent<Recorder>();
+  gSteps.clear();
+  EXPECT_NO_THROW(plexa::Application::Quit());
+  EXPECT_TRUE(plexa::Application::IsQuitting());
+  EXPECT_EQ(gSteps, std::vector<std::string>{"OnApplicationQuit"});
+  ASSERT_EQ(log.Entries().size(), 2u);
+  for (const auto& entry : log.Entries()) {
+    EXPECT_EQ(entry.message, "OnApplicationQuit threw: quit failed");
+    EXPECT_EQ(entry.type, plexa::LogType::Exception);
+  }
+}
+
 class Timed : public Component {};
 
 TEST_F(SceneTest, TimedTasksRunWhenDueOnTheMainThreadAndDieWithTheComponent) {

@@ -36,6 +36,7 @@ public final class SelfTest {
     check("payload escaping", SelfTest::escaping);
     check("analytics builder chain and init failure", SelfTest::analytics);
     check("reset cancels pending work", SelfTest::resetCancels);
+    check("scripted throws of SDK methods", SelfTest::scriptedThrows);
     if (!failures.isEmpty()) {
       for (String failure : failures) System.err.println("FAILED: " + failure);
       System.exit(1);
@@ -281,6 +282,54 @@ public final class SelfTest {
     NetworkControl.reset();
     expectEqual(0, NetworkControl.pending(), "reset cancels");
     expect(NetworkControl.awaitIdle(IDLE_MS), "idle after reset");
+  }
+
+  private static void scriptedThrows() {
+    init();
+    LumoraSDKPlexa.loadRewardAd("60300");
+    NetworkControl.awaitIdle(IDLE_MS);
+    NetworkControl.failCallsOf("isRewardAdReady", 2, "java.lang.SecurityException");
+    NetworkControl.failCallsOf("loadInterstitialAd", 1, null);
+    Recorder.reset();
+    for (int i = 0; i < 2; i++) {
+      try {
+        LumoraSDKPlexa.isRewardAdReady("60300");
+        failures.add("scripted isRewardAdReady did not throw");
+      } catch (SecurityException expected) {
+        expectEqual("isRewardAdReady: scripted failure", expected.getMessage(), "message");
+      }
+    }
+    expectEqual(true, LumoraSDKPlexa.isRewardAdReady("60300"), "third call answers");
+    try {
+      LumoraSDKPlexa.loadInterstitialAd("7");
+      failures.add("scripted loadInterstitialAd did not throw");
+    } catch (IllegalStateException expected) {
+      expectEqual("loadInterstitialAd: scripted failure", expected.getMessage(), "default class");
+    }
+    NetworkControl.awaitIdle(IDLE_MS);
+    expectEqual(1, captured.size(), "a throwing load loads nothing");
+    expectEqual("navo.android.LumoraSDKPlexa.isRewardAdReady(60300)\n"
+            + "navo.android.LumoraSDKPlexa.isRewardAdReady(60300)\n"
+            + "navo.android.LumoraSDKPlexa.isRewardAdReady(60300) -> true\n"
+            + "navo.android.LumoraSDKPlexa.loadInterstitialAd(7)\n",
+        Recorder.dump(), "throwing calls are recorded without a result");
+    NetworkControl.failCallsOf("showAd", 3, null);
+    NetworkControl.failCallsOf("showAd", 0, null);
+    BannerAdH.showAd("1", 1, null);
+    NetworkControl.reset();
+    NetworkControl.failCallsOf("destroyAd", 1, null);
+    NetworkControl.reset();
+    BannerAdH.destroyAd("1");
+    for (String[] bad : new String[][] {{"isReady", "java.lang.IllegalStateException"},
+             {"showAd", "java.lang.Nope"}, {"showAd", "java.io.IOException"},
+             {"showAd", "java.lang.Exception"}}) {
+      try {
+        NetworkControl.failCallsOf(bad[0], 1, bad[1]);
+        failures.add("accepted " + bad[0] + " " + bad[1]);
+      } catch (IllegalArgumentException expected) {
+        // refused
+      }
+    }
   }
 
   // ---------------------------------------------------------------- helpers

@@ -18,11 +18,13 @@ public class BannerAdH {
   /** Position 1 is the top, 2 the bottom; other values are kept as given. */
   public static void showAd(String slotId, int position, BannerAdListener listener) {
     Recorder.staticCall(CLASS, "showAd", slotId, position, listener);
+    AdNetwork.throwIfScripted("showAd");
     AdNetwork.showBanner(slotId, position, listener);
   }
 
   public static void destroyAd(String slotId) {
     Recorder.staticCall(CLASS, "destroyAd", slotId);
+    AdNetwork.throwIfScripted("destroyAd");
     AdNetwork.destroyBanner(slotId);
   }
 }

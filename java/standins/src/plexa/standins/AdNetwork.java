@@ -1,5 +1,6 @@
 package plexa.standins;
 
+import java.lang.reflect.Constructor;
 import java.util.ArrayList;
 import java.util.EnumMap;
 import java.util.HashMap;
@@ -8,6 +9,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.Random;
 import java.util.Set;
+import java.util.TreeSet;
 import java.util.concurrent.ScheduledFuture;
 import java.util.concurrent.ScheduledThreadPoolExecutor;
 import java.util.concurrent.TimeUnit;
@@ -62,7 +64,26 @@ public final class AdNetwork {
     }
   }
 
+  /** The SDK methods of the stand-in ad SDK a test may make throw ({@link #failCallsOf}). */
+  static final Set<String> SDK_METHODS = Set.of("initSdk", "setAppsFlyerConversionData",
+      "loadRewardAd", "showRewardAd", "isRewardAdReady", "loadInterstitialAd",
+      "showInterstitialAd", "isInterstitialAdReady", "showAd", "destroyAd", "setPlexa",
+      "setPlexaActivity");
+
+  static final String DEFAULT_SCRIPTED_EXCEPTION = "java.lang.IllegalStateException";
+
   private enum Slot { LOADING, READY }
+
+  /** The next calls of one SDK method throw this exception. */
+  private static final class ScriptedThrow {
+    final Constructor<? extends RuntimeException> exception;
+    int callsLeft;
+
+    ScriptedThrow(Constructor<? extends RuntimeException> exception, int callsLeft) {
+      this.exception = exception;
+      this.callsLeft = callsLeft;
+    }
+  }
 
   /** The outcome of one load request, drawn when the request arrives. */
   private static final class Outcome {
@@ -144,6 +165,7 @@ public final class AdNetwork {
   private static final Set<String> neverReady = new HashSet<>();
   private static final Map<String, String> showFailures = new HashMap<>();
   private static boolean clickOnShow;
+  private static final Map<String, ScriptedThrow> scriptedThrows = new HashMap<>();
 
   // What the SDK was told and holds.
   private static String callbackObject;
@@ -165,6 +187,35 @@ public final class AdNetwork {
   private AdNetwork() {}
 
   // ---------------------------------------------------------------- SDK entry points
+
+  /**
+   * The exception a test scripted for this call of the SDK method ({@link #failCallsOf}), or null.
+   * Each answer that is not null uses up one of the scripted calls.
+   */
+  public static RuntimeException scriptedFailure(String method) {
+    Constructor<? extends RuntimeException> exception;
+    synchronized (LOCK) {
+      ScriptedThrow scripted = scriptedThrows.get(method);
+      if (scripted == null)
+        return null;
+      if (--scripted.callsLeft == 0)
+        scriptedThrows.remove(method);
+      exception = scripted.exception;
+    }
+    String message = method + ": scripted failure";
+    try {
+      return exception.newInstance(message);
+    } catch (ReflectiveOperationException failure) {
+      return new IllegalStateException(message, failure);
+    }
+  }
+
+  /** Throws what {@link #scriptedFailure} gives, if anything. */
+  public static void throwIfScripted(String method) {
+    RuntimeException failure = scriptedFailure(method);
+    if (failure != null)
+      throw failure;
+  }
 
   public static void initSdk(String callbackObjectName, Object currentActivity, String id) {
     synchronized (LOCK) {
@@ -329,6 +380,7 @@ public final class AdNetwork {
     neverReady.clear();
     showFailures.clear();
     clickOnShow = false;
+    scriptedThrows.clear();
     callbackObject = null;
     activity = null;
     appId = null;
@@ -396,6 +448,42 @@ public final class AdNetwork {
   static void failShowOf(String slotId, String error) {
     synchronized (LOCK) {
       showFailures.put(slotId, error);
+    }
+  }
+
+  /**
+   * The next {@code calls} calls of the SDK method throw {@code exceptionClass} (a RuntimeException
+   * with a String constructor; null: IllegalStateException). 0 cancels. Anything else that does
+   * not name a stand-in SDK method or such a class is refused with IllegalArgumentException.
+   */
+  static void failCallsOf(String method, int calls, String exceptionClass) {
+    if (!SDK_METHODS.contains(method)) {
+      throw new IllegalArgumentException("no stand-in SDK method \"" + method + "\" (one of "
+          + String.join(", ", new TreeSet<>(SDK_METHODS)) + ")");
+    }
+    if (calls < 0)
+      throw new IllegalArgumentException("a number of calls cannot be negative: " + calls);
+    String name = exceptionClass == null ? DEFAULT_SCRIPTED_EXCEPTION : exceptionClass;
+    Constructor<? extends RuntimeException> exception;
+    try {
+      Class<?> type = Class.forName(name, false, AdNetwork.class.getClassLoader());
+      if (!RuntimeException.class.isAssignableFrom(type)) {
+        throw new IllegalArgumentException(
+            "\"" + name + "\" is not an unchecked exception (a RuntimeException)");
+      }
+      exception = type.asSubclass(RuntimeException.class).getConstructor(String.class);
+    } catch (ClassNotFoundException failure) {
+      throw new IllegalArgumentException("no exception class \"" + name + "\"", failure);
+    } catch (NoSuchMethodException failure) {
+      throw new IllegalArgumentException(
+          "\"" + name + "\" has no public constructor taking a message", failure);
+    }
+    synchronized (LOCK) {
+      if (calls == 0) {
+        scriptedThrows.remove(method);
+      } else {
+        scriptedThrows.put(method, new ScriptedThrow(exception, calls));
+      }
     }
   }
 

@@ -11,7 +11,7 @@ public final class NetworkControl {
   /**
    * Back to the defaults: latency 200 ms, show duration 100 ms, every load fills, every rewarded
    * show rewards, seed 1, error texts "no fill" and "ad not ready"; forgets initSdk, every loaded
-   * ad, banner and scripted failure, and cancels the SDK thread's pending work.
+   * ad, banner, scripted failure and scripted throw, and cancels the SDK thread's pending work.
    */
   public static void reset() {
     AdNetwork.reset();
@@ -83,6 +83,18 @@ public final class NetworkControl {
   /** Every show of a ready ad of this slot fails with {@code error}; the ad is consumed. */
   public static void failShowOf(String slotId, String error) {
     AdNetwork.failShowOf(slotId, error);
+  }
+
+  /**
+   * The next {@code calls} calls of the stand-in SDK method named {@code method} ("loadRewardAd",
+   * "isRewardAdReady", "showAd", ...) are recorded, then throw {@code exceptionClass} (the name of
+   * a RuntimeException with a public String constructor; null: IllegalStateException) with the
+   * message "METHOD: scripted failure", and change nothing. 0 calls cancels; a later call for the
+   * same method replaces the earlier one. An unknown method or class, or a negative count, is
+   * refused with IllegalArgumentException.
+   */
+  public static void failCallsOf(String method, int calls, String exceptionClass) {
+    AdNetwork.failCallsOf(method, calls, exceptionClass);
   }
 
   /** Drops the slot's ready ad silently (it expired); true when there was one. */

@@ -13,12 +13,14 @@ public class ComponentHolder {
 
   public static void setPlexa(boolean plexa) {
     Recorder.staticCall(CLASS, "setPlexa", plexa);
+    AdNetwork.throwIfScripted("setPlexa");
     AdNetwork.setPlexa(plexa);
   }
 
   /** On a device the parameter is an Activity; the desktop activity is a plain object. */
   public static void setPlexaActivity(Object activity) {
     Recorder.staticCall(CLASS, "setPlexaActivity", activity);
+    AdNetwork.throwIfScripted("setPlexaActivity");
     AdNetwork.setHolderActivity(activity);
   }
 }

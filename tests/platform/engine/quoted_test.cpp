@@ -1,0 +1,35 @@
+// Outside text echoed in messages: what is escaped and what stays readable.
+#include "platform/engine/quoted.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Quoted, EscapesWhatCouldCutForgeOrDriveAndKeepsTheRest) {
+  const struct {
+    std::string text;
+    const char* quoted;
+    bool unsafe;
+  } cases[] = {
+      {"InitQuenda", R"("InitQuenda")", false},
+      {"广告位 😀", R"("广告位 😀")", false},
+      {R"(say "no" \ )", R"("say \"no\" \\ ")", false},
+      {"a\nb\r\tc", R"("a\nb\r\tc")", true},
+      {std::string("nul\0cut", 7), R"("nul\u0000cut")", true},
+      {"\x1b[31mred\x7f", R"("\u001b[31mred\u007f")", true},
+      // C1 controls (a CSI written as U+009B) and bytes that are not UTF-8:
+      // a lone continuation byte, a cut sequence, an overlong '/', a surrogate.
+      {"\xc2\x9b"
+       "2J",
+       R"("\u009b2J")", true},
+      {"\x80|\xe5\xb9|\xc0\xaf|\xed\xa0\x80", R"("\x80|\xe5\xb9|\xc0\xaf|\xed\xa0\x80")", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plexa::Quoted(c.text), c.quoted);
+    EXPECT_EQ(plexa::HasControlOrInvalidBytes(c.text), c.unsafe) << c.quoted;
+  }
+}
+
+}  // namespace
