@@ -40,4 +40,7 @@ void LogComponent::HandleLog(const std::string& logString, const std::string& st
   mLogs.push_back(FormatEntry(std::chrono::system_clock::now(), logString, stackTrace));
 }
 
-void LogComponent::ClearLog() { mLogs.clear(); }
+void LogComponent::ClearLog() {
+  mLogs.clear();
+  rows_.reset();
+}

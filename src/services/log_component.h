@@ -5,12 +5,17 @@
 // hide them and one to clear them.
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
+
+namespace plexa::gui {
+class LabelList;
+}
 
 class LogComponent : public plexa::Component {
  public:
@@ -39,4 +44,8 @@ class LogComponent : public plexa::Component {
   bool IsDevelopment = false;
   std::pair<float, float> m_scroll{0.0f, 180.0f};
   std::vector<std::string> mLogs;
+  // The GUI pass's measured row of each entry of mLogs, so that a frame lays
+  // out only the entries in view. Made by the GUI pass (builds without the
+  // GUI layer never make one, hence a pointer to a type declared only here).
+  std::shared_ptr<plexa::gui::LabelList> rows_;
 };

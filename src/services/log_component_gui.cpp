@@ -6,6 +6,7 @@
 #if LUMORA_SERVICES_HAVE_GUI
 
 #include "platform/gui/gui.h"
+#include "platform/gui/label_list.h"
 
 namespace gui = plexa::gui;
 
@@ -24,7 +25,17 @@ void LogComponent::OnGUI() {
   if (gui::layout::Button("Clear Log", gui::LayoutOptions::Fixed(180, 80))) ClearLog();
   gui::EndArea();
 
-  if (!IsDevelopment) return;
+  gui::Style label;
+  label.fontSize = 20;
+  label.normal = gui::StyleState{std::nullopt, gui::Color::Red()};
+  if (!rows_) rows_ = std::make_shared<gui::LabelList>();
+
+  if (!IsDevelopment) {
+    // New entries are measured as they come, shown or not, so that showing
+    // a long log costs no more than any other frame.
+    rows_->Measure(mLogs, label);
+    return;
+  }
 
   const float width = gui::ScreenWidth();
   const float height = gui::ScreenHeight();
@@ -32,10 +43,8 @@ void LogComponent::OnGUI() {
   const gui::Vec2 scrolled = gui::BeginScrollView({m_scroll.first, m_scroll.second});
   m_scroll = {scrolled.x, scrolled.y};
 
-  gui::Style label;
-  label.fontSize = 20;
-  label.normal = gui::StyleState{std::nullopt, gui::Color::Red()};
-  for (const std::string& entry : mLogs) gui::layout::Label(entry, label);
+  // One label per entry, oldest at the top; only those in view are laid out.
+  rows_->Draw(mLogs, label);
 
   gui::EndScrollView();
   gui::EndArea();

@@ -275,6 +275,30 @@ TEST_F(PanelTest, SlotIdStartsEmptyAndIsWhatWasTypedOrSet) {
                    "navo.android.LumoraSDKPlexa.loadRewardAd(42)"}));
 }
 
+// Dear ImGui's own text input holds characters in 16 bits: the panel's
+// field must still keep those outside the Basic Multilingual Plane, whether
+// typed or set, and pass them to the SDK as they are.
+TEST_F(PanelTest, SlotIdKeepsEveryCharacterTypedOrSetOnItsWayToTheSdk) {
+  OpenScene();
+  gui.Type("a😀b");
+  EXPECT_EQ(panel->SlotId(), "a😀b");
+  gui.Click("LoadReward");
+
+  panel->OnValueChanged("广告😀");
+  gui.Frame();
+  gui.Host().Click(*gui.LastFrame().Nth(ControlKind::TextArea));
+  gui.Host().InjectKey(plexa::gui::Key::End);
+  gui.Host().InjectText("1");
+  gui.FinishInput();
+  EXPECT_EQ(panel->SlotId(), "广告😀1");
+  EXPECT_EQ(gui.LastFrame().Nth(ControlKind::TextArea)->label, "广告😀1");
+  gui.Click("LoadReward");
+
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd"),
+            (Lines{"navo.android.LumoraSDKPlexa.loadRewardAd(a😀b)",
+                   "navo.android.LumoraSDKPlexa.loadRewardAd(广告😀1)"}));
+}
+
 TEST_F(PanelTest, StartAttachesTheConsoleToThePanelsObjectReusingOneThatIsThere) {
   camera = plexa::CreateObject("Main Camera");
   auto existing = camera->AddComponent<LogComponent>();

@@ -2,6 +2,7 @@
 // clicks where a user would make them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,39 @@ TEST_F(LogConsoleTest, ScrollPositionStartsAt180AndKeepsTheUsersScrolling) {
   EXPECT_EQ(console->Scroll(), scrolled);
   EXPECT_EQ(gui.LastFrame().Nth(ControlKind::ScrollView)->scroll,
             (plexa::gui::Vec2{scrolled.first, scrolled.second}));
+}
+
+TEST_F(LogConsoleTest, ALongLogDrawsTheEntriesInViewAndScrollsToItsLast) {
+  for (int i = 0; i < 20000; ++i) plexa::Log::Info("callback ", std::to_string(i));
+  gui.Click("Show Log");
+  // What is drawn is a short run of the list, each entry of it at least
+  // partly inside the view (the rest of the column is only scrolled over).
+  const auto inView = [&] {
+    const Rect view = gui.LastFrame().Nth(ControlKind::ScrollView)->visible;
+    const auto labels = gui.LastFrame().All(ControlKind::Label);
+    EXPECT_FALSE(labels.empty());
+    EXPECT_LT(labels.size(), 40u);
+    for (const auto* label : labels) {
+      EXPECT_FALSE(label->visible.Empty()) << label->label;
+      EXPECT_FALSE(label->rect.Intersect(view).Empty()) << label->label;
+    }
+    const Lines& logs = console->Logs();
+    const auto first = std::find(logs.begin(), logs.end(), labels.front()->label);
+    if (static_cast<std::size_t>(logs.end() - first) < labels.size()) {
+      ADD_FAILURE() << "the labels are not a run of the entries";
+      return std::size_t{0};
+    }
+    EXPECT_EQ(Lines(first, first + static_cast<std::ptrdiff_t>(labels.size())), gui.Labels());
+    return static_cast<std::size_t>(first - logs.begin());
+  };
+  // 180 pixels down: the first entries are above the view.
+  EXPECT_GT(inView(), 0u);
+
+  gui.Host().InjectWheel({600, 600}, {0, -1.0e6f});
+  gui.FinishInput();
+  inView();
+  EXPECT_EQ(gui.Labels().back(), console->Logs().back());
+  EXPECT_TRUE(IsEntryOf(gui.Labels().back(), "callback 19999"));
 }
 
 TEST_F(LogConsoleTest, FramesWithoutAGuiHostDrawNothingAndFailNothing) {

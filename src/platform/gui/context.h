@@ -5,6 +5,7 @@
 // BeginFrame/EndFrame.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,11 +13,24 @@
 
 #include "platform/gui/fonts.h"
 #include "platform/gui/registry.h"
+#include "platform/gui/style.h"
+#include "platform/gui/text_editing.h"
 #include "platform/gui/types.h"
 
 struct ImGuiWindow;
 
 namespace plexa::gui::detail {
+
+// The text control that has the keyboard, across frames.
+struct EditedText {
+  unsigned int id = 0;  // its Dear ImGui id
+  TextEditing editing;
+  float scrollX = 0.0f;
+  float blink = 0.0f;           // seconds the cursor has stood still, less a pause before it blinks
+  bool follow = true;           // scroll so that the cursor is in view
+  bool selectAllLock = false;   // a double click selected all: no drag until the button is up
+  std::optional<float> column;  // the cursor's x kept across moves up and down
+};
 
 struct Scope {
   enum class Kind { Screen, Area, ScrollView };
@@ -67,6 +81,11 @@ class Context {
   int toolFontSize = 0;  // inside a tool window: its font size; else 0
   FrameRecord record;
   FrameRecord last;
+  // Text typed since the last frame, in UTF-8 as the platform or the
+  // injected input gave it: Dear ImGui's own input queue keeps characters in
+  // 16 bits, which cannot hold those outside the Basic Multilingual Plane.
+  std::string typed;
+  std::optional<EditedText> edited;
 };
 
 // The current context inside a frame; throws std::logic_error otherwise.
@@ -74,5 +93,15 @@ Context& Active();
 
 // Closes the open tool window (tool_window.cpp).
 void EndToolWindow(Context& ctx);
+// The size of `text` drawn with `style`, padding included, and whether the
+// atlas held all its characters (otherwise the width may change once it does).
+struct Measured {
+  Vec2 size;
+  bool complete = false;
+};
+Measured MeasureText(Context& ctx, const Style& style, std::string_view text);
+
+// layout::Label with its size measured beforehand.
+void MeasuredLabel(std::string_view text, const Style& style, Vec2 size);
 
 }  // namespace plexa::gui::detail

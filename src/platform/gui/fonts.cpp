@@ -128,6 +128,11 @@ std::optional<FoundFont> FindSystemFontData() {
   return std::nullopt;
 }
 
+std::uint64_t NextId() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 std::optional<fs::path> FontSet::FindSystemFont() {
@@ -136,7 +141,7 @@ std::optional<fs::path> FontSet::FindSystemFont() {
   return found->path;
 }
 
-FontSet::FontSet(const FontOptions& options) {
+FontSet::FontSet(const FontOptions& options) : id_(NextId()) {
   if (!options.file.empty()) {
     data_ = LoadNamedFont(options.file, "the GUI settings");
     file_ = options.file;
@@ -165,7 +170,10 @@ FontSet::SizeEntry& FontSet::Entry(int size) {
   return it->second;
 }
 
-void FontSet::Want(SizeEntry& entry, std::string_view text) {
+bool FontSet::Want(SizeEntry& entry, std::string_view text) {
+  // Without a font file there is nothing more to rasterise.
+  if (data_.empty()) return entry.font != nullptr;
+  bool complete = entry.font != nullptr;
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {
@@ -176,11 +184,13 @@ void FontSet::Want(SizeEntry& entry, std::string_view text) {
     }
     unsigned int c = 0;
     p += ImTextCharFromUtf8(&c, p, end);
-    if (c >= 0x10000 || entry.wanted.test(c) || missing_.test(c)) continue;
+    if (c >= 0x10000 || entry.built.test(c) || missing_.test(c)) continue;
+    complete = false;
+    if (entry.wanted.test(c)) continue;
     entry.wanted.set(c);
-    // Without a font file there is nothing more to rasterise.
-    if (!data_.empty()) dirty_ = true;
+    dirty_ = true;
   }
+  return complete;
 }
 
 std::vector<unsigned short> FontSet::RangesOf(const std::bitset<0x10000>& set) {
@@ -231,6 +241,7 @@ void FontSet::Build(ImFontAtlas& atlas) {
       }
     }
   }
+  for (auto& [size, entry] : sizes_) entry.built = entry.wanted;
   dirty_ = false;
   ++buildCount_;
   lastBuildTime_ = std::chrono::steady_clock::now() - start;
@@ -239,8 +250,8 @@ void FontSet::Build(ImFontAtlas& atlas) {
 FontSet::Choice FontSet::Use(int size, std::string_view text) {
   if (size <= 0) size = kDefaultFontSize;
   SizeEntry& entry = Entry(size);
-  Want(entry, text);
-  if (entry.font != nullptr) return {entry.font, static_cast<float>(size)};
+  const bool complete = Want(entry, text);
+  if (entry.font != nullptr) return {entry.font, static_cast<float>(size), complete};
   // Not built yet: draw with the nearest built size, scaled, until the next build.
   ImFont* nearest = nullptr;
   int bestDistance = 0;
@@ -252,7 +263,7 @@ FontSet::Choice FontSet::Use(int size, std::string_view text) {
       bestDistance = distance;
     }
   }
-  return {nearest, static_cast<float>(size)};
+  return {nearest, static_cast<float>(size), false};
 }
 
 ImFont* FontSet::DefaultFont() const {

@@ -12,6 +12,7 @@
 
 #include <bitset>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,11 +65,17 @@ class FontSet {
   void Build(ImFontAtlas& atlas);
   std::chrono::duration<double, std::milli> LastBuildTime() const { return lastBuildTime_; }
   int BuildCount() const { return buildCount_; }
+  // Tells font sets apart, also one made where another was freed.
+  std::uint64_t Id() const { return id_; }
 
   struct Choice {
     ImFont* font = nullptr;
     float size =
         0.0f;  // the pixel size to draw at (the font is scaled when it was built for another)
+    // Whether the atlas already holds the text at this size: every character
+    // the font file has is rasterised, so measuring the text gives its final
+    // size. False until the next build when characters or the size were asked for.
+    bool complete = false;
   };
   // The font for drawing `text` at `size` pixels (0: the default size). Asks
   // for the size and for the characters of `text` that the atlas lacks.
@@ -83,12 +90,15 @@ class FontSet {
  private:
   struct SizeEntry {
     std::bitset<0x10000> wanted;  // Dear ImGui draws only the Basic Multilingual Plane
+    std::bitset<0x10000> built;   // what the last build rasterised (wanted, less missing_)
     std::vector<unsigned short> ranges;
     ImFont* font = nullptr;  // null until built
   };
 
   SizeEntry& Entry(int size);
-  void Want(SizeEntry& entry, std::string_view text);
+  // Asks for the characters of `text` that `entry` lacks; returns whether
+  // the last build holds all that the font file has.
+  bool Want(SizeEntry& entry, std::string_view text);
   static std::vector<unsigned short> RangesOf(const std::bitset<0x10000>& set);
 
   std::filesystem::path file_;
@@ -98,6 +108,7 @@ class FontSet {
   bool dirty_ = true;
   std::chrono::duration<double, std::milli> lastBuildTime_{0};
   int buildCount_ = 0;
+  std::uint64_t id_;
 };
 
 }  // namespace plexa::gui

@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -10,6 +9,8 @@
 #include <stdexcept>
 
 #include "platform/gui/context.h"
+#include "platform/gui/imgui_conversions.h"
+#include "platform/gui/text_control.h"
 
 namespace plexa::gui {
 namespace detail {
@@ -57,6 +58,8 @@ int Context::EndFrame() {
     ++unclosed;
   }
   inFrame = false;
+  // Typed text goes to the control being edited in its frame, or nowhere.
+  typed.clear();
   std::swap(record, last);
   return unclosed;
 }
@@ -90,7 +93,10 @@ namespace {
 
 using detail::Active;
 using detail::Context;
+using detail::FromIm;
 using detail::Scope;
+using detail::ToIm;
+using detail::ToU32;
 
 constexpr ImGuiWindowFlags kControlWindowFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse |
@@ -104,11 +110,6 @@ constexpr ImGuiWindowFlags kScrollViewFlags =
     ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_AlwaysHorizontalScrollbar |
     ImGuiWindowFlags_AlwaysVerticalScrollbar | ImGuiWindowFlags_NoBringToFrontOnFocus |
     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
-
-ImVec2 ToIm(Vec2 v) { return {v.x, v.y}; }
-ImVec4 ToIm(Color c) { return {c.r, c.g, c.b, c.a}; }
-ImU32 ToU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ToIm(c)); }
-Rect FromIm(const ImRect& r) { return {r.Min.x, r.Min.y, r.GetWidth(), r.GetHeight()}; }
 
 Vec2 AlignmentFactors(TextAnchor anchor) {
   switch (anchor) {
@@ -148,17 +149,8 @@ void ForEachLine(std::string_view text, Fn&& line) {
   }
 }
 
-// The size of `text` drawn with `style`, padding included.
 Vec2 Measure(Context& ctx, const Style& style, std::string_view text) {
-  const FontSet::Choice font = ctx.fonts.Use(style.fontSize, text);
-  float width = 0.0f;
-  int lines = 0;
-  ForEachLine(text, [&](const char* begin, const char* end, int) {
-    width = std::max(width, font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, begin, end).x);
-    ++lines;
-  });
-  return {std::ceil(width) + 2 * style.padding.x,
-          static_cast<float>(lines) * font.size + 2 * style.padding.y};
+  return detail::MeasureText(ctx, style, text).size;
 }
 
 // Background and aligned text of a control, in the current window.
@@ -293,53 +285,6 @@ bool LabelItem(Context& ctx, const Rect& rect, std::string_view text, const Styl
   return false;
 }
 
-ImVec4 BackgroundColor(const Context& ctx, const StyleState& state) {
-  return state.background ? ToIm(state.background->color * ctx.tint) : ImVec4(0, 0, 0, 0);
-}
-
-bool TextItem(Context& ctx, const Rect& rect, std::string& text, const Style& style,
-              bool multiline) {
-  ImGui::SetCursorScreenPos(ToIm(rect.Position()));
-  if (rect.Empty()) {
-    ImGui::Dummy(ToIm(rect.Size()));
-    return false;
-  }
-  const FontSet::Choice font = ctx.fonts.Use(style.fontSize, text);
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const float savedScale = window->FontWindowScale;
-  ImGui::PushFont(font.font);
-  ImGui::SetWindowFontScale(font.size / font.font->FontSize);
-
-  const StyleState& hover = style.hover ? *style.hover : style.normal;
-  const StyleState& active = style.active ? *style.active : hover;
-  ImGui::PushStyleColor(ImGuiCol_FrameBg, BackgroundColor(ctx, style.normal));
-  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, BackgroundColor(ctx, hover));
-  ImGui::PushStyleColor(ImGuiCol_FrameBgActive, BackgroundColor(ctx, active));
-  ImGui::PushStyleColor(ImGuiCol_Text, ToIm(style.normal.textColor));
-  ImVec2 padding = ToIm(style.padding);
-  // A single line cannot be given a height: pad it to fill the rectangle.
-  if (!multiline) padding.y = std::max(padding.y, (rect.height - font.size) * 0.5f);
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, padding);
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 0.0f);
-
-  bool changed = false;
-  if (multiline) {
-    changed = ImGui::InputTextMultiline("##text", &text, ToIm(rect.Size()));
-  } else {
-    ImGui::SetNextItemWidth(rect.width);
-    changed = ImGui::InputText("##text", &text);
-  }
-
-  ImGui::PopStyleVar(3);
-  ImGui::PopStyleColor(4);
-  ImGui::SetWindowFontScale(savedScale);
-  ImGui::PopFont();
-  // Typed characters get their glyphs in the next atlas build.
-  if (changed) ctx.fonts.Use(style.fontSize, text);
-  return changed;
-}
-
 bool TextControl(const Rect* rect, std::string& text, const Style& style,
                  const LayoutOptions& options, bool multiline) {
   Context& ctx = Active();
@@ -352,7 +297,7 @@ bool TextControl(const Rect* rect, std::string& text, const Style& style,
   const ControlKind kind = multiline ? ControlKind::TextArea : ControlKind::TextField;
   const size_t index = ctx.record.Controls().size();
   const bool changed = Place(ctx, kind, text, placement, [&](const Rect& at) {
-    return TextItem(ctx, at, text, style, multiline);
+    return detail::TextItem(ctx, at, text, style, multiline);
   });
   // The record holds the content as it is after this frame's editing.
   if (changed && index < ctx.record.Controls().size()) {
@@ -374,18 +319,40 @@ bool ButtonControl(const Rect* rect, std::string_view label, const Style& style,
                [&](const Rect& at) { return ButtonItem(ctx, at, label, style); });
 }
 
+// `natural`: the laid-out label's size when the caller knows it.
 void LabelControl(const Rect* rect, std::string_view text, const Style& style,
-                  const LayoutOptions& options) {
+                  const LayoutOptions& options, std::optional<Vec2> natural = std::nullopt) {
   Context& ctx = Active();
   Placement placement;
   placement.absolute = rect;
   placement.options = options;
-  if (!rect) placement.natural = Measure(ctx, style, text);
+  if (!rect) placement.natural = natural ? *natural : Measure(ctx, style, text);
   Place(ctx, ControlKind::Label, text, placement,
         [&](const Rect& at) { return LabelItem(ctx, at, text, style); });
 }
 
 }  // namespace
+
+namespace detail {
+
+Measured MeasureText(Context& ctx, const Style& style, std::string_view text) {
+  const FontSet::Choice font = ctx.fonts.Use(style.fontSize, text);
+  float width = 0.0f;
+  int lines = 0;
+  ForEachLine(text, [&](const char* begin, const char* end, int) {
+    width = std::max(width, font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, begin, end).x);
+    ++lines;
+  });
+  return {{std::ceil(width) + 2 * style.padding.x,
+           static_cast<float>(lines) * font.size + 2 * style.padding.y},
+          font.complete};
+}
+
+void MeasuredLabel(std::string_view text, const Style& style, Vec2 size) {
+  LabelControl(nullptr, text, style, {}, size);
+}
+
+}  // namespace detail
 
 bool Button(const Rect& rect, std::string_view label, const Style& style) {
   return ButtonControl(&rect, label, style, {});

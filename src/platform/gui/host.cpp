@@ -197,9 +197,15 @@ void Host::ApplyInput() {
   if (step) {
     io.MouseWheel += step->wheel.y;
     io.MouseWheelH += step->wheel.x;
-    if (!step->text.empty()) io.AddInputCharactersUTF8(step->text.c_str());
+    if (!step->text.empty()) {
+      // Dear ImGui's own widgets (none of ours) read its queue.
+      io.AddInputCharactersUTF8(step->text.c_str());
+      AddTypedText(step->text);
+    }
   }
 }
+
+void Host::AddTypedText(std::string_view utf8) { context_.typed.append(utf8); }
 
 void Host::InjectMouseMove(Vec2 position) {
   InputStep step;

@@ -126,6 +126,9 @@ class Host {
   virtual void PrepareFrame() = 0;
   // After ImGui::Render: draws the frame, if the host can.
   virtual void PresentFrame() = 0;
+  // Text the user typed (UTF-8), for the text control being edited in the
+  // next frame.
+  void AddTypedText(std::string_view utf8);
   // After the font atlas was rebuilt between frames.
   virtual void FontAtlasRebuilt() {}
   // Whether injected state replaces the platform's input in frames without

@@ -86,6 +86,10 @@ void WindowHost::PrepareFrame() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    // The backend hands typed text to Dear ImGui's 16-bit queue, which
+    // cannot hold characters outside the Basic Multilingual Plane; our text
+    // controls take it as UTF-8.
+    if (event.type == SDL_TEXTINPUT) AddTypedText(event.text.text);
     if (event.type == SDL_QUIT) quitRequested_ = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
         event.window.windowID == SDL_GetWindowID(window_)) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <string>
 
@@ -9,6 +10,7 @@ namespace plexa::gui {
 namespace {
 
 using testing::HeadlessGuiTest;
+using namespace std::string_literals;
 
 class TextAreaTest : public HeadlessGuiTest {
  protected:
@@ -102,6 +104,96 @@ TEST_F(TextAreaTest, RegistryShowsTheContentAfterEditing) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->label, "42");
   EXPECT_EQ(area->rect, kRect);
+}
+
+TEST_F(TextAreaTest, CharactersOutsideTheBasicPlaneAreKeptWhetherTypedOrSet) {
+  ClickIntoIt();
+  host.InjectText("a😀b");
+  Run();
+  EXPECT_EQ(slotId, "a😀b");
+
+  // Set by the program, then edited: every byte stays, none is added.
+  slotId = "广告😀";
+  ClickAt({10, 900});
+  ClickIntoIt();
+  host.InjectKey(Key::End);
+  host.InjectText("1");
+  Run();
+  EXPECT_EQ(slotId, "广告😀1");
+  EXPECT_EQ(host.LastFrame().Nth(ControlKind::TextArea)->label, "广告😀1");
+
+  slotId = "\xFF\0x"s;
+  ClickAt({10, 900});
+  ClickIntoIt();
+  host.InjectText("𠀀");
+  Run();
+  EXPECT_EQ(slotId, "\xFF\0x𠀀"s);
+}
+
+TEST_F(TextAreaTest, KeysMoveAndEraseWholeCharacters) {
+  ClickIntoIt();
+  host.InjectText("a😀b");
+  host.InjectKey(Key::LeftArrow);
+  host.InjectKey(Key::LeftArrow);
+  host.InjectText("x");
+  host.InjectKey(Key::Delete);  // the emoji after the cursor
+  host.InjectKey(Key::Home);
+  host.InjectKey(Key::RightArrow, Modifiers{.shift = true});
+  host.InjectText("𠀀");  // replaces the selected "a"
+  host.InjectKey(Key::End);
+  host.InjectKey(Key::Backspace);
+  Run();
+  EXPECT_EQ(slotId, "𠀀x");
+}
+
+TEST_F(TextAreaTest, CopyPasteUndoAndEscapeKeepTheCharacters) {
+  slotId = "位😀";
+  ClickIntoIt();
+  host.InjectKey(Key::A, Modifiers{.ctrl = true});
+  host.InjectKey(Key::C, Modifiers{.ctrl = true});
+  host.InjectKey(Key::End);
+  host.InjectKey(Key::V, Modifiers{.ctrl = true});
+  Run();
+  EXPECT_EQ(slotId, "位😀位😀");
+  EXPECT_EQ(std::string(ImGui::GetClipboardText()), "位😀");
+
+  host.InjectKey(Key::Z, Modifiers{.ctrl = true});
+  Run();
+  EXPECT_EQ(slotId, "位😀");
+  host.InjectKey(Key::Y, Modifiers{.ctrl = true});
+  Run();
+  EXPECT_EQ(slotId, "位😀位😀");
+
+  // Escape gives back the text as it was when the editing began, and ends it.
+  host.InjectText("!");
+  host.InjectKey(Key::Escape);
+  host.InjectText("lost");
+  Run();
+  EXPECT_EQ(slotId, "位😀");
+}
+
+TEST_F(TextAreaTest, AClickPutsTheCursorBetweenTheCharactersUnderIt) {
+  slotId = "6030";
+  // Just inside the left edge: before the first character.
+  ClickAt({kRect.x + 1, kRect.y + 10});
+  host.InjectText("😀");
+  Run();
+  EXPECT_EQ(slotId, "😀6030");
+  // Past the end of the line: after the last one.
+  ClickAt({kRect.Right() - 2, kRect.y + 10});
+  host.InjectText("0");
+  Run();
+  EXPECT_EQ(slotId, "😀60300");
+}
+
+TEST_F(TextAreaTest, AFieldKeepsEveryCharacterToo) {
+  std::string field = "广告😀";
+  pass = [&] { TextField({0, 300, 400, 60}, field); };
+  ClickAt({200, 330});
+  host.InjectKey(Key::End);
+  host.InjectText("a😀b");
+  Run();
+  EXPECT_EQ(field, "广告😀a😀b");
 }
 
 }  // namespace
