@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads_api/lm_ads.h"
 #include "inspector/ad_inspector.h"
 #include "inspector/model.h"
 #include "inspector/text_table.h"
@@ -82,6 +83,8 @@ TEST(InspectorReport, FollowsTheDocumentedSchema) {
 }
 
 TEST(InspectorReport, WriteReportWritesTheCurrentSessionAndFailsLoudly) {
+  // The iOS road exists in every configuration (the Android one not in ios).
+  lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
   auto& inspector = lumora::inspector::AdInspector::Instance();
   inspector.Enable();
   lumora::AdObservers::Report({AdFormat::Interstitial, A::LoadRequest, "7"});
@@ -94,7 +97,7 @@ TEST(InspectorReport, WriteReportWritesTheCurrentSessionAndFailsLoudly) {
   const json report = json::parse(in);
   std::filesystem::remove(path);
   EXPECT_EQ(report["version"], lumora::inspector::kReportVersion);
-  EXPECT_EQ(report["road"], "android");
+  EXPECT_EQ(report["road"], "ios");
   ASSERT_EQ(report["slots"].size(), 1u);
   EXPECT_EQ(report["slots"][0]["state"], "failed");
   EXPECT_EQ(report["slots"][0]["last_error"]["text"], "bad \xEF\xBF\xBD byte");
