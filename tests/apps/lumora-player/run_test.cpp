@@ -529,10 +529,13 @@ TEST(PlayerGameDemo, SetRetryAndPreloadRecoverFromAFailedLoadAndRefillAfterEachR
   Lines manager;  // the manager's lines and the game's, in order
   for (const std::string& line : run.Lines()) {
     if (line.starts_with("PlexaLog->reward ad load retry")) {
-      // The delay is 200 ms less a random tenth at most.
-      EXPECT_TRUE(
-          line.starts_with("PlexaLog->reward ad load retry, slotid: 60300 ,attempt: 1/5 ,delay: 1"))
-          << line;
+      // The delay is 200 ms less a random tenth at most: 180 to 200 ms.
+      const std::string head =
+          "PlexaLog->reward ad load retry, slotid: 60300 ,attempt: 1/5 ,delay: ";
+      ASSERT_TRUE(line.starts_with(head)) << line;
+      const int delay = std::stoi(line.substr(head.size()));
+      EXPECT_TRUE(delay >= 180 && delay <= 200) << line;
+      EXPECT_TRUE(line.ends_with(" ms")) << line;
       manager.push_back("retry");
     } else if (line.starts_with("PlexaLog->") || line.starts_with("game: ")) {
       manager.push_back(line);
