@@ -11,7 +11,9 @@
 # prefix) and reachable in this build under that name too.
 #
 # HEADERS are the library's public headers, in the current folder or below
-# it. Their include spelling is their path under src/ ("platform/engine/log.h").
+# it. Their include spelling is their path under src/ behind "lumora/"
+# (<lumora/platform/engine/log.h>), in this build as in an installed package,
+# where they sit under PREFIX/include/lumora.
 # The folder's other headers are the library's own: its sources see them (they
 # see the whole folder), no other target does, and they are never installed.
 #
@@ -20,7 +22,7 @@
 # root it hands on. An include of a library that is not linked, such as one
 # that runs upward through the layers, therefore does not compile.
 set(LUMORA_HEADER_STAGE ${PROJECT_BINARY_DIR}/include-stage)
-set(LUMORA_INSTALL_INCLUDE_ROOT ${CMAKE_INSTALL_INCLUDEDIR}/lumora)
+set(LUMORA_INSTALL_INCLUDE_ROOT ${CMAKE_INSTALL_INCLUDEDIR})
 
 function(lumora_library name)
   cmake_parse_arguments(PARSE_ARGV 1 L "INTERFACE" "EXPORT_NAME" "SOURCES;HEADERS;PUBLIC;PRIVATE")
@@ -35,7 +37,7 @@ function(lumora_library name)
     message(FATAL_ERROR "lumora_library(${name}): declared outside src/")
   endif()
 
-  # Public headers: one link per header under <stage>/<name>/public/<folder>.
+  # Public headers: one link per header under <stage>/<name>/public/lumora/<folder>.
   set(public_root ${LUMORA_HEADER_STAGE}/${name}/public)
   file(REMOVE_RECURSE ${LUMORA_HEADER_STAGE}/${name})
   foreach(header IN LISTS L_HEADERS)
@@ -43,9 +45,9 @@ function(lumora_library name)
     if(NOT EXISTS ${source})
       message(FATAL_ERROR "lumora_library(${name}): no header ${header} in ${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
-    get_filename_component(subfolder ${folder}/${header} DIRECTORY)
+    get_filename_component(subfolder lumora/${folder}/${header} DIRECTORY)
     file(MAKE_DIRECTORY ${public_root}/${subfolder})
-    file(CREATE_LINK ${source} ${public_root}/${folder}/${header} SYMBOLIC)
+    file(CREATE_LINK ${source} ${public_root}/lumora/${folder}/${header} SYMBOLIC)
     install(FILES ${source} DESTINATION ${LUMORA_INSTALL_INCLUDE_ROOT}/${subfolder})
   endforeach()
 
@@ -60,9 +62,9 @@ function(lumora_library name)
     set(usage PUBLIC)
     # The library's own sources see the whole of their folder.
     set(own_root ${LUMORA_HEADER_STAGE}/${name}/own)
-    get_filename_component(parent ${own_root}/${folder} DIRECTORY)
+    get_filename_component(parent ${own_root}/lumora/${folder} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${own_root}/${folder} SYMBOLIC)
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${own_root}/lumora/${folder} SYMBOLIC)
     target_include_directories(${name} PRIVATE ${own_root})
     target_link_libraries(${name} PRIVATE ${L_PRIVATE})
     lumora_warnings(${name})

@@ -6,7 +6,10 @@
 - public headers: a header of src/ included from another folder (of src/,
   apps/, tests/, bench/, fuzz/, examples/) is listed under HEADERS of the
   lumora_library() in its folder's CMakeLists.txt. Only listed headers are
-  visible to other targets and installed; the others are the library's own.
+  visible to other targets and installed; the others are the library's own;
+- spelling: a header of src/ is included as <lumora/PATH-UNDER-SRC>, never by
+  a quoted path from src/ (a folder's quoted includes of its own neighbours
+  stay as they are).
 """
 import pathlib
 import re
@@ -27,7 +30,8 @@ LAYERS = [
     ["scenes"],
 ]
 LAYER = {name: level for level, row in enumerate(LAYERS) for name in row}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# A quoted include (group 1) or one of the plugin's own, <lumora/...> (group 2).
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<lumora/([^>]+)>)', re.M)
 
 
 def subsystem(path: str) -> str | None:
@@ -46,12 +50,22 @@ SOURCES = (".h", ".hpp", ".cpp", ".cc", ".mm")
 USERS = ["src", "apps", "tests", "bench", "fuzz", "examples", "scripts"]
 
 
-def resolve(file: pathlib.Path, target: str) -> pathlib.Path | None:
+def resolve(file: pathlib.Path, match: re.Match) -> pathlib.Path | None:
     """The header of src/ that an include names, if it names one."""
-    for candidate in ((file.parent / target).resolve(), SRC / target):
-        if candidate.is_relative_to(SRC) and candidate.is_file():
-            return candidate
+    quoted, plugin = match.group(1), match.group(2)
+    candidate = SRC / plugin if plugin else (file.parent / quoted).resolve()
+    if candidate.is_relative_to(SRC) and candidate.is_file():
+        return candidate
     return None
+
+
+def check_spelling(file: pathlib.Path, text: str, errors: list[str]) -> None:
+    """A header of src/ named by a quoted path from src/ (the old spelling)."""
+    for match in INCLUDE.finditer(text):
+        quoted = match.group(1)
+        if quoted and (SRC / quoted).is_file() and not (file.parent / quoted).is_file():
+            line = text.count("\n", 0, match.start()) + 1
+            errors.append(f"{file.relative_to(ROOT)}:{line}: include it as <lumora/{quoted}>")
 
 
 def library_folder(header: pathlib.Path) -> pathlib.Path:
@@ -79,8 +93,9 @@ def check_public_headers(errors: list[str]) -> None:
             if file.suffix not in SOURCES or "build" in file.relative_to(ROOT).parts[0]:
                 continue
             text = file.read_text(encoding="utf-8", errors="replace")
+            check_spelling(file, text, errors)
             for match in INCLUDE.finditer(text):
-                header = resolve(file, match.group(1))
+                header = resolve(file, match)
                 if header is None:
                     continue
                 folder = library_folder(header)
@@ -108,12 +123,10 @@ def main() -> int:
             continue
         text = file.read_text(encoding="utf-8", errors="replace")
         for match in INCLUDE.finditer(text):
-            target = match.group(1)
-            resolved = (file.parent / target).resolve()
-            if resolved.is_relative_to(src) and resolved.exists():
-                target = resolved.relative_to(src).as_posix()
-            elif not (src / target).exists():
+            resolved = resolve(file, match)
+            if resolved is None:
                 continue  # not one of ours
+            target = resolved.relative_to(src).as_posix()
             other = subsystem(target)
             if other is None or other == own:
                 continue

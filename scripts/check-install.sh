@@ -63,7 +63,7 @@ fi
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -r -a cflags <<<"$(pkg-config --cflags lumora)"
 while IFS= read -r header; do
-  echo "#include \"$header\"" >"$work/one.cpp"
+  echo "#include <lumora/$header>" >"$work/one.cpp"
   c++ "${cflags[@]}" -fsyntax-only "$work/one.cpp" 2>"$work/one.log" ||
     { cat "$work/one.log" >&2; fail "$header does not compile on its own against the prefix"; }
 done < <(cd "$prefix/include/lumora" && find . -name '*.h' | sed 's|^\./||' | sort)

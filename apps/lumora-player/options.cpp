@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/engine/quoted.h"
+#include <lumora/platform/engine/quoted.h>
 
 namespace lumora::player {
 namespace {

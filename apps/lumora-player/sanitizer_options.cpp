@@ -5,7 +5,7 @@
 //   connection on X11) are suppressed too; leaks of our own code are still
 //   reported.
 
-#include "platform/java/sanitizer_options.h"
+#include <lumora/platform/java/sanitizer_options.h>
 
 #if defined(LUMORA_JVM_HOST_UNDER_ASAN)
 

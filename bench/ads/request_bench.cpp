@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "ads_api/lm_rewards_ads.h"
-#include "platform/java/env.h"
-#include "platform/java/object.h"
-#include "platform/java/text.h"
-#include "platform/java/vm.h"
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/object.h>
+#include <lumora/platform/java/text.h>
+#include <lumora/platform/java/vm.h>
 
 namespace {
 

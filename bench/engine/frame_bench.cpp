@@ -6,12 +6,12 @@
 #include <chrono>
 #include <string>
 
-#include "ads_api/lm_rewards_ads.h"
-#include "android/reward_ad.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
 
 struct LMRewardsAdsTestAccess {
   static void Wire() { LMRewardsAds::setAndroidDelegate(); }

@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
-#include "platform/events/handler_list.h"
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/events/handler_list.h>
 
 namespace {
 

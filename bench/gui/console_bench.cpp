@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
-#include "platform/gui/headless_host.h"
-#include "services/log_component.h"
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/gui/headless_host.h>
+#include <lumora/services/log_component.h>
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ads_api/ad_observer.h"
-#include "inspector/ad_inspector.h"
+#include <lumora/ads_api/ad_observer.h>
+#include <lumora/inspector/ad_inspector.h>
 
 namespace {
 

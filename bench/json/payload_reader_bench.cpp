@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json/payload_reader.h"
+#include <lumora/platform/json/payload_reader.h>
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "ads_api/lm_rewards_ads.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/settings.h"
-#include "platform/events/connection.h"
-#include "sdk_tools/ads_manager.h"
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/platform/events/connection.h>
+#include <lumora/sdk_tools/ads_manager.h>
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "ads_api/lm_rewards_ads.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/settings.h"
-#include "platform/java/object.h"
-#include "platform/java/vm.h"
-#include "sdk_tools/ads_manager.h"
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/platform/java/object.h>
+#include <lumora/platform/java/vm.h>
+#include <lumora/sdk_tools/ads_manager.h>
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "android/banner_ad.h"
-#include "android/interstitial_ad.h"
-#include "android/reward_ad.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ios/lm_banner_ads_client_ios.h"
-#include "ios/lm_interstitial_ads_client_ios.h"
-#include "ios/lm_reward_ads_client_ios.h"
+#include <lumora/ios/lm_banner_ads_client_ios.h>
+#include <lumora/ios/lm_interstitial_ads_client_ios.h>
+#include <lumora/ios/lm_reward_ads_client_ios.h>
+
 #include "ios_fuzz_harness.h"
 
 namespace {

@@ -23,12 +23,12 @@
 #include <utility>
 #include <vector>
 
-#include "ios/ios_sdk_contract.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
-#include "platform/json/payload_reader.h"
+#include <lumora/ios/ios_sdk_contract.h>
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/json/payload_reader.h>
 
 namespace ios_fuzz {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <exception>
 
-#include "ads_api/lm_rewards_ads.h"
-#include "lumora/version.h"
-#include "platform/java/vm.h"
-#include "sdk_tools/ads_manager.h"
-#include "tools/string_tools.h"
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/platform/java/vm.h>
+#include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/tools/string_tools.h>
+#include <lumora/version.h>
 
 int main() {
   if (std::strcmp(LUMORA_VERSION, EXPECTED_VERSION) != 0) {

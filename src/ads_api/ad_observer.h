@@ -12,7 +12,7 @@
 #include <exception>
 #include <string_view>
 
-#include "platform/events/handler_list.h"
+#include <lumora/platform/events/handler_list.h>
 
 namespace lumora {
 

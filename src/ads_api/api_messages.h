@@ -2,7 +2,7 @@
 
 // Log texts of the ad API layer, and the shared steps of its callbacks.
 
-#include "platform/engine/log.h"
+#include <lumora/platform/engine/log.h>
 
 namespace lumora::ApiText {
 

@@ -1,16 +1,15 @@
-#include "ads_api/lm_ads.h"
-
 #include <atomic>
 #include <stdexcept>
 
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_interstitial_ads.h"
-#include "ads_api/lm_rewards_ads.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
 #if LUMORA_ANDROID_ROAD
-#include "ads_api/lumora_sdk.h"
+#include <lumora/ads_api/lumora_sdk.h>
 #endif
-#include "ios/ios_native_sdk.h"
-#include "platform/engine/log.h"
+#include <lumora/ios/ios_native_sdk.h>
+#include <lumora/platform/engine/log.h>
 
 namespace lumora {
 namespace {

@@ -1,15 +1,14 @@
-#include "ads_api/lm_banner_ads.h"
-
-#include "ads_api/ad_observer.h"
-#include "ads_api/api_messages.h"
-#include "ads_api/delegate_wiring.h"
-#include "ads_api/lm_ads.h"
+#include <lumora/ads_api/ad_observer.h>
+#include <lumora/ads_api/api_messages.h>
+#include <lumora/ads_api/delegate_wiring.h>
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_banner_ads.h>
 #if LUMORA_ANDROID_ROAD
-#include "android/banner_ad.h"
+#include <lumora/android/banner_ad.h>
 #endif
-#include "ios/ios_native_sdk.h"
-#include "ios/lm_banner_ads_client_ios.h"
-#include "platform/engine/log.h"
+#include <lumora/ios/ios_native_sdk.h>
+#include <lumora/ios/lm_banner_ads_client_ios.h>
+#include <lumora/platform/engine/log.h>
 
 using lumora::detail::CachedWiring;
 namespace text = lumora::ApiText;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/events/event.h"
+#include <lumora/platform/events/event.h>
 
 class LMBannerAds {
  public:

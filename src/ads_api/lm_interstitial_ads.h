@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/events/event.h"
+#include <lumora/platform/events/event.h>
 
 class LMInterstitialAds {
  public:

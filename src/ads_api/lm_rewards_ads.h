@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/events/event.h"
+#include <lumora/platform/events/event.h>
 
 class LMRewardsAds {
  public:

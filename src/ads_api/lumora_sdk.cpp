@@ -1,10 +1,9 @@
-#include "ads_api/lumora_sdk.h"
-
-#include "ads_api/utils.h"
-#include "android/native_sdk_contract.h"
-#include "platform/engine/log.h"
-#include "platform/java/method.h"
-#include "platform/java/object.h"
+#include <lumora/ads_api/lumora_sdk.h>
+#include <lumora/ads_api/utils.h>
+#include <lumora/android/native_sdk_contract.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/java/method.h>
+#include <lumora/platform/java/object.h>
 
 namespace contract = AndroidSdk::Contract;
 using AndroidSdk::Utils::Utils;

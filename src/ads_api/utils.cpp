@@ -1,9 +1,8 @@
-#include "ads_api/utils.h"
-
-#include "android/native_sdk_contract.h"
-#include "platform/java/field.h"
-#include "platform/java/method.h"
-#include "services/host_player.h"
+#include <lumora/ads_api/utils.h>
+#include <lumora/android/native_sdk_contract.h>
+#include <lumora/platform/java/field.h>
+#include <lumora/platform/java/method.h>
+#include <lumora/services/host_player.h>
 
 namespace AndroidSdk::Utils {
 

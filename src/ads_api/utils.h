@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/java/object.h"
+#include <lumora/platform/java/object.h>
 
 namespace AndroidSdk::Utils {
 

@@ -1,7 +1,6 @@
-#include "analytics/analytics_sdk.h"
-
-#include "ads_api/utils.h"
-#include "platform/java/method.h"
+#include <lumora/ads_api/utils.h>
+#include <lumora/analytics/analytics_sdk.h>
+#include <lumora/platform/java/method.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/java/object.h"
+#include <lumora/platform/java/object.h>
 
 class AnalyticsSdk {
  public:

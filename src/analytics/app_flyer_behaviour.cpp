@@ -1,10 +1,9 @@
-#include "analytics/app_flyer_behaviour.h"
-
-#include "platform/clients/attribution_client.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/settings.h"
-#include "services/get_or_add_component.h"
+#include <lumora/analytics/app_flyer_behaviour.h>
+#include <lumora/platform/clients/attribution_client.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/services/get_or_add_component.h>
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/component.h"
+#include <lumora/platform/engine/component.h>
 
 class AppsFlyerBehaviour : public plexa::Component {
  public:

@@ -1,8 +1,7 @@
-#include "analytics/talking_data_behaviour.h"
-
-#include "platform/clients/session_analytics_client.h"
-#include "platform/engine/log.h"
-#include "platform/engine/settings.h"
+#include <lumora/analytics/talking_data_behaviour.h>
+#include <lumora/platform/clients/session_analytics_client.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/settings.h>
 
 void TalkingDataBehaviour::Awake() {
   const auto appKey = plexa::Settings::Get(appKeySetting);

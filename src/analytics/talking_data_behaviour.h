@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "platform/engine/component.h"
+#include <lumora/platform/engine/component.h>
 
 class TalkingDataBehaviour : public plexa::Component {
  public:

@@ -1,10 +1,9 @@
-#include "android/android_payload.h"
-
 #include <array>
 
-#include "android/native_sdk_contract.h"
-#include "platform/engine/log.h"
-#include "platform/json/payload_reader.h"
+#include <lumora/android/android_payload.h>
+#include <lumora/android/native_sdk_contract.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/json/payload_reader.h>
 
 namespace AndroidSdk::detail {
 namespace {

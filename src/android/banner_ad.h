@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "android/native_sdk_contract.h"
-#include "platform/engine/component.h"
-#include "platform/events/event.h"
-#include "platform/java/object.h"
-#include "platform/java/proxy.h"
+#include <lumora/android/native_sdk_contract.h>
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/event.h>
+#include <lumora/platform/java/object.h>
+#include <lumora/platform/java/proxy.h>
 
 class BannerAd : public plexa::Component {
  public:

@@ -1,9 +1,8 @@
-#include "android/interstitial_ad.h"
-
-#include "android/android_payload.h"
-#include "android/native_sdk_contract.h"
-#include "platform/engine/log.h"
-#include "platform/java/method.h"
+#include <lumora/android/android_payload.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/native_sdk_contract.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/java/method.h>
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "android/native_sdk_contract.h"
-#include "platform/engine/component.h"
-#include "platform/events/event.h"
-#include "platform/java/object.h"
+#include <lumora/android/native_sdk_contract.h>
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/event.h>
+#include <lumora/platform/java/object.h>
 
 class InterstitialAd : public plexa::Component {
  public:

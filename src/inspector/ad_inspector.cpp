@@ -1,6 +1,6 @@
-#include "inspector/ad_inspector.h"
-
 #include <utility>
+
+#include <lumora/inspector/ad_inspector.h>
 
 namespace lumora::inspector {
 

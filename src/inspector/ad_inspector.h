@@ -17,9 +17,9 @@
 #include <chrono>
 #include <functional>
 
-#include "ads_api/ad_observer.h"
-#include "inspector/model.h"
-#include "platform/engine/engine.h"
+#include <lumora/ads_api/ad_observer.h>
+#include <lumora/inspector/model.h>
+#include <lumora/platform/engine/engine.h>
 
 namespace lumora::inspector {
 

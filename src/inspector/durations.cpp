@@ -1,7 +1,7 @@
-#include "inspector/durations.h"
-
 #include <algorithm>
 #include <vector>
+
+#include <lumora/inspector/durations.h>
 
 namespace lumora::inspector {
 

@@ -1,9 +1,8 @@
-#include "inspector/model.h"
-
 #include <algorithm>
 #include <string>
 
-#include "inspector/names.h"
+#include <lumora/inspector/model.h>
+#include <lumora/inspector/names.h>
 
 namespace lumora::inspector {
 namespace {

@@ -37,9 +37,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ads_api/ad_observer.h"
-#include "inspector/slot.h"
-#include "inspector/timeline.h"
+#include <lumora/ads_api/ad_observer.h>
+#include <lumora/inspector/slot.h>
+#include <lumora/inspector/timeline.h>
 
 namespace lumora::inspector {
 

@@ -1,4 +1,4 @@
-#include "inspector/names.h"
+#include <lumora/inspector/names.h>
 
 namespace lumora::inspector {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "ads_api/ad_observer.h"
-#include "inspector/slot.h"
+#include <lumora/ads_api/ad_observer.h>
+#include <lumora/inspector/slot.h>
 
 namespace lumora::inspector {
 

@@ -1,5 +1,3 @@
-#include "inspector/overlay.h"
-
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -9,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "ads_api/lm_ads.h"
-#include "inspector/ad_inspector.h"
-#include "inspector/names.h"
-#include "inspector/text_table.h"
-#include "platform/engine/component.h"
-#include "platform/engine/scene.h"
-#include "platform/gui/gui.h"
-#include "platform/gui/host.h"
-#include "platform/gui/tool_window.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/inspector/ad_inspector.h>
+#include <lumora/inspector/names.h>
+#include <lumora/inspector/overlay.h>
+#include <lumora/inspector/text_table.h>
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/gui/gui.h>
+#include <lumora/platform/gui/host.h>
+#include <lumora/platform/gui/tool_window.h>
 
 namespace lumora::inspector {
 namespace {

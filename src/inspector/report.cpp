@@ -1,11 +1,10 @@
-#include "inspector/report.h"
-
 #include <fstream>
 #include <stdexcept>
 
-#include "ads_api/lm_ads.h"
-#include "inspector/ad_inspector.h"
-#include "inspector/names.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/inspector/ad_inspector.h>
+#include <lumora/inspector/names.h>
+#include <lumora/inspector/report.h>
 
 namespace lumora::inspector {
 namespace {

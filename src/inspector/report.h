@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "inspector/model.h"
+#include <lumora/inspector/model.h>
 
 namespace lumora::inspector {
 

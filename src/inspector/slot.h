@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "ads_api/ad_observer.h"
-#include "inspector/durations.h"
+#include <lumora/ads_api/ad_observer.h>
+#include <lumora/inspector/durations.h>
 
 namespace lumora::inspector {
 

@@ -1,10 +1,9 @@
-#include "inspector/text_table.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "inspector/names.h"
+#include <lumora/inspector/names.h>
+#include <lumora/inspector/text_table.h>
 
 namespace lumora::inspector {
 namespace {

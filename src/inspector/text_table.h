@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "inspector/model.h"
+#include <lumora/inspector/model.h>
 
 namespace lumora::inspector {
 

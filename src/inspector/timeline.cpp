@@ -1,7 +1,7 @@
-#include "inspector/timeline.h"
-
 #include <algorithm>
 #include <utility>
+
+#include <lumora/inspector/timeline.h>
 
 namespace lumora::inspector {
 

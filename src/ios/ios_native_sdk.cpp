@@ -1,12 +1,11 @@
-#include "ios/ios_native_sdk.h"
-
 #include <memory>
 #include <new>
 #include <string_view>
 
-#include "ios/lumora_ios_native.h"
-#include "platform/engine/messages.h"
-#include "platform/events/atomic_shared_ptr.h"
+#include <lumora/ios/ios_native_sdk.h>
+#include <lumora/ios/lumora_ios_native.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/events/atomic_shared_ptr.h>
 
 namespace IOSSdk {
 namespace {

@@ -1,10 +1,9 @@
-#include "ios/ios_payload.h"
-
 #include <optional>
 
-#include "ios/ios_sdk_contract.h"
-#include "platform/engine/log.h"
-#include "platform/json/payload_reader.h"
+#include <lumora/ios/ios_payload.h>
+#include <lumora/ios/ios_sdk_contract.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/json/payload_reader.h>
 
 namespace IOSSdk::detail {
 namespace {

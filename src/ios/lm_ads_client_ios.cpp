@@ -1,7 +1,6 @@
-#include "ios/lm_ads_client_ios.h"
-
-#include "ios/ios_sdk_contract.h"
-#include "platform/engine/log.h"
+#include <lumora/ios/ios_sdk_contract.h>
+#include <lumora/ios/lm_ads_client_ios.h>
+#include <lumora/platform/engine/log.h>
 
 namespace {
 

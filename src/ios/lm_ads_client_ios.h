@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/component.h"
+#include <lumora/platform/engine/component.h>
 
 class LMAdsClient_iOS : public plexa::Component {
  public:

@@ -1,7 +1,6 @@
-#include "ios/lm_banner_ads_client_ios.h"
-
-#include "ios/ios_payload.h"
-#include "ios/ios_sdk_contract.h"
+#include <lumora/ios/ios_payload.h>
+#include <lumora/ios/ios_sdk_contract.h>
+#include <lumora/ios/lm_banner_ads_client_ios.h>
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ios/ios_sdk_contract.h"
-#include "platform/engine/component.h"
-#include "platform/events/event.h"
+#include <lumora/ios/ios_sdk_contract.h>
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/event.h>
 
 class LMInterstitialAdsClient_iOS : public plexa::Component {
  public:

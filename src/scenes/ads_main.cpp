@@ -1,19 +1,18 @@
-#include "scenes/ads_main.h"
-
 #include <memory>
 #include <optional>
 
-#include "ads_api/lm_ads.h"
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_interstitial_ads.h"
-#include "ads_api/lm_rewards_ads.h"
-#include "analytics/analytics_sdk.h"
-#include "platform/engine/log.h"
-#include "platform/engine/settings.h"
-#include "platform/gui/gui.h"
-#include "sdk_tools/ads_manager.h"
-#include "services/get_or_add_component.h"
-#include "services/log_component.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/analytics/analytics_sdk.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/platform/gui/gui.h>
+#include <lumora/scenes/ads_main.h>
+#include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/services/get_or_add_component.h>
+#include <lumora/services/log_component.h>
 
 namespace gui = plexa::gui;
 

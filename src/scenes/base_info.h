@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/json_mapper.h"
+#include <lumora/toolkit/json_mapper.h>
 
 struct BaseInfoData {
   // Id of the build configuration that this entry describes.

@@ -1,13 +1,12 @@
-#include "scenes/game_demo.h"
-
 #include <any>
 #include <memory>
 #include <string>
 
-#include "platform/engine/log.h"
-#include "platform/gui/gui.h"
-#include "sdk_tools/ads_manager.h"
-#include "services/global_event_type.h"
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/gui/gui.h>
+#include <lumora/scenes/game_demo.h>
+#include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/services/global_event_type.h>
 
 namespace gui = plexa::gui;
 

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/component.h"
-#include "services/msg_dispatcher.h"
+#include <lumora/platform/engine/component.h>
+#include <lumora/services/msg_dispatcher.h>
 
 class GameDemo : public plexa::Component {
  public:

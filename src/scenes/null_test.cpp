@@ -1,13 +1,12 @@
-#include "scenes/null_test.h"
-
 #include <optional>
 
-#include "analytics/app_flyer_behaviour.h"
-#include "platform/engine/log.h"
-#include "platform/engine/resources.h"
-#include "scenes/base_info.h"
-#include "sdk_tools/reporter_manager.h"
-#include "toolkit/json_mapper.h"
+#include <lumora/analytics/app_flyer_behaviour.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/resources.h>
+#include <lumora/scenes/base_info.h>
+#include <lumora/scenes/null_test.h>
+#include <lumora/sdk_tools/reporter_manager.h>
+#include <lumora/toolkit/json_mapper.h>
 
 std::string NullTest::TrafficIdOf(const BaseInfoSerialize& info) {
   for (const BaseInfoData& entry : info.BaseInfoList) {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/engine/component.h"
+#include <lumora/platform/engine/component.h>
 
 struct BaseInfoSerialize;
 

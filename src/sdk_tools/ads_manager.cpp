@@ -1,25 +1,24 @@
-#include "sdk_tools/ads_manager.h"
-
-#include "ads_api/lm_ads.h"
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_interstitial_ads.h"
-#include "ads_api/lm_rewards_ads.h"
-#include "analytics/app_flyer_behaviour.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/analytics/app_flyer_behaviour.h>
+#include <lumora/sdk_tools/ads_manager.h>
 #if LUMORA_ANDROID_ROAD
-#include "android/banner_ad.h"
-#include "android/interstitial_ad.h"
-#include "android/reward_ad.h"
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
 #endif
-#include "ios/lm_banner_ads_client_ios.h"
-#include "ios/lm_interstitial_ads_client_ios.h"
-#include "ios/lm_reward_ads_client_ios.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/settings.h"
-#include "services/get_or_add_component.h"
-#include "services/global_event_type.h"
-#include "services/global_mono.h"
-#include "services/msg_dispatcher.h"
+#include <lumora/ios/lm_banner_ads_client_ios.h>
+#include <lumora/ios/lm_interstitial_ads_client_ios.h>
+#include <lumora/ios/lm_reward_ads_client_ios.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/services/get_or_add_component.h>
+#include <lumora/services/global_event_type.h>
+#include <lumora/services/global_mono.h>
+#include <lumora/services/msg_dispatcher.h>
 
 namespace SdkTools {
 namespace {

@@ -21,12 +21,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/component.h"
-#include "platform/engine/scene.h"
-#include "platform/events/event.h"
-#include "sdk_tools/ads_policy.h"
-#include "sdk_tools/interstitial_pacing.h"
-#include "sdk_tools/load_retry.h"
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/events/event.h>
+#include <lumora/sdk_tools/ads_policy.h>
+#include <lumora/sdk_tools/interstitial_pacing.h>
+#include <lumora/sdk_tools/load_retry.h>
 
 namespace SdkTools {
 

@@ -1,13 +1,12 @@
-#include "sdk_tools/ads_policy.h"
-
 #include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
 #include <string_view>
 
-#include "platform/engine/log.h"
-#include "platform/engine/settings.h"
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/sdk_tools/ads_policy.h>
 
 namespace SdkTools {
 namespace {

@@ -1,4 +1,4 @@
-#include "sdk_tools/interstitial_pacing.h"
+#include <lumora/sdk_tools/interstitial_pacing.h>
 
 namespace SdkTools {
 

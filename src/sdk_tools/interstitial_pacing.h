@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/engine.h"
+#include <lumora/platform/engine/engine.h>
 
 namespace SdkTools {
 

@@ -1,6 +1,6 @@
-#include "sdk_tools/load_retry.h"
-
 #include <algorithm>
+
+#include <lumora/sdk_tools/load_retry.h>
 
 namespace SdkTools {
 namespace {

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "sdk_tools/ads_policy.h"
+#include <lumora/sdk_tools/ads_policy.h>
 
 namespace SdkTools {
 

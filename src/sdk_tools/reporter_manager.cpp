@@ -1,10 +1,9 @@
-#include "sdk_tools/reporter_manager.h"
-
-#include "platform/engine/application.h"
+#include <lumora/platform/engine/application.h>
+#include <lumora/sdk_tools/reporter_manager.h>
 #if LUMORA_ANDROID_ROAD
-#include "analytics/analytics_sdk.h"
-#include "platform/java/arg.h"
-#include "services/to_android_java_class.h"
+#include <lumora/analytics/analytics_sdk.h>
+#include <lumora/platform/java/arg.h>
+#include <lumora/services/to_android_java_class.h>
 #endif
 
 namespace SdkTools {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/engine/scene.h"
+#include <lumora/platform/engine/scene.h>
 
 // The live component of type T on `sceneObject`, attaching a new one when it
 // has none; a second T is never attached. An absent or destroyed object is a

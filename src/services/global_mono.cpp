@@ -1,7 +1,6 @@
-#include "services/global_mono.h"
-
-#include "platform/engine/scene.h"
-#include "services/get_or_add_component.h"
+#include <lumora/platform/engine/scene.h>
+#include <lumora/services/get_or_add_component.h>
+#include <lumora/services/global_mono.h>
 
 std::shared_ptr<GlobalMono> GlobalMono::m_Instance;
 

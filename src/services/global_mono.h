@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/engine/component.h"
+#include <lumora/platform/engine/component.h>
 
 class GlobalMono : public plexa::Component {
  public:

@@ -1,9 +1,8 @@
-#include "services/log_component.h"
-
 #include <ctime>
 #include <memory>
 
-#include "platform/engine/scene.h"
+#include <lumora/platform/engine/scene.h>
+#include <lumora/services/log_component.h>
 
 std::string LogComponent::FormatEntry(std::chrono::system_clock::time_point time,
                                       const std::string& logString, const std::string& stackTrace) {

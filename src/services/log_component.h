@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/log.h"
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/log.h>
 
 namespace plexa::gui {
 class LabelList;

@@ -1,12 +1,12 @@
 // LogComponent's GUI pass: two small buttons that show or hide and clear the
 // collected entries, and, while shown, the entries in a scroll view below
 // them. Builds without the GUI layer get a pass that draws nothing.
-#include "services/log_component.h"
+#include <lumora/services/log_component.h>
 
 #if LUMORA_SERVICES_HAVE_GUI
 
-#include "platform/gui/gui.h"
-#include "platform/gui/label_list.h"
+#include <lumora/platform/gui/gui.h>
+#include <lumora/platform/gui/label_list.h>
 
 namespace gui = plexa::gui;
 

@@ -1,4 +1,4 @@
-#include "services/msg_dispatcher.h"
+#include <lumora/services/msg_dispatcher.h>
 
 std::shared_ptr<MsgDispatcher> MsgDispatcher::_instance;
 

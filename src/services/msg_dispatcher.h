@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/events/handler_list.h"
+#include <lumora/platform/events/handler_list.h>
 
 class MsgDispatcher {
  public:

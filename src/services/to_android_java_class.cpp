@@ -1,7 +1,6 @@
-#include "services/to_android_java_class.h"
-
-#include "platform/java/field.h"
-#include "services/host_player.h"
+#include <lumora/platform/java/field.h>
+#include <lumora/services/host_player.h>
+#include <lumora/services/to_android_java_class.h>
 
 std::shared_ptr<ToAndroidJavaClass> ToAndroidJavaClass::m_Instance;
 

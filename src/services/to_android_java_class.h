@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/java/arg.h"
-#include "platform/java/object.h"
+#include <lumora/platform/java/arg.h>
+#include <lumora/platform/java/object.h>
 
 class ToAndroidJavaClass {
  public:

@@ -1,4 +1,4 @@
-#include "toolkit/json_mapper.h"
+#include <lumora/toolkit/json_mapper.h>
 
 namespace Toolkit::detail {
 

@@ -1,4 +1,4 @@
-#include "tools/string_tools.h"
+#include <lumora/tools/string_tools.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_interstitial_ads.h"
-#include "ads_api/lm_rewards_ads.h"
-#include "android/banner_ad.h"
-#include "android/interstitial_ad.h"
-#include "android/reward_ad.h"
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "api_game_recorder.h"
 #include "log_capture.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
 
 struct LMRewardsAdsTestAccess {
   static void Wire() { LMRewardsAds::setAndroidDelegate(); }

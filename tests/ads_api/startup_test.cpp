@@ -1,10 +1,11 @@
 // SDK start-up and the Android toolbox, against the stand-in SDK in a real VM.
 #include <gtest/gtest.h>
 
-#include "ads_api/lm_ads.h"
-#include "ads_api/utils.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/utils.h>
+#include <lumora/platform/java/exception.h>
+
 #include "java/standins.h"
-#include "platform/java/exception.h"
 
 namespace {
 

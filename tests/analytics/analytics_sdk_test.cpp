@@ -1,14 +1,14 @@
 // The analytics SDK bridge, the event tracking manager and the activity-call
 // service, against the stand-ins in a real VM.
-#include "analytics/analytics_sdk.h"
-
 #include <gtest/gtest.h>
 
+#include <lumora/analytics/analytics_sdk.h>
+#include <lumora/platform/engine/application.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/sdk_tools/reporter_manager.h>
+#include <lumora/services/to_android_java_class.h>
+
 #include "java/standins.h"
-#include "platform/engine/application.h"
-#include "platform/java/exception.h"
-#include "sdk_tools/reporter_manager.h"
-#include "services/to_android_java_class.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "analytics/app_flyer_behaviour.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,12 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include <lumora/analytics/app_flyer_behaviour.h>
+#include <lumora/platform/clients/desktop_attribution_client.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "hooks_fixture.h"
 #include "log_capture.h"
-#include "platform/clients/desktop_attribution_client.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
 
 namespace {
 

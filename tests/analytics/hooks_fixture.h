@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clients/attribution_client.h"
-#include "platform/clients/session_analytics_client.h"
-#include "platform/engine/settings.h"
+#include <lumora/platform/clients/attribution_client.h>
+#include <lumora/platform/clients/session_analytics_client.h>
+#include <lumora/platform/engine/settings.h>
 
 namespace hooks_test {
 

@@ -1,17 +1,17 @@
-#include "analytics/talking_data_behaviour.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <lumora/analytics/talking_data_behaviour.h>
+#include <lumora/platform/clients/desktop_session_analytics_client.h>
+#include <lumora/platform/engine/application.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "hooks_fixture.h"
 #include "log_capture.h"
-#include "platform/clients/desktop_session_analytics_client.h"
-#include "platform/engine/application.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 
 namespace {
 

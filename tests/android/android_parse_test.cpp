@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "android/banner_ad.h"
-#include "android/interstitial_ad.h"
-#include "android/reward_ad.h"
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "list_recorder.h"
 #include "log_capture.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
 
 namespace {
 

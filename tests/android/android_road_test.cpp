@@ -4,15 +4,16 @@
 // on the callback object, and up to the game's handlers.
 #include <gtest/gtest.h>
 
-#include "ads_api/lm_ads.h"
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_interstitial_ads.h"
-#include "ads_api/lm_rewards_ads.h"
-#include "android/banner_ad.h"
-#include "android/interstitial_ad.h"
-#include "android/reward_ad.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "java/standins.h"
-#include "platform/engine/scene.h"
 
 namespace {
 

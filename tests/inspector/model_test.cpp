@@ -1,14 +1,13 @@
 // The inspector's model from tables of observed requests and events: the
 // state after each step, the counts and timings a sequence leaves, and the
 // bounded timeline.
-#include "inspector/model.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "inspector/names.h"
+#include <lumora/inspector/model.h>
+#include <lumora/inspector/names.h>
 
 namespace {
 

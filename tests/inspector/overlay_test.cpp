@@ -1,15 +1,14 @@
 // The inspector's overlay in a headless host: one call and F1 show and hide
 // it, it stacks over the game's controls, and scripted clicks go around it.
-#include "inspector/overlay.h"
-
 #include <gtest/gtest.h>
 
-#include "ads_api/ad_observer.h"
-#include "inspector/ad_inspector.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
-#include "platform/gui/gui.h"
-#include "platform/gui/headless_host.h"
+#include <lumora/ads_api/ad_observer.h>
+#include <lumora/inspector/ad_inspector.h>
+#include <lumora/inspector/overlay.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/gui/gui.h>
+#include <lumora/platform/gui/headless_host.h>
 
 namespace {
 

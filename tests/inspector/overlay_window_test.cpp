@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "ads_api/ad_observer.h"
-#include "inspector/overlay.h"
-#include "platform/engine/engine.h"
-#include "platform/gui/image.h"
-#include "platform/gui/window_host.h"
+#include <lumora/ads_api/ad_observer.h>
+#include <lumora/inspector/overlay.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/gui/image.h>
+#include <lumora/platform/gui/window_host.h>
 
 // On X11, SDL opens a session-bus connection that libdbus keeps for the life
 // of the process; LeakSanitizer would report it at exit.

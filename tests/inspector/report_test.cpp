@@ -1,7 +1,5 @@
 // What the inspector writes out: the JSON report (its documented schema,
 // key for key) and the aligned text table.
-#include "inspector/report.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,10 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads_api/lm_ads.h"
-#include "inspector/ad_inspector.h"
-#include "inspector/model.h"
-#include "inspector/text_table.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/inspector/ad_inspector.h>
+#include <lumora/inspector/model.h>
+#include <lumora/inspector/report.h>
+#include <lumora/inspector/text_table.h>
 
 namespace {
 

@@ -8,25 +8,26 @@
 #include <cstdint>
 #include <string>
 
-#include "ads_api/lm_ads.h"
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_interstitial_ads.h"
-#include "ads_api/lm_rewards_ads.h"
-#include "android/banner_ad.h"
-#include "android/interstitial_ad.h"
-#include "android/reward_ad.h"
-#include "inspector/ad_inspector.h"
-#include "inspector/names.h"
-#include "inspector/text_table.h"
-#include "ios/lm_banner_ads_client_ios.h"
-#include "ios/lm_interstitial_ads_client_ios.h"
-#include "ios/lm_reward_ads_client_ios.h"
-#include "ios/standin/ios_sdk_standin.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/inspector/ad_inspector.h>
+#include <lumora/inspector/names.h>
+#include <lumora/inspector/text_table.h>
+#include <lumora/ios/lm_banner_ads_client_ios.h>
+#include <lumora/ios/lm_interstitial_ads_client_ios.h>
+#include <lumora/ios/lm_reward_ads_client_ios.h>
+#include <lumora/ios/standin/ios_sdk_standin.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/java/object.h>
+
 #include "java/java_test.h"
 #include "log_capture.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
-#include "platform/java/object.h"
 
 namespace {
 

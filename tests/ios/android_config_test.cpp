@@ -9,24 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "ads_api/lm_ads.h"
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_interstitial_ads.h"
-#include "ads_api/lm_rewards_ads.h"
-#include "android/banner_ad.h"
-#include "android/interstitial_ad.h"
-#include "android/reward_ad.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/ios/lm_banner_ads_client_ios.h>
+#include <lumora/ios/lm_interstitial_ads_client_ios.h>
+#include <lumora/ios/lm_reward_ads_client_ios.h>
+#include <lumora/ios/standin/ios_sdk_standin.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/services/get_or_add_component.h>
+
 #include "api_game_recorder.h"
-#include "ios/lm_banner_ads_client_ios.h"
-#include "ios/lm_interstitial_ads_client_ios.h"
-#include "ios/lm_reward_ads_client_ios.h"
-#include "ios/standin/ios_sdk_standin.h"
 #include "log_capture.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
-#include "platform/java/exception.h"
-#include "services/get_or_add_component.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "ios/ios_native_sdk.h"
-#include "ios/lumora_ios_native.h"
+#include <lumora/ios/ios_native_sdk.h>
+#include <lumora/ios/lumora_ios_native.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "ios_payload_sink.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads_api/lm_ads.h"
+#include <lumora/ads_api/lm_ads.h>
 
 TEST(IosOnlyBuild, TheRoadIsIosFromTheStartAndAndroidIsRefused) {
   EXPECT_EQ(lumora::SelectedAdPlatform(), lumora::AdPlatform::iOS);

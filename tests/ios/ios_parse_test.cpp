@@ -7,16 +7,17 @@
 #include <type_traits>
 #include <vector>
 
-#include "ios/lm_ads_client_ios.h"
-#include "ios/lm_banner_ads_client_ios.h"
-#include "ios/lm_interstitial_ads_client_ios.h"
-#include "ios/lm_reward_ads_client_ios.h"
+#include <lumora/ios/lm_ads_client_ios.h>
+#include <lumora/ios/lm_banner_ads_client_ios.h>
+#include <lumora/ios/lm_interstitial_ads_client_ios.h>
+#include <lumora/ios/lm_reward_ads_client_ios.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/services/get_or_add_component.h>
+
 #include "list_recorder.h"
 #include "log_capture.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
-#include "services/get_or_add_component.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ads_api/lm_ads.h"
-#include "ads_api/lm_rewards_ads.h"
-#include "analytics/analytics_sdk.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/analytics/analytics_sdk.h>
+#include <lumora/services/get_or_add_component.h>
+#include <lumora/services/log_component.h>
+
 #include "panel_fixture.h"
-#include "services/get_or_add_component.h"
-#include "services/log_component.h"
 
 namespace {
 

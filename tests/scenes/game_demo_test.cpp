@@ -1,8 +1,6 @@
 // The small game on the ads manager: it loads once at its start, then acts on
 // the manager's events: shows when a video is loaded, tells the player when
 // none will be, and grants coins only for a rewarded "Ads_RewardShowFinish".
-#include "scenes/game_demo.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,19 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "analytics/talking_data_behaviour.h"
+#include <lumora/analytics/talking_data_behaviour.h>
+#include <lumora/platform/clients/desktop_session_analytics_client.h>
+#include <lumora/platform/clients/session_analytics_client.h>
+#include <lumora/platform/engine/application.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/scenes/game_demo.h>
+#include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/services/global_event_type.h>
+#include <lumora/services/msg_dispatcher.h>
+
 #include "gui_driver.h"
 #include "java/standins.h"
-#include "platform/clients/desktop_session_analytics_client.h"
-#include "platform/clients/session_analytics_client.h"
-#include "platform/engine/application.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/settings.h"
-#include "platform/java/exception.h"
 #include "quiet_attribution_client.h"
-#include "sdk_tools/ads_manager.h"
-#include "services/global_event_type.h"
-#include "services/msg_dispatcher.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // The config check over the real VM: which traffic id it hands to the event
 // tracking manager (seen as the host activity's Java call), its three log
 // lines, and the attribution host it creates.
-#include "scenes/null_test.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,14 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "analytics/app_flyer_behaviour.h"
+#include <lumora/analytics/app_flyer_behaviour.h>
+#include <lumora/platform/engine/resources.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/scenes/base_info.h>
+#include <lumora/scenes/null_test.h>
+#include <lumora/sdk_tools/reporter_manager.h>
+
 #include "java/standins.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/settings.h"
 #include "quiet_attribution_client.h"
-#include "scenes/base_info.h"
-#include "sdk_tools/reporter_manager.h"
 
 namespace {
 

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "android/banner_ad.h"
-#include "android/interstitial_ad.h"
-#include "android/reward_ad.h"
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/scenes/ads_main.h>
+#include <lumora/sdk_tools/ads_manager.h>
+
 #include "gui_driver.h"
 #include "java/standins.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/settings.h"
-#include "scenes/ads_main.h"
-#include "sdk_tools/ads_manager.h"
 
 namespace lumora::testing {
 

@@ -10,17 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "ads_api/lm_ads.h"
-#include "ios/standin/ios_sdk_standin.h"
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ios/standin/ios_sdk_standin.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/sdk_tools/ads_policy.h>
+#include <lumora/services/global_event_type.h>
+#include <lumora/services/msg_dispatcher.h>
+
 #include "java/standins.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/settings.h"
 #include "quiet_attribution_client.h"
-#include "sdk_tools/ads_manager.h"
-#include "sdk_tools/ads_policy.h"
-#include "services/global_event_type.h"
-#include "services/msg_dispatcher.h"
 
 namespace SdkTools {
 struct AdsManagerTestAccess {

@@ -1,24 +1,24 @@
 // The ads manager over the real VM and the stand-in SDK: one-time start-up,
 // guarded operations, play counts, its log lines and its broadcasts.
-#include "sdk_tools/ads_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
 
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_rewards_ads.h"
-#include "analytics/app_flyer_behaviour.h"
-#include "android/reward_ad.h"
-#include "ios/lm_reward_ads_client_ios.h"
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/analytics/app_flyer_behaviour.h>
+#include <lumora/android/reward_ad.h>
+#include <lumora/ios/lm_reward_ads_client_ios.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/engine/settings.h>
+#include <lumora/sdk_tools/ads_define.h>
+#include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/services/global_event_type.h>
+#include <lumora/services/global_mono.h>
+#include <lumora/services/msg_dispatcher.h>
+
 #include "java/standins.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/settings.h"
 #include "quiet_attribution_client.h"
-#include "sdk_tools/ads_define.h"
-#include "services/global_event_type.h"
-#include "services/global_mono.h"
-#include "services/msg_dispatcher.h"
 
 namespace SdkTools {
 struct AdsManagerTestAccess {

@@ -1,14 +1,14 @@
 // Reading the ads manager's policies from the settings: defaults, values in
 // range, and values that are ignored with a warning naming them.
-#include "sdk_tools/ads_policy.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <lumora/platform/engine/settings.h>
+#include <lumora/sdk_tools/ads_policy.h>
+
 #include "log_capture.h"
-#include "platform/engine/settings.h"
 
 namespace {
 

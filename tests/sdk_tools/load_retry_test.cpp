@@ -1,11 +1,11 @@
 // The back-off of failed loads: delays, their cap, the jitter's bounds, the
 // attempt cap, the reset on success and which scheduled retry still counts.
-#include "sdk_tools/load_retry.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
+
+#include <lumora/sdk_tools/load_retry.h>
 
 namespace {
 

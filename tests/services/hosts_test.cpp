@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/scene.h"
-#include "services/get_or_add_component.h"
-#include "services/global_mono.h"
+#include <lumora/platform/engine/scene.h>
+#include <lumora/services/get_or_add_component.h>
+#include <lumora/services/global_mono.h>
 
 namespace {
 

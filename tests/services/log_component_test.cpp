@@ -1,15 +1,14 @@
-#include "services/log_component.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
 #include <regex>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
-#include "services/get_or_add_component.h"
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/services/get_or_add_component.h>
+#include <lumora/services/log_component.h>
 
 namespace {
 

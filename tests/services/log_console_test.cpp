@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/services/log_component.h>
+
 #include "gui_driver.h"
 #include "log_capture.h"
-#include "platform/engine/log.h"
-#include "platform/engine/scene.h"
-#include "services/log_component.h"
 
 namespace {
 

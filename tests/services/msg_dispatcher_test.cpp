@@ -1,5 +1,3 @@
-#include "services/msg_dispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
@@ -8,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "services/global_event_type.h"
+#include <lumora/services/global_event_type.h>
+#include <lumora/services/msg_dispatcher.h>
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "ads_api/lm_banner_ads.h"
-#include "ads_api/lm_interstitial_ads.h"
-#include "ads_api/lm_rewards_ads.h"
+#include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+
 #include "list_recorder.h"
 
 namespace lumora::testing {

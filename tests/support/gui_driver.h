@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/gui/headless_host.h"
-#include "platform/gui/registry.h"
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/gui/headless_host.h>
+#include <lumora/platform/gui/registry.h>
 
 namespace lumora::testing {
 

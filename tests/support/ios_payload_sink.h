@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/messages.h"
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/messages.h>
 
 namespace lumora::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
+#include <lumora/platform/engine/log.h>
 
 namespace plexa::testing {
 

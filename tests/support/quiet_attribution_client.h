@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clients/attribution_client.h"
-#include "platform/clients/desktop_attribution_client.h"
+#include <lumora/platform/clients/attribution_client.h>
+#include <lumora/platform/clients/desktop_attribution_client.h>
 
 namespace plexa::testing {
 

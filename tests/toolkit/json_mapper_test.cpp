@@ -1,5 +1,3 @@
-#include "toolkit/json_mapper.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/base_info.h"
+#include <lumora/scenes/base_info.h>
+#include <lumora/toolkit/json_mapper.h>
 
 namespace game {
 

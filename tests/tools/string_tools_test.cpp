@@ -1,5 +1,3 @@
-#include "tools/string_tools.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <lumora/tools/string_tools.h>
 
 #include "log_capture.h"
 

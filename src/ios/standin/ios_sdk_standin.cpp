@@ -1,5 +1,3 @@
-#include "ios/standin/ios_sdk_standin.h"
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -12,8 +10,9 @@
 #include <thread>
 #include <utility>
 
-#include "ios/ios_sdk_contract.h"
-#include "ios/lumora_ios_native.h"
+#include <lumora/ios/ios_sdk_contract.h>
+#include <lumora/ios/lumora_ios_native.h>
+#include <lumora/ios/standin/ios_sdk_standin.h>
 
 namespace IOSSdk::Standin {
 namespace {

@@ -1,7 +1,6 @@
-#include "platform/clients/attribution_client.h"
-
-#include "platform/clients/client_slot.h"
-#include "platform/clients/desktop_attribution_client.h"
+#include <lumora/platform/clients/attribution_client.h>
+#include <lumora/platform/clients/client_slot.h>
+#include <lumora/platform/clients/desktop_attribution_client.h>
 
 namespace plexa::clients {
 namespace {

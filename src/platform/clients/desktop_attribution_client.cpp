@@ -1,9 +1,8 @@
-#include "platform/clients/desktop_attribution_client.h"
-
 #include <utility>
 
-#include "platform/clients/redacted.h"
-#include "platform/engine/messages.h"
+#include <lumora/platform/clients/desktop_attribution_client.h>
+#include <lumora/platform/clients/redacted.h>
+#include <lumora/platform/engine/messages.h>
 
 namespace plexa::clients {
 

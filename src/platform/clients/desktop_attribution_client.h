@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clients/attribution_client.h"
+#include <lumora/platform/clients/attribution_client.h>
 
 namespace plexa::clients {
 

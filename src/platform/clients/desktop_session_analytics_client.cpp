@@ -1,6 +1,5 @@
-#include "platform/clients/desktop_session_analytics_client.h"
-
-#include "platform/clients/redacted.h"
+#include <lumora/platform/clients/desktop_session_analytics_client.h>
+#include <lumora/platform/clients/redacted.h>
 
 namespace plexa::clients {
 

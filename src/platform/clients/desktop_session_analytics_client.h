@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clients/session_analytics_client.h"
+#include <lumora/platform/clients/session_analytics_client.h>
 
 namespace plexa::clients {
 

@@ -1,4 +1,4 @@
-#include "platform/clients/redacted.h"
+#include <lumora/platform/clients/redacted.h>
 
 namespace plexa::clients {
 

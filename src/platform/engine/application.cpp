@@ -1,11 +1,10 @@
-#include "platform/engine/application.h"
-
 #include <mutex>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/engine_state.h"
-#include "platform/engine/guarded.h"
-#include "platform/engine/scene.h"
+#include <lumora/platform/engine/application.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/engine_state.h>
+#include <lumora/platform/engine/guarded.h>
+#include <lumora/platform/engine/scene.h>
 
 namespace plexa {
 namespace {

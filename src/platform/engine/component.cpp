@@ -1,8 +1,7 @@
-#include "platform/engine/component.h"
-
-#include "platform/engine/engine.h"
-#include "platform/engine/engine_state.h"
-#include "platform/engine/scene.h"
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/engine_state.h>
+#include <lumora/platform/engine/scene.h>
 
 namespace plexa {
 

@@ -1,14 +1,13 @@
-#include "platform/engine/engine.h"
-
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
-#include "platform/engine/engine_state.h"
-#include "platform/engine/guarded.h"
-#include "platform/engine/log.h"
-#include "platform/engine/quoted.h"
-#include "platform/engine/scene.h"
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/engine_state.h>
+#include <lumora/platform/engine/guarded.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/quoted.h>
+#include <lumora/platform/engine/scene.h>
 
 namespace plexa {
 namespace {

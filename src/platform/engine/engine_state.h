@@ -18,10 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/component.h"
-#include "platform/engine/log.h"
-#include "platform/engine/mpsc_queue.h"
-#include "platform/engine/scene.h"
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/mpsc_queue.h>
+#include <lumora/platform/engine/scene.h>
 
 namespace plexa {
 

@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/engine/log.h"
+#include <lumora/platform/engine/log.h>
 
 namespace plexa::detail {
 

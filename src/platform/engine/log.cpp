@@ -1,12 +1,11 @@
-#include "platform/engine/log.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string_view>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/engine_state.h"
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/engine_state.h>
+#include <lumora/platform/engine/log.h>
 
 namespace plexa {
 namespace {

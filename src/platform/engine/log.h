@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/events/handler_list.h"
+#include <lumora/platform/events/handler_list.h>
 
 namespace plexa {
 

@@ -1,6 +1,5 @@
-#include "platform/engine/messages.h"
-
-#include "platform/engine/engine_state.h"
+#include <lumora/platform/engine/engine_state.h>
+#include <lumora/platform/engine/messages.h>
 
 namespace plexa {
 

@@ -1,7 +1,7 @@
-#include "platform/engine/quoted.h"
-
 #include <cstdint>
 #include <cstdio>
+
+#include <lumora/platform/engine/quoted.h>
 
 namespace plexa {
 namespace {

@@ -1,11 +1,10 @@
-#include "platform/engine/resources.h"
-
 #include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 
-#include "platform/engine/quoted.h"
+#include <lumora/platform/engine/quoted.h>
+#include <lumora/platform/engine/resources.h>
 
 namespace plexa {
 namespace {

@@ -1,9 +1,8 @@
-#include "platform/engine/scene.h"
-
 #include <algorithm>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/engine_state.h"
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/engine_state.h>
+#include <lumora/platform/engine/scene.h>
 
 namespace plexa {
 

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/component.h"
+#include <lumora/platform/engine/component.h>
 
 namespace plexa {
 

@@ -1,8 +1,8 @@
-#include "platform/engine/settings.h"
-
 #include <cstdlib>
 #include <map>
 #include <mutex>
+
+#include <lumora/platform/engine/settings.h>
 
 namespace plexa {
 namespace {

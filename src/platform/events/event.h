@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/events/handler_list.h"
+#include <lumora/platform/events/handler_list.h>
 
 namespace plexa {
 

@@ -27,9 +27,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/events/atomic_shared_ptr.h"
-#include "platform/events/connection.h"
-#include "platform/events/handler.h"
+#include <lumora/platform/events/atomic_shared_ptr.h>
+#include <lumora/platform/events/connection.h>
+#include <lumora/platform/events/handler.h>
 
 namespace plexa {
 

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gui/fonts.h"
-#include "platform/gui/registry.h"
-#include "platform/gui/style.h"
-#include "platform/gui/text_editing.h"
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/fonts.h>
+#include <lumora/platform/gui/registry.h>
+#include <lumora/platform/gui/style.h>
+#include <lumora/platform/gui/text_editing.h>
+#include <lumora/platform/gui/types.h>
 
 struct ImGuiWindow;
 

@@ -1,5 +1,3 @@
-#include "platform/gui/fonts.h"
-
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <stb_truetype.h>
@@ -12,6 +10,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+
+#include <lumora/platform/gui/fonts.h>
 
 namespace plexa::gui {
 namespace {

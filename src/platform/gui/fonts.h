@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gui/style.h"
+#include <lumora/platform/gui/style.h>
 
 struct ImFont;
 struct ImFontAtlas;

@@ -1,5 +1,3 @@
-#include "platform/gui/gui.h"
-
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -8,9 +6,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/gui/context.h"
-#include "platform/gui/imgui_conversions.h"
-#include "platform/gui/text_control.h"
+#include <lumora/platform/gui/context.h>
+#include <lumora/platform/gui/gui.h>
+#include <lumora/platform/gui/imgui_conversions.h>
+#include <lumora/platform/gui/text_control.h>
 
 namespace plexa::gui {
 namespace detail {

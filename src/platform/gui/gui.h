@@ -31,8 +31,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gui/style.h"
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/style.h>
+#include <lumora/platform/gui/types.h>
 
 namespace plexa::gui {
 

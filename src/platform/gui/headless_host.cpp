@@ -1,6 +1,6 @@
-#include "platform/gui/headless_host.h"
-
 #include <imgui.h>
+
+#include <lumora/platform/gui/headless_host.h>
 
 namespace plexa::gui {
 

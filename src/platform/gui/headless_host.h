@@ -4,7 +4,7 @@
 // (layout, hit testing, text editing) and renders nothing, so tests and the
 // headless player drive the GUI with injected input only.
 
-#include "platform/gui/host.h"
+#include <lumora/platform/gui/host.h>
 
 namespace plexa::gui {
 

@@ -1,12 +1,11 @@
-#include "platform/gui/host.h"
-
 #include <imgui.h>
 
 #include <exception>
 #include <stdexcept>
 
-#include "platform/engine/engine.h"
-#include "platform/gui/gui.h"
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/gui/gui.h>
+#include <lumora/platform/gui/host.h>
 
 namespace plexa::gui {
 namespace {

@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gui/context.h"
-#include "platform/gui/fonts.h"
-#include "platform/gui/registry.h"
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/context.h>
+#include <lumora/platform/gui/fonts.h>
+#include <lumora/platform/gui/registry.h>
+#include <lumora/platform/gui/types.h>
 
 struct ImGuiContext;
 

@@ -1,11 +1,11 @@
-#include "platform/gui/image.h"
-
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include <lumora/platform/gui/image.h>
 
 namespace plexa::gui {
 

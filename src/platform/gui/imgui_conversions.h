@@ -5,7 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/types.h>
 
 namespace plexa::gui::detail {
 

@@ -1,13 +1,12 @@
-#include "platform/gui/label_list.h"
-
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gui/context.h"
-#include "platform/gui/gui.h"
+#include <lumora/platform/gui/context.h>
+#include <lumora/platform/gui/gui.h>
+#include <lumora/platform/gui/label_list.h>
 
 namespace plexa::gui {
 

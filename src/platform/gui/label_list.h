@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/style.h"
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/style.h>
+#include <lumora/platform/gui/types.h>
 
 namespace plexa::gui {
 

@@ -1,7 +1,7 @@
-#include "platform/gui/registry.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include <lumora/platform/gui/registry.h>
 
 namespace plexa::gui {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/types.h>
 
 namespace plexa::gui {
 

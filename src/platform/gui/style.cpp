@@ -1,6 +1,6 @@
-#include "platform/gui/style.h"
-
 #include <imgui.h>
+
+#include <lumora/platform/gui/style.h>
 
 namespace plexa::gui {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/types.h>
 
 namespace plexa::gui {
 

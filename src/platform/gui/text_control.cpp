@@ -1,5 +1,3 @@
-#include "platform/gui/text_control.h"
-
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -8,9 +6,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/gui/fonts.h"
-#include "platform/gui/imgui_conversions.h"
-#include "platform/gui/text_editing.h"
+#include <lumora/platform/gui/fonts.h>
+#include <lumora/platform/gui/imgui_conversions.h>
+#include <lumora/platform/gui/text_control.h>
+#include <lumora/platform/gui/text_editing.h>
 
 namespace plexa::gui::detail {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "platform/gui/context.h"
-#include "platform/gui/style.h"
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/context.h>
+#include <lumora/platform/gui/style.h>
+#include <lumora/platform/gui/types.h>
 
 namespace plexa::gui::detail {
 

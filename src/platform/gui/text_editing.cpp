@@ -1,6 +1,6 @@
-#include "platform/gui/text_editing.h"
-
 #include <algorithm>
+
+#include <lumora/platform/gui/text_editing.h>
 
 namespace plexa::gui {
 namespace {

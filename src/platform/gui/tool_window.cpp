@@ -1,5 +1,3 @@
-#include "platform/gui/tool_window.h"
-
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -7,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/gui/context.h"
+#include <lumora/platform/gui/context.h>
+#include <lumora/platform/gui/tool_window.h>
 
 namespace plexa::gui {
 namespace detail {

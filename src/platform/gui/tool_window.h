@@ -21,7 +21,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/gui/types.h"
+#include <lumora/platform/gui/types.h>
 
 namespace plexa::gui {
 

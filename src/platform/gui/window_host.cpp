@@ -1,5 +1,3 @@
-#include "platform/gui/window_host.h"
-
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -10,6 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+
+#include <lumora/platform/gui/window_host.h>
 
 namespace plexa::gui {
 namespace {

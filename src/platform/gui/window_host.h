@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/gui/host.h"
-#include "platform/gui/image.h"
+#include <lumora/platform/gui/host.h>
+#include <lumora/platform/gui/image.h>
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -4,7 +4,7 @@
 
 #include <jni.h>
 
-#include "platform/java/vm.h"
+#include <lumora/platform/java/vm.h>
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   try {

@@ -1,9 +1,8 @@
-#include "platform/java/arg.h"
-
 #include <string>
 
-#include "platform/java/exception.h"
-#include "platform/java/object.h"
+#include <lumora/platform/java/arg.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/object.h>
 
 namespace plexa::java {
 

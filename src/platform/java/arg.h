@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/java/arg_view.h"
-#include "platform/java/ref.h"
+#include <lumora/platform/java/arg_view.h>
+#include <lumora/platform/java/ref.h>
 
 namespace plexa::java {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/java/ref.h"
+#include <lumora/platform/java/ref.h>
 
 namespace plexa::java {
 

@@ -1,11 +1,10 @@
-#include "platform/java/env.h"
-
 #include <pthread.h>
 
 #include <mutex>
 
-#include "platform/java/exception.h"
-#include "platform/java/vm.h"
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/vm.h>
 
 namespace plexa::java {
 namespace {

@@ -1,11 +1,10 @@
-#include "platform/java/exception.h"
-
 #include <string>
 #include <utility>
 
-#include "platform/java/text.h"
-#include "platform/java/vm.h"
-#include "platform/java/vm_state.h"
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/text.h>
+#include <lumora/platform/java/vm.h>
+#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java {
 namespace {

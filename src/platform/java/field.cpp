@@ -1,9 +1,8 @@
-#include "platform/java/field.h"
-
-#include "platform/java/env.h"
-#include "platform/java/exception.h"
-#include "platform/java/text.h"
-#include "platform/java/vm_state.h"
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/field.h>
+#include <lumora/platform/java/text.h>
+#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java {
 namespace {

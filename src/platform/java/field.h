@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/java/object.h"
-#include "platform/java/ref.h"
+#include <lumora/platform/java/object.h>
+#include <lumora/platform/java/ref.h>
 
 namespace plexa::java {
 

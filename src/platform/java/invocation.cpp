@@ -1,14 +1,13 @@
-#include "platform/java/invocation.h"
-
 #include <array>
 #include <string>
 
-#include "platform/java/env.h"
-#include "platform/java/exception.h"
-#include "platform/java/object.h"
-#include "platform/java/resolution.h"
-#include "platform/java/text.h"
-#include "platform/java/vm_state.h"
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/invocation.h>
+#include <lumora/platform/java/object.h>
+#include <lumora/platform/java/resolution.h>
+#include <lumora/platform/java/text.h>
+#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java::detail {
 namespace {

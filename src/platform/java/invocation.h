@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/java/arg_view.h"
-#include "platform/java/ref.h"
-#include "platform/java/result.h"
+#include <lumora/platform/java/arg_view.h>
+#include <lumora/platform/java/ref.h>
+#include <lumora/platform/java/result.h>
 
 namespace plexa::java::detail {
 

@@ -2,13 +2,13 @@
 
 // The Java bridge in one include.
 
-#include "platform/java/arg.h"
-#include "platform/java/env.h"
-#include "platform/java/exception.h"
-#include "platform/java/field.h"
-#include "platform/java/method.h"
-#include "platform/java/object.h"
-#include "platform/java/proxy.h"
-#include "platform/java/ref.h"
-#include "platform/java/text.h"
-#include "platform/java/vm.h"
+#include <lumora/platform/java/arg.h>
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/field.h>
+#include <lumora/platform/java/method.h>
+#include <lumora/platform/java/object.h>
+#include <lumora/platform/java/proxy.h>
+#include <lumora/platform/java/ref.h>
+#include <lumora/platform/java/text.h>
+#include <lumora/platform/java/vm.h>

@@ -1,9 +1,8 @@
-#include "platform/java/jdk.h"
-
 #include <string>
 
-#include "platform/java/env.h"
-#include "platform/java/exception.h"
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/jdk.h>
 
 namespace plexa::java::detail {
 namespace {

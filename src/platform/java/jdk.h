@@ -5,7 +5,7 @@
 
 #include <jni.h>
 
-#include "platform/java/ref.h"
+#include <lumora/platform/java/ref.h>
 
 namespace plexa::java::detail {
 

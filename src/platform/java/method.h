@@ -23,12 +23,12 @@
 #include <span>
 #include <string_view>
 
-#include "platform/java/arg_view.h"
-#include "platform/java/env.h"
-#include "platform/java/invocation.h"
-#include "platform/java/object.h"
-#include "platform/java/resolution.h"
-#include "platform/java/result.h"
+#include <lumora/platform/java/arg_view.h>
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/invocation.h>
+#include <lumora/platform/java/object.h>
+#include <lumora/platform/java/resolution.h>
+#include <lumora/platform/java/result.h>
 
 namespace plexa::java {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
-#include "platform/engine/messages.h"
-#include "platform/java/env.h"
-#include "platform/java/exception.h"
-#include "platform/java/proxy.h"
-#include "platform/java/text.h"
-#include "platform/java/vm.h"
-#include "platform/java/vm_state.h"
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/proxy.h>
+#include <lumora/platform/java/text.h>
+#include <lumora/platform/java/vm.h>
+#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java::detail {
 namespace {

@@ -30,11 +30,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/java/arg.h"
-#include "platform/java/arg_view.h"
-#include "platform/java/invocation.h"
-#include "platform/java/ref.h"
-#include "platform/java/result.h"
+#include <lumora/platform/java/arg.h>
+#include <lumora/platform/java/arg_view.h>
+#include <lumora/platform/java/invocation.h>
+#include <lumora/platform/java/ref.h>
+#include <lumora/platform/java/result.h>
 
 namespace plexa::java {
 

@@ -1,12 +1,11 @@
-#include "platform/java/proxy.h"
-
 #include <memory>
 #include <mutex>
 #include <utility>
 
-#include "platform/java/env.h"
-#include "platform/java/exception.h"
-#include "platform/java/vm_state.h"
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/proxy.h>
+#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java {
 

@@ -25,8 +25,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/java/arg.h"
-#include "platform/java/object.h"
+#include <lumora/platform/java/arg.h>
+#include <lumora/platform/java/object.h>
 
 namespace plexa::java {
 

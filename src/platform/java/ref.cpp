@@ -1,7 +1,6 @@
-#include "platform/java/ref.h"
-
-#include "platform/java/env.h"
-#include "platform/java/exception.h"
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/ref.h>
 
 namespace plexa::java {
 

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/java/arg_view.h"
-#include "platform/java/ref.h"
+#include <lumora/platform/java/arg_view.h>
+#include <lumora/platform/java/ref.h>
 
 namespace plexa::java::detail {
 

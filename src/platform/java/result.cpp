@@ -1,9 +1,8 @@
-#include "platform/java/result.h"
-
-#include "platform/java/exception.h"
-#include "platform/java/resolution.h"
-#include "platform/java/text.h"
-#include "platform/java/vm_state.h"
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/resolution.h>
+#include <lumora/platform/java/result.h>
+#include <lumora/platform/java/text.h>
+#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java::detail {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/java/ref.h"
+#include <lumora/platform/java/ref.h>
 
 namespace plexa::java::detail {
 

@@ -1,9 +1,8 @@
-#include "platform/java/text.h"
-
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/java/exception.h"
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/text.h>
 
 namespace plexa::java {
 namespace {

@@ -1,14 +1,13 @@
-#include "platform/java/vm.h"
-
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/java/env.h"
-#include "platform/java/exception.h"
-#include "platform/java/jdk.h"
-#include "platform/java/vm_state.h"
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/jdk.h>
+#include <lumora/platform/java/vm.h>
+#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java {
 

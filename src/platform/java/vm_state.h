@@ -8,9 +8,9 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/java/jdk.h"
-#include "platform/java/proxy.h"
-#include "platform/java/vm.h"
+#include <lumora/platform/java/jdk.h>
+#include <lumora/platform/java/proxy.h>
+#include <lumora/platform/java/vm.h>
 
 namespace plexa::java::detail {
 

@@ -1,5 +1,3 @@
-#include "platform/json/payload_reader.h"
-
 #include <simdjson.h>
 
 #include <algorithm>
@@ -8,6 +6,8 @@
 #include <new>
 #include <numeric>
 #include <utility>
+
+#include <lumora/platform/json/payload_reader.h>
 
 namespace plexa::json {
 

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/gui/image.h"
-#include "platform/gui/window_host.h"
+#include <lumora/platform/gui/image.h>
+#include <lumora/platform/gui/window_host.h>
+
 #include "spawn.h"
 
 namespace {

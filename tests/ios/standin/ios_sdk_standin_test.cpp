@@ -1,8 +1,6 @@
 // The desktop stand-in of the iOS native ad SDK, as the plugin sees it
 // through IOSSdk::NativeSdk: its network behaviour, scripts, banners, the
 // payloads it sends and the calls it records.
-#include "ios/standin/ios_sdk_standin.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "ios/ios_native_sdk.h"
-#include "ios/lm_reward_ads_client_ios.h"
+#include <lumora/ios/ios_native_sdk.h>
+#include <lumora/ios/lm_reward_ads_client_ios.h>
+#include <lumora/ios/standin/ios_sdk_standin.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "ios_payload_sink.h"
 #include "log_capture.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/clients/attribution_client.h"
-#include "platform/clients/desktop_attribution_client.h"
-#include "platform/clients/desktop_session_analytics_client.h"
-#include "platform/clients/redacted.h"
-#include "platform/clients/session_analytics_client.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/messages.h"
-#include "platform/engine/scene.h"
+#include <lumora/platform/clients/attribution_client.h>
+#include <lumora/platform/clients/desktop_attribution_client.h>
+#include <lumora/platform/clients/desktop_session_analytics_client.h>
+#include <lumora/platform/clients/redacted.h>
+#include <lumora/platform/clients/session_analytics_client.h>
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/engine/engine.h"
+#include <lumora/platform/engine/engine.h>
 
 namespace {
 

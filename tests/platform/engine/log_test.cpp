@@ -1,5 +1,3 @@
-#include "platform/engine/log.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,8 +9,10 @@
 #include <string_view>
 #include <thread>
 
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
+
 #include "log_capture.h"
-#include "platform/engine/engine.h"
 
 namespace {
 

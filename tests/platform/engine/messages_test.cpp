@@ -1,5 +1,3 @@
-#include "platform/engine/messages.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,9 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/messages.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "log_capture.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Outside text echoed in messages: what is escaped and what stays readable.
-#include "platform/engine/quoted.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <lumora/platform/engine/quoted.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/engine/resources.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <lumora/platform/engine/resources.h>
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(ResourcesTest, RefusalsQuoteTheNameWithControlCharactersEscaped) {
 
 }  // namespace
 
-#include "platform/engine/settings.h"
+#include <lumora/platform/engine/settings.h>
 
 namespace {
 

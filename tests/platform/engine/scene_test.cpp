@@ -1,5 +1,3 @@
-#include "platform/engine/scene.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/engine/application.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "log_capture.h"
-#include "platform/engine/application.h"
-#include "platform/engine/engine.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/events/handler_list.h"
+#include <lumora/platform/events/handler_list.h>
 
 namespace {
 

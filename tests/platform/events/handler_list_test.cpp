@@ -1,5 +1,3 @@
-#include "platform/events/handler_list.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/events/event.h"
+#include <lumora/platform/events/event.h>
+#include <lumora/platform/events/handler_list.h>
 
 namespace {
 

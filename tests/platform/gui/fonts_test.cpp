@@ -1,5 +1,3 @@
-#include "platform/gui/fonts.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include <lumora/platform/gui/fonts.h>
 
 #include "headless_fixture.h"
 

@@ -4,10 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+
 #include "headless_fixture.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 
 namespace plexa::gui {
 namespace {

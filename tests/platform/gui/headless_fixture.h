@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/gui/gui.h"
-#include "platform/gui/headless_host.h"
+#include <lumora/platform/gui/gui.h>
+#include <lumora/platform/gui/headless_host.h>
 
 namespace plexa::gui::testing {
 

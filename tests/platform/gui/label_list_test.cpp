@@ -1,12 +1,12 @@
-#include "platform/gui/label_list.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <lumora/platform/gui/label_list.h>
+#include <lumora/platform/gui/registry.h>
+
 #include "headless_fixture.h"
-#include "platform/gui/registry.h"
 
 namespace plexa::gui {
 namespace {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/gui/registry.h>
+
 #include "headless_fixture.h"
-#include "platform/gui/registry.h"
 
 namespace plexa::gui {
 namespace {

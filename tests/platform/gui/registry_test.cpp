@@ -1,8 +1,8 @@
-#include "platform/gui/registry.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <lumora/platform/gui/registry.h>
 
 #include "headless_fixture.h"
 

@@ -1,9 +1,9 @@
-#include "platform/gui/text_editing.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <lumora/platform/gui/text_editing.h>
 
 namespace plexa::gui {
 namespace {

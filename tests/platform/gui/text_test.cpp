@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include <lumora/platform/gui/registry.h>
+
 #include "headless_fixture.h"
-#include "platform/gui/registry.h"
 
 namespace plexa::gui {
 namespace {

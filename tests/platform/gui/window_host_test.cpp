@@ -1,12 +1,11 @@
-#include "platform/gui/window_host.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/gui/gui.h"
-#include "platform/gui/image.h"
+#include <lumora/platform/gui/gui.h>
+#include <lumora/platform/gui/image.h>
+#include <lumora/platform/gui/window_host.h>
 
 // On X11, SDL opens a session-bus connection that libdbus keeps for the life
 // of the process; LeakSanitizer would report it at exit.

@@ -11,8 +11,9 @@
 #include <string>
 #include <thread>
 
+#include <lumora/platform/java/java.h>
+
 #include "java/java_test.h"
-#include "platform/java/java.h"
 
 namespace {
 

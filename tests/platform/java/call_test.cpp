@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/java/java.h>
+
 #include "java/java_test.h"
-#include "platform/java/java.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include <lumora/platform/java/java.h>
+
 #include "java/java_test.h"
-#include "platform/java/java.h"
 
 namespace {
 

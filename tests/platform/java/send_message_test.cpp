@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/scene.h>
+#include <lumora/platform/java/java.h>
+
 #include "java/java_test.h"
-#include "platform/engine/component.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
-#include "platform/java/java.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // UTF-8 and UTF-16 conversions of texts crossing the bridge (no VM needed).
 
-#include "platform/java/text.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <lumora/platform/java/text.h>
 
 namespace {
 

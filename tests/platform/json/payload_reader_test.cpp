@@ -1,5 +1,3 @@
-#include "platform/json/payload_reader.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <lumora/platform/json/payload_reader.h>
 
 namespace plexa::json {
 // Readable failure messages.

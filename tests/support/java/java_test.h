@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/java/vm.h"
+#include <lumora/platform/java/vm.h>
 
 namespace plexa::testing {
 

@@ -2,7 +2,7 @@
 // (compiled into each of them): exactly what hosting HotSpot needs (see the
 // header).
 
-#include "platform/java/sanitizer_options.h"
+#include <lumora/platform/java/sanitizer_options.h>
 
 #if defined(LUMORA_JVM_HOST_UNDER_ASAN)
 

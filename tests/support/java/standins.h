@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/engine/engine.h>
+#include <lumora/platform/java/object.h>
+
 #include "java/java_test.h"
 #include "log_capture.h"
-#include "platform/engine/engine.h"
-#include "platform/java/object.h"
 
 namespace lumora::testing {
 
