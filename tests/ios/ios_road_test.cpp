@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -251,6 +252,18 @@ TEST_F(IosRoadTest, FirstCallFixesThePlatform) {
   EXPECT_NO_THROW(lumora::SelectAdPlatform(lumora::AdPlatform::iOS));
   EXPECT_THROW(lumora::SelectAdPlatform(lumora::AdPlatform::Android), std::logic_error);
   EXPECT_EQ(lumora::SelectedAdPlatform(), lumora::AdPlatform::iOS);
+}
+
+// The iOS road attaches its three receivers and no Android client, once.
+TEST_F(IosRoadTest, TheRoadAttachesItsReceiversOnly) {
+  auto object = plexa::CreateObject("Callbacks");
+  lumora::UseAdRoad().AttachClients(object);
+  lumora::UseAdRoad().AttachClients(object);
+  const auto components = object->Components();
+  ASSERT_EQ(components.size(), 3u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<LMRewardAdsClient_iOS>(components[0]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<LMInterstitialAdsClient_iOS>(components[1]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<LMBannerAdsClient_iOS>(components[2]));
 }
 
 TEST_F(IosRoadTest, RequestsFailClearlyWithoutARegisteredSdk) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -103,6 +104,22 @@ TEST_F(AndroidConfigTest, EveryCallTakesTheAndroidRoadWithItsOwnLines) {
   EXPECT_EQ(InterstitialAd::onAdClosedHandler.Size(), 1u);
   EXPECT_EQ(BannerAd::onAdClosedHandler.Size(), 1u);
   EXPECT_THROW(lumora::SelectAdPlatform(lumora::AdPlatform::iOS), std::logic_error);
+}
+
+// The Android road attaches every client, the iOS receivers first, and a
+// second attaching finds them all.
+TEST_F(AndroidConfigTest, TheRoadAttachesEveryClientOnce) {
+  auto object = plexa::CreateObject("Callbacks");
+  lumora::UseAdRoad().AttachClients(object);
+  lumora::UseAdRoad().AttachClients(object);
+  const auto components = object->Components();
+  ASSERT_EQ(components.size(), 6u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<LMRewardAdsClient_iOS>(components[0]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<LMInterstitialAdsClient_iOS>(components[1]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<LMBannerAdsClient_iOS>(components[2]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<RewardAd>(components[3]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<InterstitialAd>(components[4]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<BannerAd>(components[5]));
 }
 
 TEST_F(AndroidConfigTest, IosPayloadsReachNoApiWhileAndroidOnesDo) {
