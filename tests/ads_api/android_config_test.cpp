@@ -67,7 +67,7 @@ class AndroidConfigTest : public ::testing::Test {
            LMBannerAdsClient_iOS::onClickedHandler.Size();
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
 TEST_F(AndroidConfigTest, EveryCallTakesTheAndroidRoadWithItsOwnLines) {

@@ -133,10 +133,10 @@ class IosRoad : public Road, public ::testing::Test {
     IOSSdk::Standin::Network::NextLoadFails(error);
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
-class AndroidRoad : public Road, public plexa::testing::JavaTest {
+class AndroidRoad : public Road, public lumora::testing::JavaTest {
  protected:
   static plexa::java::Class Network() {
     return plexa::java::Class::ForName("plexa.standins.NetworkControl");
@@ -167,7 +167,7 @@ class AndroidRoad : public Road, public plexa::testing::JavaTest {
     Network().CallStatic<void>("nextLoadFails", error);
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
 TEST_F(IosRoad, SessionLeavesEachSlotsStateCountsTimingsAndLastError) {

@@ -78,7 +78,7 @@ class IosRoadTest : public ::testing::Test {
     return Lines(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   Texts game;
 };
 

@@ -98,7 +98,7 @@ class IosWiringTest : public ::testing::Test {
   }
   void AddGameHandlers() { lumora::testing::RecordApiEvents(game); }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   std::vector<std::string> game;
 };
 

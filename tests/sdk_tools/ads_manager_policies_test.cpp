@@ -134,7 +134,7 @@ class AdsManagerPoliciesTest : public lumora::testing::StandinTest,
     return lines;
   }
 
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
 
   static void RecordLoadEvents(AdsManager& manager, std::shared_ptr<Lines> events) {
     manager.onRewardLoaded += decltype(manager.onRewardLoaded)::HandlerType::Of(

@@ -66,7 +66,7 @@ class AdsManagerTest : public lumora::testing::StandinTest {
     return {"<missing: " + first + ">"};
   }
 
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
 };
 
 TEST_F(AdsManagerTest, RewardedVideoRoadEndToEnd) {

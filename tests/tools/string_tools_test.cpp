@@ -502,7 +502,7 @@ TEST(StringToolsInstance, IsCreatedOnceAndKept) {
 }
 
 TEST(StringToolsLogging, NoOperationLogs) {
-  plexa::testing::LogCapture capture;
+  lumora::testing::LogCapture capture;
   StringTools::GetFirstMatch("a1", "[0-9]");
   StringTools::GetAllMatchs("ab", "[0-9]");
   StringTools::Split(std::nullopt, ",");
