@@ -20,19 +20,9 @@
 #include <lumora/services/global_event_type.h>
 #include <lumora/services/msg_dispatcher.h>
 
+#include "ads_manager_test_access.h"
 #include "java/standins.h"
 #include "quiet_attribution_client.h"
-
-namespace SdkTools {
-struct AdsManagerTestAccess {
-  // Retries wait their nominal delay exactly.
-  static void WithoutJitter(AdsManager& m) {
-    const auto none = [](std::chrono::milliseconds) { return std::chrono::milliseconds(0); };
-    m.rewardRetry_.SetJitter(none);
-    m.interRetry_.SetJitter(none);
-  }
-};
-}  // namespace SdkTools
 
 namespace {
 
