@@ -25,7 +25,6 @@
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/java/exception.h>
-#include <lumora/services/get_or_add_component.h>
 
 #include "api_game_recorder.h"
 #include "log_capture.h"
@@ -40,13 +39,7 @@ class AndroidConfigTest : public ::testing::Test {
   void SetUp() override {
     IOSSdk::Standin::Install();
     IOSSdk::Standin::Network::Reset();
-    auto object = plexa::CreateObject("AdsObject");
-    GetOrAddComponent<RewardAd>(object);
-    GetOrAddComponent<InterstitialAd>(object);
-    GetOrAddComponent<BannerAd>(object);
-    GetOrAddComponent<LMRewardAdsClient_iOS>(object);
-    GetOrAddComponent<LMInterstitialAdsClient_iOS>(object);
-    GetOrAddComponent<LMBannerAdsClient_iOS>(object);
+    lumora::UseAdRoad().AttachClients(plexa::CreateObject("AdsObject"));
   }
   Lines Request(const std::function<void()>& request) {
     log.Clear();

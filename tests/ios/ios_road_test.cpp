@@ -24,9 +24,9 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
-#include <lumora/services/get_or_add_component.h>
 
 #include "api_game_recorder.h"
+#include "ios_standin_road.h"
 #include "log_capture.h"
 
 namespace {
@@ -44,15 +44,8 @@ const std::string kPubKey = "5f0c1e2d3b4a59687766554433221100";
 class IosRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
-    IOSSdk::Standin::Install();
-    Network::Reset();
-    Network::SetLatency(0ms);
-    Network::SetShowDuration(0ms);
-    auto object = plexa::CreateObject("AdsObject");
-    GetOrAddComponent<LMRewardAdsClient_iOS>(object);
-    GetOrAddComponent<LMInterstitialAdsClient_iOS>(object);
-    GetOrAddComponent<LMBannerAdsClient_iOS>(object);
+    lumora::testing::UseIosStandinRoad();
+    lumora::UseAdRoad().AttachClients(plexa::CreateObject("AdsObject"));
     lumora::testing::RecordApiEvents(game, {.rewarded = "rewarded", .notRewarded = "not rewarded"});
   }
 

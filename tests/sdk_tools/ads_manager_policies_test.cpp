@@ -21,6 +21,7 @@
 #include <lumora/services/msg_dispatcher.h>
 
 #include "ads_manager_test_access.h"
+#include "ios_standin_road.h"
 #include "java/standins.h"
 #include "quiet_attribution_client.h"
 
@@ -46,13 +47,7 @@ class AdsManagerPoliciesTest : public lumora::testing::StandinTest,
   void SetUp() override {
     StandinTest::SetUp();
     InstallActivity();
-    if (Ios()) {
-      lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
-      ios::Install();
-      ios::Network::Reset();
-      ios::Network::SetLatency(0ms);
-      ios::Network::SetShowDuration(0ms);
-    }
+    if (Ios()) lumora::testing::UseIosStandinRoad();
     plexa::Settings::Set(AdsManager::kPubKeySetting, "fedcba9876543210fedcba9876543210");
     plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
     plexa::Settings::Set("appsflyer.appId", "1234567890123456");
