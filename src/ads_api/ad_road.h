@@ -44,4 +44,11 @@ class AdRoad {
 // The chosen road; the first call fixes the choice.
 AdRoad& UseAdRoad();
 
+namespace detail {
+// The road objects, one a source file, that UseAdRoad chooses from; the ios
+// configuration builds no Android road.
+AdRoad& AndroidAdRoad();
+AdRoad& IosAdRoad();
+}  // namespace detail
+
 }  // namespace lumora

@@ -1,6 +1,7 @@
 // The Android road: the requests go to the Android clients (Java calls of the
 // native ad SDK) and the APIs are wired onto the clients' lists.
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/api_messages.h>
 #include <lumora/ads_api/delegate_wiring.h>
 #include <lumora/ads_api/lm_banner_ads.h>
@@ -12,8 +13,6 @@
 #include <lumora/android/reward_ad.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/services/get_or_add_component.h>
-
-#include "roads.h"
 
 using lumora::detail::CachedWiring;
 
@@ -65,7 +64,7 @@ class AndroidRoad final : public AdRoad {
   }
   // Every client, the iOS receivers first: on Android they stay unwired.
   void AttachClients(const std::shared_ptr<plexa::SceneObject>& callbackObject) override {
-    IosAdRoad().AttachClients(callbackObject);
+    detail::IosAdRoad().AttachClients(callbackObject);
     GetOrAddComponent<RewardAd>(callbackObject);
     GetOrAddComponent<InterstitialAd>(callbackObject);
     GetOrAddComponent<BannerAd>(callbackObject);
@@ -101,7 +100,7 @@ class AndroidRoad final : public AdRoad {
   void DestroyBannerAd(const std::string& unitId) override { BannerAd::DestroyAd(unitId); }
 };
 
-AdRoad& AndroidAdRoad() {
+AdRoad& detail::AndroidAdRoad() {
   static AndroidRoad road;
   return road;
 }

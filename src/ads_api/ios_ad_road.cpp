@@ -2,6 +2,7 @@
 // the APIs are wired onto the iOS receivers' lists, each API with cached
 // objects of its own, apart from the Android ones.
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/delegate_wiring.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -11,8 +12,6 @@
 #include <lumora/ios/lm_interstitial_ads_client_ios.h>
 #include <lumora/ios/lm_reward_ads_client_ios.h>
 #include <lumora/services/get_or_add_component.h>
-
-#include "roads.h"
 
 using IOSSdk::NativeSdk;
 using lumora::detail::CachedWiring;
@@ -112,7 +111,7 @@ class IosRoad final : public AdRoad {
   void DestroyBannerAd(const std::string& unitId) override { NativeSdk::DestroyBannerAd(unitId); }
 };
 
-AdRoad& IosAdRoad() {
+AdRoad& detail::IosAdRoad() {
   static IosRoad road;
   return road;
 }

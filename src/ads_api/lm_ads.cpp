@@ -1,10 +1,9 @@
 #include <atomic>
 #include <stdexcept>
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/platform/engine/log.h>
-
-#include "roads.h"
 
 namespace lumora {
 namespace {
@@ -14,11 +13,11 @@ namespace {
 #if LUMORA_ANDROID_ROAD
 constexpr bool kHasAndroidRoad = true;
 AdRoad& RoadOf(AdPlatform platform) {
-  return platform == AdPlatform::iOS ? IosAdRoad() : AndroidAdRoad();
+  return platform == AdPlatform::iOS ? detail::IosAdRoad() : detail::AndroidAdRoad();
 }
 #else
 constexpr bool kHasAndroidRoad = false;
-AdRoad& RoadOf(AdPlatform) { return IosAdRoad(); }
+AdRoad& RoadOf(AdPlatform) { return detail::IosAdRoad(); }
 #endif
 
 // The chosen platform in the low bits, and whether a call has fixed it.
