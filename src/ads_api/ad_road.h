@@ -14,7 +14,9 @@
 #include <memory>
 #include <string>
 
-#include <lumora/platform/engine/scene.h>
+namespace plexa {
+class SceneObject;
+}  // namespace plexa
 
 namespace lumora {
 
