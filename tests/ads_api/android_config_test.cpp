@@ -27,6 +27,7 @@
 #include <lumora/platform/java/exception.h>
 
 #include "api_game_recorder.h"
+#include "attached_components.h"
 #include "log_capture.h"
 
 namespace {
@@ -105,14 +106,10 @@ TEST_F(AndroidConfigTest, TheRoadAttachesEveryClientOnce) {
   auto object = plexa::CreateObject("Callbacks");
   lumora::UseAdRoad().AttachClients(object);
   lumora::UseAdRoad().AttachClients(object);
-  const auto components = object->Components();
-  ASSERT_EQ(components.size(), 6u);
-  EXPECT_TRUE(std::dynamic_pointer_cast<LMRewardAdsClient_iOS>(components[0]));
-  EXPECT_TRUE(std::dynamic_pointer_cast<LMInterstitialAdsClient_iOS>(components[1]));
-  EXPECT_TRUE(std::dynamic_pointer_cast<LMBannerAdsClient_iOS>(components[2]));
-  EXPECT_TRUE(std::dynamic_pointer_cast<RewardAd>(components[3]));
-  EXPECT_TRUE(std::dynamic_pointer_cast<InterstitialAd>(components[4]));
-  EXPECT_TRUE(std::dynamic_pointer_cast<BannerAd>(components[5]));
+  EXPECT_TRUE(
+      (lumora::testing::HoldsComponents<LMRewardAdsClient_iOS, LMInterstitialAdsClient_iOS,
+                                        LMBannerAdsClient_iOS, RewardAd, InterstitialAd, BannerAd>(
+          *object)));
 }
 
 TEST_F(AndroidConfigTest, IosPayloadsReachNoApiWhileAndroidOnesDo) {

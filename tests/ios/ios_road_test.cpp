@@ -26,6 +26,7 @@
 #include <lumora/platform/engine/scene.h>
 
 #include "api_game_recorder.h"
+#include "attached_components.h"
 #include "ios_standin_road.h"
 #include "log_capture.h"
 
@@ -252,11 +253,8 @@ TEST_F(IosRoadTest, TheRoadAttachesItsReceiversOnly) {
   auto object = plexa::CreateObject("Callbacks");
   lumora::UseAdRoad().AttachClients(object);
   lumora::UseAdRoad().AttachClients(object);
-  const auto components = object->Components();
-  ASSERT_EQ(components.size(), 3u);
-  EXPECT_TRUE(std::dynamic_pointer_cast<LMRewardAdsClient_iOS>(components[0]));
-  EXPECT_TRUE(std::dynamic_pointer_cast<LMInterstitialAdsClient_iOS>(components[1]));
-  EXPECT_TRUE(std::dynamic_pointer_cast<LMBannerAdsClient_iOS>(components[2]));
+  EXPECT_TRUE((lumora::testing::HoldsComponents<LMRewardAdsClient_iOS, LMInterstitialAdsClient_iOS,
+                                                LMBannerAdsClient_iOS>(*object)));
 }
 
 TEST_F(IosRoadTest, RequestsFailClearlyWithoutARegisteredSdk) {
