@@ -97,6 +97,8 @@ if ninja -C build-ios -t deps | grep -E 'jni\.h|platform/java/'; then
   exit 1
 fi
 ctest --test-dir build-ios -j "$jobs" --timeout 300
+# What an Xcode project links: liblumora.a, the seam header, a C native half.
+./scripts/check-ios-archive.sh build-ios
 
 echo "== android configuration (clang + libc++): the Java-first road"
 cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
