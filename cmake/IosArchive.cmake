@@ -7,6 +7,13 @@
 # The CMake package's libraries stay installed as well, for a game that
 # builds with CMake; Xcode links the one archive.
 
+# The minimum iOS (cmake/toolchains/ios.cmake): std::filesystem needs 13.
+set(LUMORA_IOS_MINIMUM 13.0)
+if(CMAKE_SYSTEM_NAME STREQUAL "iOS" AND CMAKE_OSX_DEPLOYMENT_TARGET VERSION_LESS LUMORA_IOS_MINIMUM)
+  message(FATAL_ERROR "CMAKE_OSX_DEPLOYMENT_TARGET is '${CMAKE_OSX_DEPLOYMENT_TARGET}': the "
+                      "plugin needs iOS ${LUMORA_IOS_MINIMUM} or later (std::filesystem)")
+endif()
+
 # Every static library declared under src/, in the order CMake saw them.
 function(lumora_collect_static_libraries dir out)
   set(found "")

@@ -99,6 +99,15 @@ fi
 ctest --test-dir build-ios -j "$jobs" --timeout 300
 # What an Xcode project links: liblumora.a, the seam header, a C native half.
 ./scripts/check-ios-archive.sh build-ios
+# Without Xcode the xcframework script refuses before building anything.
+if [ "$(uname -s)" != Darwin ]; then
+  if ./scripts/make-xcframework.sh build-xcframework-refused 2>build-ios/xcframework.err; then
+    echo "make-xcframework.sh ran without Xcode" >&2
+    exit 1
+  fi
+  grep -q "needs macOS with Xcode" build-ios/xcframework.err
+  test ! -e build-xcframework-refused
+fi
 
 echo "== android configuration (clang + libc++): the Java-first road"
 cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
