@@ -8,7 +8,8 @@
 #   2. the seam header's own example compiles as C and as Objective-C under
 #      -Wall -Wextra -Werror, and `@import LumoraIOS;` finds the header;
 #   3. examples/ios-app: the app's native half of the seam in plain C (as an
-#      Objective-C file would write it) and the game's C++, linked against
+#      Objective-C file would write it) and the game's C++
+#      (examples/common/reward_game.cpp), linked against
 #      liblumora.a with -lc++, runs to the reward on the iOS road.
 # It prints the archive's size and the symbols it leaves to the app.
 set -euo pipefail
@@ -46,7 +47,7 @@ echo "seam header: its example compiles as C and Objective-C; @import LumoraIOS 
 # hold (see docs/integrating.md): it is linked beside it.
 app=examples/ios-app
 clang -std=gnu11 "${flags[@]}" -c "$app/native_sdk.c" -o "$work/native_sdk.o"
-clang++ -std=c++20 -stdlib=libc++ "${flags[@]}" -c "$app/game.cpp" -o "$work/game.o"
+clang++ -std=c++20 -stdlib=libc++ "${flags[@]}" -c examples/common/reward_game.cpp -o "$work/game.o"
 simdjson=$(pkg-config --libs simdjson)
 # shellcheck disable=SC2086 # pkg-config's words
 clang "$work/native_sdk.o" "$work/game.o" "$archive" -lc++ -lm $simdjson -o "$work/ios-app"

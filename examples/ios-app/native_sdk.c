@@ -16,7 +16,7 @@
 
 #include <lumora/ios/lumora_ios_native.h>
 
-#include "game.h"
+#include "../common/reward_game.h"
 
 typedef struct Network {
   char callbackObject[64]; /* copied: the plugin's texts live for the call */

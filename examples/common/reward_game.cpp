@@ -1,9 +1,8 @@
-// The game's own C++ in an iOS app: it uses the plugin through the ads
+// The game's own C++ (reward_game.h): it uses the plugin through the ads
 // manager, as any game does, and offers the app three C functions to drive
-// it. A game loads a rewarded video, shows it once it is ready, and listens
-// on the API's close list.
+// it.
 
-#include "game.h"
+#include "reward_game.h"
 
 #include <exception>
 #include <string>

@@ -1,7 +1,10 @@
-#ifndef EXAMPLE_GAME_H
-#define EXAMPLE_GAME_H
+#ifndef EXAMPLE_REWARD_GAME_H
+#define EXAMPLE_REWARD_GAME_H
 
-/* What the game's C++ offers the app's C or Objective-C side. */
+/* A whole game in a few lines, for the examples of the app roads: it loads
+ * a rewarded video through the ads manager, shows it once it is ready and
+ * listens on the API's close list. Its C functions are what the app's side
+ * (C, Objective-C, or JNI natives) drives it with. */
 
 #include <stdbool.h>
 
@@ -21,4 +24,4 @@ const char* ExampleGame_Outcome(void);
 } /* extern "C" */
 #endif
 
-#endif /* EXAMPLE_GAME_H */
+#endif /* EXAMPLE_REWARD_GAME_H */
