@@ -11,8 +11,9 @@
 #   4. clang with libc++ (the standard library of Android's toolchain): all
 #      suites but the GUI's;
 #   5. the ios configuration (no Java, clang + libc++, no call that iOS 13
-#      lacks) and the android one (clang + libc++, the Java-first road
-#      through System.loadLibrary);
+#      lacks; its one archive liblumora.a linked by a C native half and run
+#      to the reward) and the android one (clang + libc++, the Java-first
+#      road through System.loadLibrary);
 #   6. the native suites cross-built for 64-bit ARM, run under qemu-user;
 #   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
 # Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1, LUMORA_SKIP_ARM64=1 or
