@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3 clang-format
   clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
+  clang-tools-14
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   openjdk-17-jdk-headless
   libsimdjson-dev nlohmann-json3-dev libpcre2-dev
