@@ -21,7 +21,7 @@ LAYERS = [
     ["platform/engine"],
     ["platform/java", "platform/json", "platform/gui", "platform/clients"],
     ["toolkit"],
-    ["services", "tools"],
+    ["services", "tools", "replay"],
     ["android", "ios"],
     ["ads_api"],
     ["inspector"],
