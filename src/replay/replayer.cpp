@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/quoted.h>
@@ -63,7 +64,8 @@ class Replayer::State final : public NativeSdkTap,
     for (std::size_t i = 0; i < entries.size(); ++i) {
       auto* payload = std::get_if<RecordedPayload>(&entries[i]);
       if (payload == nullptr) {
-        ++requests_;
+        plainLog_ = false;
+        if (!IsReadinessQuery(std::get<RecordedRequest>(entries[i]).method)) ++requests_;
         continue;
       }
       // A plain log's payload without a time comes a frame after the one before.
@@ -95,15 +97,24 @@ class Replayer::State final : public NativeSdkTap,
                                 std::span<const std::string_view> args) override {
     if (method == "initSdk" && !args.empty()) StartAfterInit(std::string(args[0]));
     // A plain log holds no requests: each is answered with nothing, unremarked.
-    if (requests_ == 0) return false;
+    if (plainLog_) return false;
     const bool bySlot = TakesSlotId(method) && !args.empty();
     const auto& entries = recording_.entries;
+    if (IsReadinessQuery(method)) {
+      if (const auto answer = AnswerAt(method, bySlot ? args[0] : std::string_view{})) {
+        return *answer;
+      }
+      Diverge(method, args);
+      return false;
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto* request = std::get_if<RecordedRequest>(&entries[i]);
       if (request == nullptr || matched_[i] || request->method != method) continue;
       if (bySlot && (request->args.empty() || request->args[0] != args[0])) continue;
       matched_[i] = true;
       ++matchedCount_;
+      anchorMs_ = request->ms;
+      anchorAt_ = plexa::Time::Now();
       for (std::size_t p : payloadsOf_[i]) {
         Schedule(p, std::get<RecordedPayload>(entries[p]).ms.value_or(0) - request->ms);
       }
@@ -189,7 +200,7 @@ class Replayer::State final : public NativeSdkTap,
     std::string expected = "the recording has no request left";
     for (std::size_t i = 0; i < recording_.entries.size(); ++i) {
       const auto* request = std::get_if<RecordedRequest>(&recording_.entries[i]);
-      if (request != nullptr && !matched_[i]) {
+      if (request != nullptr && !matched_[i] && !IsReadinessQuery(request->method)) {
         expected = "the recording expected " + Describe(request->method, request->args) + " next";
         break;
       }
@@ -199,7 +210,30 @@ class Replayer::State final : public NativeSdkTap,
                         "; answered with nothing");
   }
 
+  // A readiness query answers what the SDK answered at the same point of the
+  // recorded session: the recording's time that corresponds to now (counted
+  // from the last request matched) picks the last recorded answer for that
+  // slot up to then, or the first one when none came before. So a game that
+  // asks more or less often than the recorded one still sees the ad become
+  // ready when it did. Empty when the recording never asked it for the slot.
+  std::optional<bool> AnswerAt(std::string_view method, std::string_view slot) const {
+    const std::int64_t now = anchorMs_ + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             plexa::Time::Now() - anchorAt_)
+                                             .count();
+    std::optional<bool> first;
+    std::optional<bool> latest;
+    for (const auto& entry : recording_.entries) {
+      const auto* request = std::get_if<RecordedRequest>(&entry);
+      if (request == nullptr || request->method != method || request->args[0] != slot) continue;
+      if (!first) first = request->answer;
+      if (request->ms <= now) latest = request->answer;
+    }
+    return latest ? latest : first;
+  }
+
   Recording recording_;
+  std::int64_t anchorMs_ = 0;
+  plexa::Time::Clock::time_point anchorAt_ = plexa::Time::Now();
   std::vector<bool> matched_;
   std::vector<std::vector<std::size_t>> payloadsOf_;
   std::vector<std::size_t> unasked_;
@@ -207,6 +241,8 @@ class Replayer::State final : public NativeSdkTap,
   std::optional<std::string> callbackObject_;
   std::set<std::string> reported_;
   std::shared_ptr<ReplayClock> clock_;
+  bool plainLog_ = true;
+  // Recorded requests other than readiness queries, and how many were matched.
   std::size_t requests_ = 0;
   std::size_t matchedCount_ = 0;
   std::size_t scheduled_ = 0;

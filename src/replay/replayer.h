@@ -13,7 +13,9 @@
 // (no requests at all, see log_import.h), are delivered at their own times:
 // from the start, or, for a plain log, from the game's "initSdk", to the
 // callback object that it names. A readiness query answers what the SDK
-// answered then.
+// answered at the same point of the recorded session (however often the
+// game asks), and counts as a divergence only when the recording never
+// asked it for that slot.
 //
 // A request the recording does not have is a divergence: logged once as a
 // warning naming what was asked and what the recording expected, and answered

@@ -204,6 +204,29 @@ TEST_F(ReplaySessionTest, ReplayOnFrozenTimeGivesTheSameFramesEveryRun) {
                              "frame 46: close 60300 rewarded"}));
 }
 
+// The recorded game asked twice; this one asks every frame, and sees the ad
+// ready from the frame that corresponds to the recorded "true".
+TEST_F(ReplaySessionTest, ReadinessFollowsTheRecordedTimeHoweverOftenTheGameAsks) {
+  plexa::Time::FreezeForTesting();
+  Recording recording{{1, "ios", "0.2.0", "then"}, {}};
+  auto& e = recording.entries;
+  e.emplace_back(RecordedRequest{0, "loadRewardAd", {"60300"}, std::nullopt});
+  e.emplace_back(RecordedRequest{50, "isRewardAdReady", {"60300"}, false});
+  e.emplace_back(RecordedRequest{100, "isRewardAdReady", {"60300"}, true});
+  lumora::replay::Replayer replay(std::move(recording));
+  LMRewardsAds::LoadRewardAd("AdsObject", "60300");
+  std::string answers;
+  for (int frame = 0; frame < 10; ++frame) {
+    answers += LMRewardsAds::IsAdReady("AdsObject", "60300") ? '1' : '0';
+    Frames(1);
+  }
+  // Before 50 ms the first answer stands; from 100 ms (frame 7 at 112 ms) the second.
+  EXPECT_EQ(answers, "0000000111");
+  EXPECT_EQ(replay.Divergences(), 0u);
+  EXPECT_FALSE(LMRewardsAds::IsAdReady("AdsObject", "60301"));
+  EXPECT_EQ(replay.Divergences(), 1u);
+}
+
 TEST_F(ReplaySessionTest, ARequestTheRecordingLacksIsOneDivergenceAnsweredWithNothing) {
   plexa::Time::FreezeForTesting();
   lumora::replay::Replayer replay(RewardSession());
