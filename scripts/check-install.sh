@@ -87,6 +87,8 @@ cmake -S examples/minimal-game -B "$work/minimal-game" -G Ninja -DCMAKE_BUILD_TY
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
 cmake --build "$work/minimal-game" >/dev/null
 "$work/minimal-game/minimal-game" | tail -n 1
+# ...and its own test, the reward flow replayed from a recorded session.
+"$work/minimal-game/minimal-game-replay" | tail -n 1
 
 # ...and with the plugin added as a subfolder of it.
 cmake -S examples/minimal-game -B "$work/minimal-game-subfolder" -G Ninja \

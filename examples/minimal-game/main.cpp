@@ -9,27 +9,16 @@
 #include <string>
 #include <thread>
 
-#include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/vm.h>
 #include <lumora/sdk_tools/ads_manager.h>
 
-namespace {
-
-constexpr const char* kSlotId = "60300";
-bool gDone = false;
-bool gRewarded = false;
-
-void OnClose(const std::string& slotId, bool shouldReward) {
-  gDone = slotId == kSlotId;
-  gRewarded = gDone && shouldReward;
-}
-
-}  // namespace
+#include "reward_flow.h"
 
 int main() {
+  RewardFlow flow("60300");
   try {
     plexa::Engine::BindMainThread();
     plexa::java::Vm::Create(LUMORA_CLASS_PATH);
@@ -39,29 +28,22 @@ int main() {
     plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting,
                          key ? key : "0123456789abcdef0123456789abcdef");
 
-    const auto closed = LMRewardsAds::onCloseHandler.Subscribe(&OnClose);
-    auto ads = SdkTools::AdsManager::Instance();
-    ads->Init();
-    ads->LoadRewardAds(kSlotId);
-    bool shown = false;
+    flow.Start();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!gDone && std::chrono::steady_clock::now() < deadline) {
+    while (!flow.Done() && std::chrono::steady_clock::now() < deadline) {
       plexa::Engine::Frame();
-      if (!shown && ads->IsRewardReady(kSlotId)) {
-        shown = true;
-        ads->ShowRewardAds(kSlotId);
-      }
+      flow.Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "minimal-game: %s\n", e.what());
     return 1;
   }
-  if (!gRewarded) {
+  if (!flow.Rewarded()) {
     std::fprintf(stderr, "minimal-game: %s\n",
-                 gDone ? "the video closed without a reward" : "no reward within 30 s");
+                 flow.Done() ? "the video closed without a reward" : "no reward within 30 s");
     return 1;
   }
-  std::printf("minimal-game: reward granted for slot %s\n", kSlotId);
+  std::printf("minimal-game: reward granted for slot %s\n", flow.slotId().c_str());
   return 0;
 }
