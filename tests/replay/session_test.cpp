@@ -90,7 +90,7 @@ class ReplaySessionTest : public ::testing::Test {
     }
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   Texts game;
   std::filesystem::path path_ = TempFile("session.jsonl");
 
