@@ -27,7 +27,7 @@ LAYERS = [
     ["inspector"],
     ["analytics"],
     ["sdk_tools"],
-    ["scenes"],
+    ["scenes", "standins"],
 ]
 LAYER = {name: level for level, row in enumerate(LAYERS) for name in row}
 # A quoted include (group 1) or one of the plugin's own, <lumora/...> (group 2).
