@@ -219,12 +219,8 @@ if(LUMORA_CONFIG_HAS_SCENES)
   lumora_pc_file(lumora-scenes "Lumora's test scenes" "lumora-gui" "" "-L\${libdir}${libs}")
 endif()
 if(LUMORA_CONFIG_HAS_STANDINS)
-  set(class_path "")
-  if(LUMORA_CONFIG_HAS_STANDINS_JAR)
-    set(java "\${prefix}/${LUMORA_INSTALL_JAVADIR}")
-    set(class_path "${java}/lumora-engine.jar:${java}/lumora-standins.jar")
-  endif()
+  # StartDesktopRoad finds the jars from its installed header's path.
   lumora_pc_libs(libs lumora_desktop_standins lumora_ios_standin)
-  lumora_pc_file(lumora-standins "Lumora's desktop stand-ins of the native SDKs" "lumora"
-    " -DLUMORA_STANDINS_CLASS_PATH=\\\"${class_path}\\\"" "-L\${libdir}${libs}")
+  lumora_pc_file(lumora-standins "Lumora's desktop stand-ins of the native SDKs" "lumora" ""
+    "-L\${libdir}${libs}")
 endif()

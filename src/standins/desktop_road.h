@@ -21,9 +21,12 @@
 // Engine::BindMainThread, SelectAdPlatform, java::Vm::Create,
 // HostActivity.install() and IOSSdk::Standin::Install.
 //
-// The package's jars come in as LUMORA_STANDINS_CLASS_PATH, which linking
-// Lumora::standins (CMake) or the cflags of lumora-standins (pkg-config)
-// define; the installed library itself names no path.
+// The package's jars are found from where this header is: in an installed
+// package, PREFIX/include/lumora/standins/desktop_road.h has them in
+// PREFIX/share/lumora/java, so the installed library itself names no path.
+// A build that adds the plugin as a subfolder gets the build tree's jars as
+// LUMORA_STANDINS_CLASS_PATH from Lumora::standins, which a game may also
+// define itself.
 
 #include <optional>
 #include <string>
@@ -47,18 +50,21 @@ struct DesktopRoadOptions {
 namespace detail {
 // `packageClassPath`: the package's jars, separated by ':' (empty without Java).
 void StartDesktopRoad(const DesktopRoadOptions& options, std::string_view packageClassPath);
+// The jars of the installed package whose desktop_road.h is `header` (this
+// header's __FILE__ in the game's build); throws plexa::java::Error when they
+// are not there.
+std::string InstalledClassPath(std::string_view header);
 }  // namespace detail
-
-#ifndef LUMORA_STANDINS_CLASS_PATH
-#error \
-    "LUMORA_STANDINS_CLASS_PATH is not defined: link Lumora::standins (CMake) or use the cflags of pkg-config's lumora-standins"
-#endif
 
 // Throws std::logic_error when the road cannot be chosen (after the
 // plugin's first call, or Android without Java) and plexa::java::Error when
 // the VM cannot start (one exists already, a jar is missing).
 inline void StartDesktopRoad(const DesktopRoadOptions& options = {}) {
+#ifdef LUMORA_STANDINS_CLASS_PATH
   detail::StartDesktopRoad(options, LUMORA_STANDINS_CLASS_PATH);
+#else
+  detail::StartDesktopRoad(options, detail::InstalledClassPath(__FILE__));
+#endif
 }
 
 }  // namespace lumora::standins
