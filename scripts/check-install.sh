@@ -91,8 +91,9 @@ done
 
 # No machine paths: neither tree, no environment set for the consumer, and
 # no absolute path in a .pc file (each is relative to ${pcfiledir}).
-if grep -rlF -e "$root" -e "$build" "$prefix/lib/cmake" "$prefix/lib/pkgconfig" "$prefix/include" \
-  "$prefix/share"; then
+installed_text=("$prefix/lib/cmake" "$prefix/lib/pkgconfig" "$prefix/include")
+[ "$java" = 0 ] || installed_text+=("$prefix/share")
+if grep -rlF -e "$root" -e "$build" "${installed_text[@]}"; then
   fail "the files above name the source or the build tree"
 fi
 if grep -rnE 'set\(ENV\{|unset\(ENV\{' "$prefix/lib/cmake"; then
