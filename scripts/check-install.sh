@@ -125,11 +125,16 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 modules=(lumora lumora-standins)
 [ "$java" = 0 ] || modules+=(lumora-gui lumora-scenes)
 read -r -a cflags <<<"$(pkg-config --cflags "${modules[@]}")"
-while IFS= read -r header; do
-  echo "#include <lumora/$header>" >"$work/one.cpp"
-  c++ "${cflags[@]}" "${jdk_cflags[@]}" -fsyntax-only "$work/one.cpp" 2>"$work/one.log" ||
-    { cat "$work/one.log" >&2; fail "$header does not compile on its own against the prefix"; }
-done < <(cd "$prefix/include/lumora" && find . -name '*.h' | sed 's|^\./||' | sort)
+compile_alone() {  # compile_alone HEADER FLAGS...: prints the compiler's complaint, fails
+  local header=$1
+  shift
+  printf '#include <lumora/%s>\n' "$header" | c++ "$@" -x c++ -fsyntax-only - 2>&1 >/dev/null ||
+    { echo "check-install: $header does not compile on its own against the prefix"; return 1; }
+}
+export -f compile_alone
+(cd "$prefix/include/lumora" && find . -name '*.h' | sed 's|^\./||' | sort) |
+  xargs -P "$jobs" -I{} bash -c 'compile_alone "$@"' _ {} "${cflags[@]}" "${jdk_cflags[@]}" \
+  >"$work/headers.log" || { cat "$work/headers.log" >&2; fail "a header does not compile alone"; }
 
 cmake_game=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 if [ "$java" = 1 ]; then
