@@ -21,7 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 
 echo "== structure"
 ./scripts/check-includes.py
@@ -41,7 +41,9 @@ run_with_display() {
 }
 
 echo "== normal build"
-cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Everything, also in a build folder that ./scripts/run.sh configured for the player alone.
+cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMORA_BUILD_TESTS=ON -DLUMORA_BUILD_BENCH=ON -DLUMORA_BUILD_PLAYER=ON
 cmake --build build -j "$jobs"
 run_with_display ctest --test-dir build -j "$jobs" --timeout 300
 
@@ -98,6 +100,8 @@ if ninja -C build-ios -t deps | grep -E 'jni\.h|platform/java/'; then
   exit 1
 fi
 ctest --test-dir build-ios -j "$jobs" --timeout 300
+# The installed ios package from outside: the game on the iOS road.
+./scripts/check-install.sh build-ios
 # What an Xcode project links: liblumora.a, the seam header, a C native half.
 ./scripts/check-ios-archive.sh build-ios
 # Without Xcode the xcframework script refuses before building anything.

@@ -8,32 +8,34 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 
+#include <lumora/ads_api/lm_ads.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/settings.h>
-#include <lumora/platform/java/vm.h>
 #include <lumora/replay/recording.h>
 #include <lumora/replay/replayer.h>
 #include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/standins/desktop_road.h>
 
 #include "reward_flow.h"
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : REWARD_SESSION;
   try {
-    plexa::Engine::BindMainThread();
-    // The Android road still makes its Java objects; the stand-ins' jar has
-    // the SDK's classes, which the replay never calls.
-    plexa::java::Vm::Create(LUMORA_CLASS_PATH);
-    plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting, "0123456789abcdef0123456789abcdef");
-    plexa::Time::FreezeForTesting();
-
     lumora::replay::RecordingRead read = lumora::replay::LoadRecording(path);
     for (const auto& error : read.errors) {
       std::fprintf(stderr, "minimal-game-replay: %s\n",
                    lumora::replay::Describe(path, error).c_str());
     }
     if (!read.recording || !read.errors.empty()) return 1;
+    // The recording's road. The Android one still makes its Java objects, so
+    // the VM starts with the stand-ins' jar, whose SDK the replay never calls.
+    lumora::standins::DesktopRoadOptions road;
+    road.platform = lumora::ParseAdPlatform(read.recording->header.road);
+    lumora::standins::StartDesktopRoad(road);
+    plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting, "0123456789abcdef0123456789abcdef");
+    plexa::Time::FreezeForTesting();
     lumora::replay::Replayer replay(std::move(*read.recording));
 
     RewardFlow flow("60300");
