@@ -33,6 +33,7 @@
 #include <lumora/platform/engine/application.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/quoted.h>
 #include <lumora/platform/engine/resources.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/engine/settings.h>
@@ -148,7 +149,7 @@ void SupplySettings(const Options& options) {
                                       kTalkingDataAppKeyVariable);
   for (const auto& [key, value] : options.settings) {
     plexa::Settings::Set(key, value);
-    Note("setting " + key + "=" + value + ": from --set");
+    Note("setting " + plexa::Quoted(key + "=" + value) + ": from --set");
   }
   plexa::Application::SetProductName("Lumora Player");
 }
@@ -464,7 +465,7 @@ int Run(const Options& options) {
   if (options.inspectJson) {
     try {
       lumora::inspector::WriteReport(*options.inspectJson);
-      Note("ad inspector report: " + options.inspectJson->string());
+      Note("ad inspector report: " + plexa::Quoted(options.inspectJson->string()));
     } catch (const std::exception& failure) {
       Note(std::string("error: ") + failure.what());
       status = 1;

@@ -4,6 +4,7 @@
 
 #include <lumora/inspector/names.h>
 #include <lumora/inspector/text_table.h>
+#include <lumora/platform/engine/quoted.h>
 
 namespace lumora::inspector {
 namespace {
@@ -29,9 +30,11 @@ std::string Seconds(Millis at) {
   return text;
 }
 
+// Texts from the game and the SDK stay on their row: a control character
+// in them is written as an escape.
 std::string LastError(const Slot& slot) {
   if (!slot.lastError) return "-";
-  return slot.lastError->text + " (at " + Seconds(slot.lastError->at) + ")";
+  return plexa::ControlsEscaped(slot.lastError->text) + " (at " + Seconds(slot.lastError->at) + ")";
 }
 
 // The terminal columns of UTF-8 text: one per character, two for the wide
@@ -69,7 +72,7 @@ std::vector<std::vector<std::string>> SlotTableCells(const Model& model) {
                                                  "show ms", "last error"}};
   for (const Slot& slot : model.Slots()) {
     const SlotCounts& c = slot.counts;
-    rows.push_back({std::string(ToString(slot.format)), slot.unitId,
+    rows.push_back({std::string(ToString(slot.format)), plexa::ControlsEscaped(slot.unitId),
                     std::string(ToString(slot.state)),
                     Triple(c.loadRequests, c.loadsFilled, c.loadErrors), Percent(slot.FillRate()),
                     Triple(c.showRequests, c.showsStarted, c.showErrors), std::to_string(c.clicks),

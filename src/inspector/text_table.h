@@ -13,7 +13,8 @@
 //   show ms  show to close: last/median/max
 //   last error, with the session time it came at ("timeout (at 5.190 s)")
 //
-// "-" stands where nothing is known yet.
+// "-" stands where nothing is known yet. Control characters in slot ids and
+// error texts are written escaped (`\n`, `\x1b`), so every row is one line.
 
 #include <string>
 #include <vector>

@@ -115,6 +115,15 @@ TEST(InspectorTable, AlignsColumnsByCharacters) {
             "2000/2000/2000  -\n"
             "banner    横幅   failed  1/0/1  0%    1/0/0  0       0       0/0      -            "
             "-               无广告填充 (at 3.400 s)\n");
+  // Texts from the game and the SDK cannot break a row or drive the terminal.
+  Model forged;
+  forged.Record({AdFormat::Rewarded, A::LoadFailed, "a\nb", "\x1b[2Jboom\n[exception] x"},
+                Millis(0));
+  EXPECT_EQ(lumora::inspector::SlotTable(forged),
+            "format    slot  state   loads  fill  shows  clicks  closes  rewards  load ms  "
+            "show ms  last error\n"
+            "rewarded  a\\nb  failed  0/0/1  0%    0/0/0  0       0       0/0      -        "
+            "-        \\x1b[2Jboom\\n[exception] x (at 0.000 s)\n");
   EXPECT_EQ(lumora::inspector::SlotTable(Model()),
             "format  slot  state  loads  fill  shows  clicks  closes  rewards  load ms  show ms  "
             "last error\n");
