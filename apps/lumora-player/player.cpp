@@ -324,7 +324,11 @@ class Driver {
       case ActionKind::Screenshot:
 #if LUMORA_PLAYER_HAVE_WINDOW
         if (window_) {
-          static_cast<gui::WindowHost&>(host_).SaveScreenshot(action.text);
+          try {
+            static_cast<gui::WindowHost&>(host_).SaveScreenshot(action.text);
+          } catch (const std::runtime_error& failure) {
+            throw ActionError("screenshot " + action.text + ": " + failure.what());
+          }
           return;
         }
 #endif

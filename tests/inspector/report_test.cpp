@@ -105,6 +105,14 @@ TEST(InspectorReport, WriteReportWritesTheCurrentSessionAndFailsLoudly) {
   EXPECT_THROW(lumora::inspector::WriteReport(std::filesystem::path(::testing::TempDir()) /
                                               "no-such-folder" / "report.json"),
                std::runtime_error);
+  // A full disk shows only when the file is closed: that counts too.
+  try {
+    lumora::inspector::WriteReport("/dev/full");
+    ADD_FAILURE() << "a report written to /dev/full";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_STREQ(failure.what(),
+                 R"(cannot write the inspector report to "/dev/full": No space left on device)");
+  }
 }
 
 TEST(InspectorTable, AlignsColumnsByCharacters) {
