@@ -13,7 +13,9 @@ json OrNull(const std::optional<Millis>& value) {
   return value ? json(value->count()) : json(nullptr);
 }
 
+// `null` without samples, as the schema has it.
 json Timing(const Durations& durations) {
+  if (durations.Count() == 0) return nullptr;
   return {{"count", durations.Count()},
           {"last", OrNull(durations.Last())},
           {"median", OrNull(durations.Median())},

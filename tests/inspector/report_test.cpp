@@ -65,8 +65,8 @@ TEST(InspectorReport, FollowsTheDocumentedSchema) {
                   "ready_queries": 0, "destroy_requests": 0},
        "fill_rate": 0.0,
        "last_error": {"text": "无广告填充", "at_ms": 3400},
-       "load_latency_ms": {"count": 0, "last": null, "median": null, "max": null},
-       "show_to_close_ms": {"count": 0, "last": null, "median": null, "max": null}}
+       "load_latency_ms": null,
+       "show_to_close_ms": null}
     ],
     "timeline": {
       "capacity": 3,
