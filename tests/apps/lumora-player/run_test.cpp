@@ -514,6 +514,26 @@ TEST(PlayerConfigCheck, ResourceFolderOfTheUsersChoice) {
                                 "set; the attribution client is not started"}));
 }
 
+// A config of 3 GB (sparse: it takes no disk) is refused unread with one
+// warning, and the check goes on as without it.
+TEST(PlayerConfigCheck, ResourceOverTheSizeCapIsOneWarningAndTheCheckGoesOn) {
+  const std::filesystem::path folder = lumora::testing::TempPath("player-huge-resources");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "NullPackConfig.json") << "{";
+  std::filesystem::resize_file(folder / "NullPackConfig.json", std::uintmax_t{3} << 30);
+  const PlayerRun run = RunPlayer({"--headless", "--scene", "config-check", "--resources",
+                                   folder.string(), "--do", "frames 3"});
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Lines(), (Lines{"Null Test Main",
+                                "[warning] NullTest: resource \"NullPackConfig\" refused: larger "
+                                "than 1 MiB, the most a resource may hold; the check goes on "
+                                "without it",
+                                "InitReporter", "InitAppsFlyer",
+                                "[warning] AppsFlyerBehaviour: setting \"appsflyer.devKey\" is not "
+                                "set; the attribution client is not started"}));
+}
+
 // The stand-in SDK throws from its show call once, as a broken one would:
 // the click that hit it says so, and the next click shows the video.
 TEST(PlayerGameDemo, AFailedShowLeavesWatchAdWorking) {
