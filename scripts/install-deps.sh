@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   openjdk-17-jdk-headless
-  libsimdjson-dev nlohmann-json3-dev libpcre2-dev
+  libsimdjson-dev nlohmann-json3-dev libpcre2-dev libutf8proc-dev
   libimgui-dev libsdl2-dev libstb-dev
   fonts-wqy-microhei
   xvfb xauth
@@ -16,7 +16,7 @@ packages=(
 )
 # 64-bit ARM libraries for the cross-built suites (installed beside the
 # build machine's own through Debian's multiarch).
-arm64_packages=(libpcre2-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
+arm64_packages=(libpcre2-dev:arm64 libutf8proc-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
 # simdjson's development package cannot be installed beside its amd64 twin:
 # its arm64 files are unpacked into a sysroot of their own instead.
 arm64_sysroot=${LUMORA_ARM64_SYSROOT:-/opt/lumora/arm64-sysroot}

@@ -132,6 +132,23 @@ TEST(InspectorTable, AlignsColumnsByCharacters) {
             "show ms  last error\n"
             "rewarded  a\\nb  failed  0/0/1  0%    0/0/0  0       0       0/0      -        "
             "-        \\x1b[2Jboom\\n[exception] x (at 0.000 s)\n");
+  // Widths by Unicode's East Asian Width: emoji and CJK beyond the basic
+  // plane take two columns, a combining mark none, a byte that is not UTF-8 one.
+  Model wide;
+  for (const char* slot : {"a\U0001F600", "e\u0301", "广告\U0001F600", "\U00020000", "\xff"}) {
+    wide.Record({AdFormat::Rewarded, A::LoadRequest, slot}, Millis(0));
+  }
+  const std::string tail =
+      "loading  1/0/0  -     0/0/0  0       0       0/0      -        -        -\n";
+  EXPECT_EQ(lumora::inspector::SlotTable(wide),
+            "format    slot    state    loads  fill  shows  clicks  closes  rewards  load ms  "
+            "show ms  last error\n"
+            "rewarded  a\U0001F600     " +
+                tail +                                 // 3 columns
+                "rewarded  e\u0301       " + tail +    // 1
+                "rewarded  广告\U0001F600  " + tail +  // 6
+                "rewarded  \U00020000      " + tail +  // 2
+                "rewarded  \xff       " + tail);       // 1
   EXPECT_EQ(lumora::inspector::SlotTable(Model()),
             "format  slot  state  loads  fill  shows  clicks  closes  rewards  load ms  show ms  "
             "last error\n");
