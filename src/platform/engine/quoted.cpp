@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <lumora/platform/engine/quoted.h>
 
@@ -141,7 +142,20 @@ std::string ControlsEscaped(std::string_view text) {
 }
 
 bool HasLineControls(std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
+  // Every log line passes here, so the bytes that may start a control
+  // character (below 0x20, DEL, the C1 lead 0xC2) are looked for eight at a
+  // time, and the exact check runs only from the first word holding one.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  const auto hasZero = [&](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHigh;
+    if (below | hasZero(word ^ (kOnes * 0x7F)) | hasZero(word ^ (kOnes * 0xC2))) break;
+  }
+  for (; at < text.size(); ++at) {
     if (LineControlAt(text, at) != 0) return true;
   }
   return false;
