@@ -205,7 +205,7 @@ if(LUMORA_CONFIG_HAS_JVM)
 endif()
 lumora_pc_file(lumora
   "Lumora engine plugin: rewarded, interstitial and banner ads, analytics, attribution"
-  "libpcre2-8 simdjson nlohmann_json" " -std=c++20 -I\${includedir}" "-L\${libdir}${libs} -pthread")
+  "libpcre2-8 libutf8proc simdjson nlohmann_json" " -std=c++20 -I\${includedir}" "-L\${libdir}${libs} -pthread")
 if(LUMORA_CONFIG_HAS_GUI)
   set(requires "lumora imgui")
   if(LUMORA_CONFIG_HAS_WINDOW)

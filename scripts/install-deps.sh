@@ -16,7 +16,7 @@ purpose=${1:-test}
 build_packages=(
   build-essential cmake ninja-build pkg-config
   openjdk-17-jdk-headless
-  libsimdjson-dev nlohmann-json3-dev libpcre2-dev
+  libsimdjson-dev nlohmann-json3-dev libpcre2-dev libutf8proc-dev
 )
 # Running the desktop player: the GUI layer (Dear ImGui, SDL2) and a CJK font.
 run_packages=(
@@ -36,7 +36,7 @@ test_packages=(
 )
 # 64-bit ARM libraries for the cross-built suites (installed beside the
 # build machine's own through Debian's multiarch; test only).
-arm64_packages=(libpcre2-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
+arm64_packages=(libpcre2-dev:arm64 libutf8proc-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
 # simdjson's development package cannot be installed beside its amd64 twin:
 # its arm64 files are unpacked into a sysroot of their own instead (test only).
 arm64_sysroot=${LUMORA_ARM64_SYSROOT:-/opt/lumora/arm64-sysroot}

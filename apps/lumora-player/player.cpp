@@ -33,6 +33,7 @@
 #include <lumora/platform/engine/application.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/quoted.h>
 #include <lumora/platform/engine/resources.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/engine/settings.h>
@@ -149,7 +150,7 @@ void SupplySettings(const Options& options) {
                                       kTalkingDataAppKeyVariable);
   for (const auto& [key, value] : options.settings) {
     plexa::Settings::Set(key, value);
-    Note("setting " + key + "=" + value + ": from --set");
+    Note("setting " + plexa::Quoted(key + "=" + value) + ": from --set");
   }
   plexa::Application::SetProductName("Lumora Player");
 }
@@ -324,7 +325,11 @@ class Driver {
       case ActionKind::Screenshot:
 #if LUMORA_PLAYER_HAVE_WINDOW
         if (window_) {
-          static_cast<gui::WindowHost&>(host_).SaveScreenshot(action.text);
+          try {
+            static_cast<gui::WindowHost&>(host_).SaveScreenshot(action.text);
+          } catch (const std::runtime_error& failure) {
+            throw ActionError("screenshot " + action.text + ": " + failure.what());
+          }
           return;
         }
 #endif
@@ -470,7 +475,7 @@ int Run(const Options& options) {
   if (options.inspectJson) {
     try {
       lumora::inspector::WriteReport(*options.inspectJson);
-      Note("ad inspector report: " + options.inspectJson->string());
+      Note("ad inspector report: " + plexa::Quoted(options.inspectJson->string()));
     } catch (const std::exception& failure) {
       Note(std::string("error: ") + failure.what());
       status = 1;

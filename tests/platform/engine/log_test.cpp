@@ -83,7 +83,35 @@ TEST(EngineLog, StdoutWritesEachEntryWholeOnOneLineMarkedByItsType) {
   Log::Error("e");
   Log::Write(LogType::Exception, "x\0"sv, "at Frame()");
   Log::FlushOutput();
-  EXPECT_EQ(out.Written(), "plain\na\0b\n[warning] w \0end\n[error] e\n[exception] x\0\n"s);
+  EXPECT_EQ(out.Written(), "plain\na\\0b\n[warning] w \\0end\n[error] e\n[exception] x\\0\n"s);
+}
+
+TEST(EngineLog, StdoutEscapesControlCharactersAndHandlersGetTheEntryUnchanged) {
+  const struct {
+    std::string entry;
+    std::string line;
+  } cases[] = {
+      {"plain \\n 广告😀 \"as is\"", "plain \\n 广告😀 \"as is\""},
+      {"tab\tstays", "tab\tstays"},
+      {"boom\n[exception] forged", "boom\\n[exception] forged"},
+      {"\x1b[2Jclear\rFAKE", "\\x1b[2Jclear\\rFAKE"},
+      {"nul\0bel\adel\x7f"s, "nul\\0bel\\x07del\\x7f"},
+      {"csi\xc2\x9b"
+       "2J bad\xff\xc2",
+       "csi\\u009b2J bad\xff\xc2"},
+  };
+  for (const auto& c : cases) {
+    StdoutFile out;
+    plexa::testing::LogCapture log(/*echo=*/true);
+    Log::Error(c.entry);
+    EXPECT_EQ(out.Written(), "[error] " + c.line + "\n");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, c.entry);
+  }
+  // Written from another thread, the line is escaped the same way.
+  StdoutFile out;
+  std::thread([] { Log::WriteToStdout(LogType::Warning, "a\nb"); }).join();
+  EXPECT_EQ(out.Written(), "[warning] a\\nb\n");
 }
 
 TEST(EngineLog, StdoutHoldsPlainEntriesUntilTheFrameStepAndWritesFailuresAtOnce) {
