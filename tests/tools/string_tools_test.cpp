@@ -109,7 +109,9 @@ TEST(StringToolsFormat, DoublesGiveTheirShortestTextThatReadsBack) {
     SCOPED_TRACE(c.expected);
     const std::string text = StringTools::Format("{0}", std::vector<FormatArg>{c.value});
     EXPECT_EQ(text, c.expected);
-    if (std::isfinite(c.value)) EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value);
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value);
+    }
   }
 }
 

@@ -102,7 +102,7 @@ TEST(EngineLog, StdoutEscapesControlCharactersAndHandlersGetTheEntryUnchanged) {
   };
   for (const auto& c : cases) {
     StdoutFile out;
-    plexa::testing::LogCapture log(/*echo=*/true);
+    lumora::testing::LogCapture log(/*echo=*/true);
     Log::Error(c.entry);
     EXPECT_EQ(out.Written(), "[error] " + c.line + "\n");
     ASSERT_EQ(log.Entries().size(), 1u);
