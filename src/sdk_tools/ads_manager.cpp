@@ -179,36 +179,58 @@ std::optional<std::chrono::milliseconds> AdsManager::InterstitialAllowedIn() con
   return pacing_.AllowedIn(plexa::Time::Now());
 }
 
-bool AdsManager::ScheduleRetry(LoadRetry AdsManager::*retry,
-                               void (AdsManager::*load)(const std::string&),
-                               const RetryTexts& texts, const std::string& slotId) {
-  LoadRetry& slots = this->*retry;
+const AdsManager::LoadSeries AdsManager::kRewardSeries = {&AdsManager::rewardRetry_,
+                                                          &AdsManager::LoadRewardAds,
+                                                          "reward ad load", kRewardSlotLabel, true};
+const AdsManager::LoadSeries AdsManager::kInterSeries = {
+    &AdsManager::interRetry_, &AdsManager::LoadInterstitialAds, "interstitial ad load",
+    kInterSlotLabel, false};
+
+bool AdsManager::ScheduleRetry(const LoadSeries& series, const std::string& slotId) {
+  LoadRetry& slots = this->*series.retry;
   if (!slots.Enabled()) return false;
   if (!plexa::IsAlive(m_AdsObject)) {
-    plexa::Log::Warning("AdsManager: ", texts.subject, " not retried, ", texts.slotLabel, slotId,
+    plexa::Log::Warning("AdsManager: ", series.subject, " not retried, ", series.slotLabel, slotId,
                         ": the callback object \"", adsObjName, "\" is gone");
     return false;
   }
   const auto attempt = slots.Failed(slotId);
   if (!attempt) {
-    Log(texts.subject, " not retried, ", texts.slotLabel, slotId,
+    Log(series.subject, " not retried, ", series.slotLabel, slotId,
         " ,retries used up: ", std::to_string(slots.Policy().maxAttempts));
     return false;
   }
-  Log(texts.subject, " retry, ", texts.slotLabel, slotId,
+  Log(series.subject, " retry, ", series.slotLabel, slotId,
       " ,attempt: ", std::to_string(attempt->number), "/",
       std::to_string(slots.Policy().maxAttempts),
       " ,delay: ", std::to_string(attempt->delay.count()), " ms");
   GetOrAddComponent<Tasks>(m_AdsObject)
       ->Invoke(attempt->delay,
-               [weak = weak_from_this(), retry, load, slotId, ticket = attempt->ticket] {
+               [weak = weak_from_this(), &series, slotId, ticket = attempt->ticket] {
                  const auto self = weak.lock();
                  // A success or a newer failure of the slot has made this retry stale.
-                 if (!self || !((*self).*retry).Current(slotId, ticket)) return;
-                 // Through the guard: a slot that became ready meanwhile is not loaded.
-                 ((*self).*load)(slotId);
+                 if (!self || !((*self).*series.retry).Current(slotId, ticket)) return;
+                 self->LoadOnItsOwn(series, std::string(series.subject) + " retry", slotId);
                });
   return true;
+}
+
+void AdsManager::LoadOnItsOwn(const LoadSeries& series, const std::string& request,
+                              const std::string& slotId) {
+  std::string error;
+  try {
+    // Through the guard: a slot that is ready is not loaded.
+    (this->*series.load)(slotId);
+    return;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown exception";
+  }
+  plexa::Log::Exception("AdsManager: " + request + ", " + series.slotLabel + slotId +
+                        " threw: " + error);
+  const bool willRetry = ScheduleRetry(series, slotId);
+  if (series.raisesRewardEvents) onRewardLoadFailed.Raise(slotId, error, willRetry);
 }
 
 std::int32_t AdsManager::AddAdsPlayNum(const std::string& slotId, std::int32_t addNum) {
@@ -234,8 +256,7 @@ void AdsManager::rewardAdOnLoadSuccess(const std::string& slotId) {
 
 void AdsManager::rewardAdOnLoadError(const std::string& slotId, const std::string& error) {
   Log("reward ad on load error, slotid: ", slotId, " ,error: ", error);
-  const bool willRetry = ScheduleRetry(&AdsManager::rewardRetry_, &AdsManager::LoadRewardAds,
-                                       {"reward ad load", kRewardSlotLabel}, slotId);
+  const bool willRetry = ScheduleRetry(kRewardSeries, slotId);
   onRewardLoadFailed.Raise(slotId, error, willRetry);
 }
 
@@ -248,7 +269,7 @@ void AdsManager::rewardAdOnShowFinish(const std::string& slotId, bool isReward) 
   MsgDispatcher::SendMessage(GlobalEventType::Ads_RewardShowFinish,
                              MsgDispatcher::Args(slotId, isReward));
   // As after an interstitial: the game hears of the close before the reload.
-  if (policy_.rewardedPreload) LoadRewardAds(slotId);
+  if (policy_.rewardedPreload) LoadOnItsOwn(kRewardSeries, "reward ad preload", slotId);
 }
 
 void AdsManager::rewardAdOnShowError(const std::string& slotId, const std::string& error) {
@@ -263,8 +284,7 @@ void AdsManager::interAdOnLoadSuccess(const std::string& slotId) {
 
 void AdsManager::interAdOnLoadError(const std::string& slotId, const std::string& error) {
   Log("interstitial ad on laod error, slotId:", slotId, " ,error: ", error);
-  ScheduleRetry(&AdsManager::interRetry_, &AdsManager::LoadInterstitialAds,
-                {"interstitial ad load", kInterSlotLabel}, slotId);
+  ScheduleRetry(kInterSeries, slotId);
 }
 
 void AdsManager::interAdOnClose(const std::string& slotId) {
@@ -277,7 +297,7 @@ void AdsManager::interAdOnClose(const std::string& slotId) {
     return;
   }
   // Reload through the guard: only when no interstitial is ready for the slot.
-  LoadInterstitialAds(slotId);
+  LoadOnItsOwn(kInterSeries, "interstitial ad reload", slotId);
 }
 
 void AdsManager::interAdOnClicked(const std::string& slotId) {
