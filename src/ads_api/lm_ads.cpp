@@ -9,6 +9,7 @@
 #include <lumora/ads_api/lumora_sdk.h>
 #endif
 #include <lumora/ios/ios_native_sdk.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 
 namespace lumora {
@@ -67,6 +68,7 @@ AdPlatform detail::UseAdPlatform() {
 
 bool LMAds::InitializeSDK(const std::string& callbackObjectName, const std::string& appid,
                           const std::string& pubKey) {
+  plexa::Engine::RequireMainThread("LMAds::InitializeSDK");
   plexa::Log::Info("调用InitializeSDK");
   if (lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS) {
     // The SDK reports only after its initialisation; wired before it, the
@@ -85,6 +87,7 @@ bool LMAds::InitializeSDK(const std::string& callbackObjectName, const std::stri
 }
 
 void LMAds::SetAppsFlyerConversionData(const std::string& conversionData) {
+  plexa::Engine::RequireMainThread("LMAds::SetAppsFlyerConversionData");
   plexa::Log::Info("调用SetAppsFlyerConversionData");
   if (lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS) {
     IOSSdk::NativeSdk::SetAppsFlyerConversionData(conversionData);

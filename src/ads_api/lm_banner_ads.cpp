@@ -8,6 +8,7 @@
 #endif
 #include <lumora/ios/ios_native_sdk.h>
 #include <lumora/ios/lm_banner_ads_client_ios.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 
 using lumora::detail::CachedWiring;
@@ -28,6 +29,7 @@ plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onCloseHandler;
 plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onClickedHandler;
 
 void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int32_t postion) {
+  plexa::Engine::RequireMainThread("LMBannerAds::ShowAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId, postion);
   plexa::Log::Info(text::kShowBanner);
   if (OnIOS()) {
@@ -42,6 +44,7 @@ void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int
 }
 
 void LMBannerAds::DestroyAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMBannerAds::DestroyAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::DestroyRequest, unitId);
   if (OnIOS()) {
     IOSSdk::NativeSdk::DestroyBannerAd(unitId);

@@ -8,6 +8,7 @@
 #endif
 #include <lumora/ios/ios_native_sdk.h>
 #include <lumora/ios/lm_interstitial_ads_client_ios.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 
 using lumora::detail::CachedWiring;
@@ -28,6 +29,7 @@ plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onC
 plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onClickedHandler;
 
 void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMInterstitialAds::LoadAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadInterstitial);
   if (OnIOS()) {
@@ -44,6 +46,7 @@ void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
 }
 
 void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMInterstitialAds::ShowAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId);
   plexa::Log::Info(text::kShowInterstitial);
   if (OnIOS()) {
@@ -58,6 +61,7 @@ void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
 }
 
 bool LMInterstitialAds::IsAdReady(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMInterstitialAds::IsAdReady");
   const lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
 #if LUMORA_ANDROID_ROAD
   if (!OnIOS()) return request.Answer(InterstitialAd::IsReady(unitId));

@@ -8,6 +8,7 @@
 #endif
 #include <lumora/ios/ios_native_sdk.h>
 #include <lumora/ios/lm_reward_ads_client_ios.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 
 using lumora::detail::CachedWiring;
@@ -30,6 +31,7 @@ plexa::Event<void(const std::string&, const std::string&), LMRewardsAds>
     LMRewardsAds::onShowErrorHandler;
 
 void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMRewardsAds::LoadRewardAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadRewardAd);
   if (OnIOS()) {
@@ -44,6 +46,7 @@ void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
 }
 
 void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMRewardsAds::PlayRewardAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId);
   plexa::Log::Info(text::kPlayRewardAd);
   if (OnIOS()) {
@@ -58,6 +61,7 @@ void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
 }
 
 bool LMRewardsAds::IsAdReady(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMRewardsAds::IsAdReady");
   const lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
 #if LUMORA_ANDROID_ROAD
   if (!OnIOS()) return request.Answer(RewardAd::IsReady(unitId));

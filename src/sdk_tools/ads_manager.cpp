@@ -36,6 +36,7 @@ AdsManager::AdsManager(std::shared_ptr<plexa::SceneObject> adsObject)
     : m_AdsObject(std::move(adsObject)) {}
 
 std::shared_ptr<AdsManager> AdsManager::Instance() {
+  plexa::Engine::RequireMainThread("AdsManager::Instance");
   if (m_Instance) return m_Instance;
   auto object = plexa::FindObject(adsObjName);
   if (!object) {
@@ -53,6 +54,7 @@ void AdsManager::Log(const Pieces&... pieces) {
 }
 
 void AdsManager::Init() {
+  plexa::Engine::RequireMainThread("AdsManager::Init");
   if (m_IsInit) return;
   policy_ = AdsPolicy::FromSettings();
   rewardRetry_ = LoadRetry(policy_.retry);
@@ -79,6 +81,7 @@ void AdsManager::AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go) 
 }
 
 void AdsManager::InitAds() {
+  plexa::Engine::RequireMainThread("AdsManager::InitAds");
   const auto pubKey = plexa::Settings::Get(kPubKeySetting);
   if (!pubKey || pubKey->empty()) {
     plexa::Log::Warning("AdsManager: the publisher key setting \"", kPubKeySetting,
@@ -118,26 +121,31 @@ void AdsManager::InitAds() {
 }
 
 void AdsManager::ShowBannerAds(const std::string& bannerId, std::int32_t positon) {
+  plexa::Engine::RequireMainThread("AdsManager::ShowBannerAds");
   if (!m_IsInit) return;
   LMBannerAds::ShowAd(adsObjName, bannerId, positon);
 }
 
 void AdsManager::CloseBannerAds(const std::string& bannerId) {
+  plexa::Engine::RequireMainThread("AdsManager::CloseBannerAds");
   if (!m_IsInit) return;
   LMBannerAds::DestroyAd(adsObjName, bannerId);
 }
 
 void AdsManager::LoadRewardAds(const std::string& slotId) {
+  plexa::Engine::RequireMainThread("AdsManager::LoadRewardAds");
   if (!m_IsInit) return;
   if (LMRewardsAds::IsAdReady(adsObjName, slotId)) return;
   LMRewardsAds::LoadRewardAd(adsObjName, slotId);
 }
 
 bool AdsManager::IsRewardReady(const std::string& slotId) {
+  plexa::Engine::RequireMainThread("AdsManager::IsRewardReady");
   return LMRewardsAds::IsAdReady(adsObjName, slotId);
 }
 
 void AdsManager::ShowRewardAds(const std::string& slotId) {
+  plexa::Engine::RequireMainThread("AdsManager::ShowRewardAds");
   if (!m_IsInit) return;
   if (!LMRewardsAds::IsAdReady(adsObjName, slotId)) return;
   LMRewardsAds::PlayRewardAd(adsObjName, slotId);
@@ -145,16 +153,19 @@ void AdsManager::ShowRewardAds(const std::string& slotId) {
 }
 
 void AdsManager::LoadInterstitialAds(const std::string& insertId) {
+  plexa::Engine::RequireMainThread("AdsManager::LoadInterstitialAds");
   if (!m_IsInit) return;
   if (LMInterstitialAds::IsAdReady(adsObjName, insertId)) return;
   LMInterstitialAds::LoadAd(adsObjName, insertId);
 }
 
 bool AdsManager::IsInterstitialReady(const std::string& insertId) {
+  plexa::Engine::RequireMainThread("AdsManager::IsInterstitialReady");
   return LMInterstitialAds::IsAdReady(adsObjName, insertId);
 }
 
 void AdsManager::ShowInterstitialAds(const std::string& insertId) {
+  plexa::Engine::RequireMainThread("AdsManager::ShowInterstitialAds");
   if (!m_IsInit) return;
   // A paced-out request asks nothing of the SDK: no show, and no load either.
   if (const auto refusal = pacing_.Refusal(plexa::Time::Now())) {
@@ -171,11 +182,13 @@ void AdsManager::ShowInterstitialAds(const std::string& insertId) {
 }
 
 bool AdsManager::MayShowInterstitialNow() const {
+  plexa::Engine::RequireMainThread("AdsManager::MayShowInterstitialNow");
   const auto wait = InterstitialAllowedIn();
   return wait && wait->count() == 0;
 }
 
 std::optional<std::chrono::milliseconds> AdsManager::InterstitialAllowedIn() const {
+  plexa::Engine::RequireMainThread("AdsManager::InterstitialAllowedIn");
   return pacing_.AllowedIn(plexa::Time::Now());
 }
 
@@ -241,6 +254,7 @@ std::int32_t AdsManager::AddAdsPlayNum(const std::string& slotId, std::int32_t a
 }
 
 std::int32_t AdsManager::GetAdsPlayNum(const std::string& slotId) const {
+  plexa::Engine::RequireMainThread("AdsManager::GetAdsPlayNum");
   if (!adsPlayCountDic) return 0;
   auto it = adsPlayCountDic->find(slotId);
   return it == adsPlayCountDic->end() ? 0 : it->second;
