@@ -385,6 +385,21 @@ class AdsManagerThrownRequestTest : public AdsManagerPoliciesTest {
     return "java.lang.IllegalStateException: " + method + ": scripted failure";
   }
 
+  // With rewarded preload on: loads the slot and shows it; the preload
+  // after the close throws. Returns the manager's load events.
+  std::shared_ptr<Lines> ShowWithAThrownPreload() {
+    plexa::Settings::Set(AdsPolicy::kRewardedPreload, "true");
+    auto manager = Start();
+    auto events = std::make_shared<Lines>();
+    RecordLoadEvents(*manager, events);
+    manager->LoadRewardAds(kSlot);
+    Settle();
+    FailCallsOf("loadRewardAd", 1);
+    manager->ShowRewardAds(kSlot);
+    Settle();  // the close, and the preload that throws
+    return events;
+  }
+
   // The manager's lines and its exception entries, in order.
   Lines ManagerEntries() const {
     Lines lines;
@@ -464,17 +479,10 @@ TEST_P(AdsManagerThrownRequestTest, ThrownRetriesAreFailedAttemptsUntilTheSeries
 }
 
 TEST_P(AdsManagerThrownRequestTest, AThrownPreloadIsRetried) {
-  plexa::Settings::Set(AdsPolicy::kRewardedPreload, "true");
   plexa::Settings::Set(AdsPolicy::kRetryMaxAttempts, "1");
   plexa::Settings::Set(AdsPolicy::kRetryBaseDelayMs, "500");
-  auto manager = Start();
-  auto events = std::make_shared<Lines>();
-  RecordLoadEvents(*manager, events);
-  manager->LoadRewardAds(kSlot);
-  Settle();
-  FailCallsOf("loadRewardAd", 1);
-  manager->ShowRewardAds(kSlot);
-  Settle();  // the close, and the preload that throws
+  const auto events = ShowWithAThrownPreload();
+  const auto manager = AdsManager::Instance();
   EXPECT_FALSE(manager->IsRewardReady(kSlot));
   Advance(500ms);
   EXPECT_TRUE(manager->IsRewardReady(kSlot));
@@ -491,15 +499,7 @@ TEST_P(AdsManagerThrownRequestTest, AThrownPreloadIsRetried) {
 }
 
 TEST_P(AdsManagerThrownRequestTest, AThrownPreloadWithoutRetriesTellsTheGameNoneIsComing) {
-  plexa::Settings::Set(AdsPolicy::kRewardedPreload, "true");
-  auto manager = Start();
-  auto events = std::make_shared<Lines>();
-  RecordLoadEvents(*manager, events);
-  manager->LoadRewardAds(kSlot);
-  Settle();
-  FailCallsOf("loadRewardAd", 1);
-  manager->ShowRewardAds(kSlot);
-  Settle();
+  const auto events = ShowWithAThrownPreload();
   EXPECT_EQ(*events,
             (Lines{"loaded 60300", "failed 60300 (" + Thrown("loadRewardAd") + ") given up"}));
   EXPECT_EQ(log.Entries().back().message,
