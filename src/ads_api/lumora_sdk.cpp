@@ -5,9 +5,16 @@
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
+#include <lumora/replay/native_sdk_tap.h>
 
 namespace contract = AndroidSdk::Contract;
 using AndroidSdk::Utils::Utils;
+using lumora::replay::Road;
+
+namespace {
+// How the current activity, an object, appears among a request's texts.
+constexpr std::string_view kActivity = "<activity>";
+}  // namespace
 
 bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& appid,
                      const std::string& pubKey) {
@@ -18,15 +25,19 @@ bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& a
   // Each static method is resolved once, in the class of the first instance.
   static const plexa::java::StaticMethod<void(bool)> setPlexa(holder.GetClass(),
                                                               contract::kSetPlexa);
-  setPlexa(true);
+  lumora::replay::NativeRequest(Road::Android, contract::kSetPlexa, {"true"},
+                                [&] { setPlexa(true); });
   static const plexa::java::StaticMethod<void(plexa::java::Object)> setPlexaActivity(
       holder.GetClass(), contract::kSetPlexaActivity);
-  setPlexaActivity(Utils::GetPlexaObject());
+  lumora::replay::NativeRequest(Road::Android, contract::kSetPlexaActivity, {kActivity},
+                                [&] { setPlexaActivity(Utils::GetPlexaObject()); });
   static const plexa::java::StaticMethod<void(std::string, plexa::java::Object, std::string,
                                               std::string)>
       initSdk(sdk.GetClass(), contract::kInitSdk);
   // The activity is looked up again for this call.
-  initSdk(callbackObjectName, Utils::GetPlexaObject(), appid, pubKey);
+  lumora::replay::NativeRequest(
+      Road::Android, contract::kInitSdk, {callbackObjectName, kActivity, appid, pubKey},
+      [&] { initSdk(callbackObjectName, Utils::GetPlexaObject(), appid, pubKey); });
   return true;
 }
 
@@ -36,5 +47,7 @@ void LumoraSdk::setAppsFlyerConversionData(const std::string& conversionData) {
   const auto sdk = plexa::java::Object::New(Utils::quendaH_class);
   static const plexa::java::StaticMethod<void(std::string)> setAppsFlyerConversionData(
       sdk.GetClass(), contract::kSetAppsFlyerConversionData);
-  setAppsFlyerConversionData(conversionData);
+  lumora::replay::NativeRequest(Road::Android, contract::kSetAppsFlyerConversionData,
+                                {conversionData},
+                                [&] { setAppsFlyerConversionData(conversionData); });
 }

@@ -139,7 +139,7 @@ class FailsToQuit : public Component {
 };
 
 TEST_F(SceneTest, AQuitStepThatThrowsIsLoggedAndTheOthersStillRun) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   plexa::CreateObject("first")->AddComponent<FailsToQuit>();
   auto second = plexa::CreateObject("second");
   second->AddComponent<FailsToQuit>();
@@ -224,7 +224,7 @@ class Thrower : public plexa::Component {
 };
 
 TEST_F(SceneTest, AFailingStartOrTimedTaskIsLoggedAndTheRestOfTheFrameRuns) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   auto object = plexa::CreateObject("o");
   object->AddComponent<Thrower>();
   object->AddComponent<Recorder>();
@@ -298,7 +298,7 @@ TEST(SceneThreads, SceneOperationsOffTheMainThreadAreRefused) {
   EXPECT_TRUE(component->Enabled());
   EXPECT_FALSE(plexa::Application::IsQuitting());
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   EXPECT_EQ(RefusalOffTheMainThread([] {
               plexa::SendMessage("Kept", "OnText", "from a worker");
               plexa::Log::Warning("logged by a worker");
