@@ -3,6 +3,7 @@
 
 #include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 
 namespace lumora {
@@ -67,11 +68,13 @@ AdRoad& UseAdRoad() {
 
 bool LMAds::InitializeSDK(const std::string& callbackObjectName, const std::string& appid,
                           const std::string& pubKey) {
+  plexa::Engine::RequireMainThread("LMAds::InitializeSDK");
   plexa::Log::Info("调用InitializeSDK");
   return lumora::UseAdRoad().InitializeSDK(callbackObjectName, appid, pubKey);
 }
 
 void LMAds::SetAppsFlyerConversionData(const std::string& conversionData) {
+  plexa::Engine::RequireMainThread("LMAds::SetAppsFlyerConversionData");
   plexa::Log::Info("调用SetAppsFlyerConversionData");
   lumora::UseAdRoad().SetAppsFlyerConversionData(conversionData);
 }

@@ -2,6 +2,7 @@
 #include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/api_messages.h>
 #include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 
 namespace text = lumora::ApiText;
@@ -19,12 +20,14 @@ plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onCloseHandler;
 plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onClickedHandler;
 
 void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int32_t postion) {
+  plexa::Engine::RequireMainThread("LMBannerAds::ShowAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId, postion);
   plexa::Log::Info(text::kShowBanner);
   lumora::UseAdRoad().ShowBannerAd(unitId, postion);
 }
 
 void LMBannerAds::DestroyAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMBannerAds::DestroyAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::DestroyRequest, unitId);
   lumora::UseAdRoad().DestroyBannerAd(unitId);
 }

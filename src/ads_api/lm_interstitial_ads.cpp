@@ -2,6 +2,7 @@
 #include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/api_messages.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 
 namespace text = lumora::ApiText;
@@ -19,18 +20,21 @@ plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onC
 plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onClickedHandler;
 
 void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMInterstitialAds::LoadAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadInterstitial);
   lumora::UseAdRoad().LoadInterstitialAd(unitId);
 }
 
 void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMInterstitialAds::ShowAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId);
   plexa::Log::Info(text::kShowInterstitial);
   lumora::UseAdRoad().ShowInterstitialAd(unitId);
 }
 
 bool LMInterstitialAds::IsAdReady(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMInterstitialAds::IsAdReady");
   const lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
   return request.Answer(lumora::UseAdRoad().IsInterstitialAdReady(unitId));
 }

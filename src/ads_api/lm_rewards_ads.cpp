@@ -2,6 +2,7 @@
 #include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/api_messages.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 
 namespace text = lumora::ApiText;
@@ -21,18 +22,21 @@ plexa::Event<void(const std::string&, const std::string&), LMRewardsAds>
     LMRewardsAds::onShowErrorHandler;
 
 void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMRewardsAds::LoadRewardAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadRewardAd);
   lumora::UseAdRoad().LoadRewardAd(unitId);
 }
 
 void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMRewardsAds::PlayRewardAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId);
   plexa::Log::Info(text::kPlayRewardAd);
   lumora::UseAdRoad().PlayRewardAd(unitId);
 }
 
 bool LMRewardsAds::IsAdReady(const std::string&, const std::string& unitId) {
+  plexa::Engine::RequireMainThread("LMRewardsAds::IsAdReady");
   const lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
   return request.Answer(lumora::UseAdRoad().IsRewardAdReady(unitId));
 }

@@ -1,6 +1,7 @@
 #include <lumora/ads_api/lumora_sdk.h>
 #include <lumora/ads_api/utils.h>
 #include <lumora/android/native_sdk_contract.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
@@ -17,6 +18,7 @@ constexpr std::string_view kActivity = "<activity>";
 
 bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& appid,
                      const std::string& pubKey) {
+  plexa::Engine::RequireMainThread("LumoraSdk::init");
   plexa::Log::Info("调用init LumoraSdk");
   const auto sdk = plexa::java::Object::New(Utils::quendaH_class);
   const auto holder = plexa::java::Object::New(Utils::quenda_holder);
@@ -40,6 +42,7 @@ bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& a
 }
 
 void LumoraSdk::setAppsFlyerConversionData(const std::string& conversionData) {
+  plexa::Engine::RequireMainThread("LumoraSdk::setAppsFlyerConversionData");
   plexa::Log::Info("load method SetAppsFlyerConversionData:", conversionData);
   const auto sdk = plexa::java::Object::New(Utils::quendaH_class);
   static const plexa::java::StaticMethod<void(std::string)> setAppsFlyerConversionData(

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <lumora/platform/engine/engine.h>
@@ -140,8 +142,14 @@ bool Engine::IsMainThread() {
   return bound == self;
 }
 
+void Engine::RequireMainThread(std::string_view operation) {
+  if (IsMainThread()) return;
+  throw std::logic_error(std::string(operation) +
+                         " called off the engine's main thread: the frames run on another thread");
+}
+
 void Engine::Step() {
-  PLEXA_DCHECK_MAIN_THREAD();
+  RequireMainThread("plexa::Engine::Step");
   auto& state = EngineState::Get();
   DeliverMessages(state);
   RunStarts(state);
@@ -160,7 +168,7 @@ std::chrono::microseconds Engine::MessageBudget() {
 }
 
 void Engine::GuiPass() {
-  PLEXA_DCHECK_MAIN_THREAD();
+  RequireMainThread("plexa::Engine::GuiPass");
   for (const auto& object : AllObjects()) {
     for (const auto& component : object->Components()) {
       if (!component->HasGui() || !component->IsAlive() || !component->Enabled()) continue;

@@ -5,7 +5,6 @@
 // that outlive main (a Java SDK thread, say) never reach freed memory.
 
 #include <atomic>
-#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -102,10 +101,3 @@ class EngineAccess {
 };
 
 }  // namespace plexa
-
-#ifdef NDEBUG
-#define PLEXA_DCHECK_MAIN_THREAD() ((void)0)
-#else
-#define PLEXA_DCHECK_MAIN_THREAD() \
-  assert(::plexa::Engine::IsMainThread() && "scene operation off the main thread")
-#endif

@@ -554,6 +554,25 @@ TEST(PlayerGameDemo, AFailedShowLeavesWatchAdWorking) {
       << run.out;
 }
 
+// A start whose load throws: the first click loads again, and the video it
+// waited for is shown.
+TEST(PlayerGameDemo, AFailedLoadAtTheStartIsMendedByTheNextClick) {
+  const PlayerRun run =
+      RunPlayer({"--headless", "--scene", "game-demo", "--network", "throw=loadRewardAd:1", "--do",
+                 "wait 500; click Watch Ad; wait 1500; quit"},
+                kAttribution);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const Lines lines = run.Lines();
+  const auto failed =
+      std::find(lines.begin(), lines.end(),
+                "[exception] Start threw: java.lang.IllegalStateException: loadRewardAd: "
+                "scripted failure");
+  ASSERT_NE(failed, lines.end()) << run.out;
+  EXPECT_TRUE(std::find(failed, lines.end(), "game: reward granted: +10 coins, total 10") !=
+              lines.end())
+      << run.out;
+}
+
 TEST(PlayerGameDemo, HeadlessRunGrantsTwoRewards) {
   const PlayerRun run = RunPlayer({"--headless", "--scene", "game-demo"}, kAttribution);
   EXPECT_EQ(run.status, 0) << run.err;
