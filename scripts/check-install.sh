@@ -115,7 +115,7 @@ fi
 # pkg-config that sees the prefix and the plugin's own dependencies, but not
 # imgui or SDL2: a headless game needs neither.
 mkdir "$work/pc-headless"
-for module in libpcre2-8 simdjson nlohmann_json; do
+for module in libpcre2-8 libutf8proc simdjson nlohmann_json; do
   ln -s "$(pkg-config --variable=pcfiledir "$module")/$module.pc" "$work/pc-headless/"
 done
 headless=(env PKG_CONFIG_LIBDIR="$work/pc-headless" PKG_CONFIG_PATH="$prefix/lib/pkgconfig")
