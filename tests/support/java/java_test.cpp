@@ -69,7 +69,10 @@ std::string JavaTestClasspath() {
 
 plexa::java::Vm& EnsureJavaVm() {
   static plexa::java::Vm* vm = [] {
-    std::vector<std::string> options = {"-Xcheck:jni"};
+    // No performance-data file in /tmp: suites running side by side (and test
+    // runs of other checkouts) can meet a file of the same process id there,
+    // about which the VM prints a warning that fails the test.
+    std::vector<std::string> options = {"-Xcheck:jni", "-XX:-UsePerfData"};
     // Extra options for a debugging session, e.g. "-verbose:jni".
     for (std::string& option : SplitOptions(std::getenv("LUMORA_JVM_OPTIONS"))) {
       options.push_back(std::move(option));
