@@ -94,7 +94,9 @@ void BM_PayloadReaderParseMap(benchmark::State& state) {
 BENCHMARK(BM_PayloadReaderParseMap);
 
 // A load error whose text is long enough to make the whole payload
-// `size` bytes: the case of a server that sends a long report.
+// `size` bytes: the case of a server that sends a long report. The text
+// repeats words with three-byte characters; a character the size would cut
+// in two is replaced by dots, so the payload stays valid UTF-8 at any size.
 std::string LongPayload(std::size_t size) {
   const std::string head = R"({"functionName":"onLoadError","slotId":"60300","error":")";
   const std::string tail = R"(","isReward":"false"})";
@@ -102,10 +104,11 @@ std::string LongPayload(std::size_t size) {
   const std::string_view words = "network error 网络错误 (timeout) ";
   while (text.size() + tail.size() < size) text.append(words);
   text.resize(size - tail.size());
-  while ((static_cast<unsigned char>(text.back()) & 0xC0) == 0x80 ||
-         static_cast<unsigned char>(text.back()) >= 0xC0) {
-    text.back() = '.';  // no character cut in two
-  }
+  std::size_t last = text.size() - 1;  // the first byte of the last character
+  while ((static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+  const auto lead = static_cast<unsigned char>(text[last]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (last + length > text.size()) text.replace(last, std::string::npos, text.size() - last, '.');
   return text + tail;
 }
 
@@ -150,5 +153,10 @@ void BM_DomParse(benchmark::State& state) {
 }  // namespace
 
 // Named so that the reader's figure and simdjson's pair by payload size.
-BENCHMARK(BM_PayloadReaderParseLong)->Name("BM_PayloadReaderParse")->Arg(1 << 16)->Arg(1 << 20);
-BENCHMARK(BM_DomParse)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(BM_PayloadReaderParseLong)
+    ->Name("BM_PayloadReaderParse")
+    ->Arg(1 << 10)
+    ->Arg(1 << 12)
+    ->Arg(1 << 16)
+    ->Arg(1 << 20);
+BENCHMARK(BM_DomParse)->Arg(1 << 10)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <lumora/platform/engine/engine.h>
@@ -60,19 +61,18 @@ void Deliver(const QueuedMessage& message) {
 void DeliverMessages(EngineState& state) {
   const auto start = Time::Now();
   const std::chrono::microseconds budget(state.messageBudgetUs.load(std::memory_order_relaxed));
-  std::vector<QueuedMessage> messages;
   std::vector<QueuedLog> logs;
   state.logs.DrainTo(logs);
-  state.messages.DrainTo(messages);
   FlushQueuedLogs(logs);
-  std::move(messages.begin(), messages.end(), std::back_inserter(state.undelivered));
-  for (std::size_t delivered = 1; !state.undelivered.empty(); ++delivered) {
-    // Taken off first, so a receiver that runs a frame step itself does not
-    // deliver it twice.
-    const QueuedMessage message = std::move(state.undelivered.front());
-    state.undelivered.pop_front();
+  // Messages are taken off the queue one at a time as they are delivered, so
+  // a step's cost follows what it delivers, not how many are waiting; those
+  // left stay queued, in order, for the next step. Taken off first, so a
+  // receiver that runs a frame step itself does not deliver it twice.
+  for (std::size_t delivered = 1;; ++delivered) {
+    const std::optional<QueuedMessage> message = state.messages.Pop();
+    if (!message) break;
     state.pendingMessages.fetch_sub(1, std::memory_order_relaxed);
-    Guarded("SendMessage", [&] { Deliver(message); });
+    Guarded("SendMessage", [&] { Deliver(*message); });
     if (delivered >= kMessagesBeforeBudget && budget.count() > 0 && Time::Now() - start >= budget) {
       break;
     }

@@ -177,6 +177,31 @@ TEST_F(MessageBudget, AReceiverThatRunsAFrameStepGetsEachMessageOnce) {
   EXPECT_EQ(plexa::PendingMessageCount(), 0u);
 }
 
+// Starts `senders` threads, each sending `perSender` messages "<sender>/<index>"
+// to AdsObject.OnPayload.
+std::vector<std::thread> StartSenders(int senders, int perSender) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < senders; ++t) {
+    threads.emplace_back([t, perSender] {
+      for (int i = 0; i < perSender; ++i)
+        plexa::SendMessage("AdsObject", "OnPayload", std::to_string(t) + "/" + std::to_string(i));
+    });
+  }
+  return threads;
+}
+
+// Checks that `got` ("rx:<sender>/<index>" entries) holds each of `senders`
+// senders' messages in the order sent, from index 0 on.
+void ExpectEachSenderInOrder(const std::vector<std::string>& got, int senders) {
+  std::vector<int> next(senders, 0);
+  for (const auto& entry : got) {
+    const auto slash = entry.find('/');
+    const int t = std::stoi(entry.substr(3, slash - 3));
+    ASSERT_EQ(std::stoi(entry.substr(slash + 1)), next[t]) << "sender " << t << " out of order";
+    ++next[t];
+  }
+}
+
 // Senders on many threads while frame steps deliver a few messages each:
 // nothing is lost, each sender's order holds, and the pending count read on
 // yet another thread never exceeds what was sent nor wraps below zero.
@@ -194,13 +219,7 @@ TEST(MessageDeliveryConcurrency, BudgetedFramesLoseNothingAndTheCountNeverWraps)
       if (count > largest.load()) largest = count;
     }
   });
-  std::vector<std::thread> senders;
-  for (int t = 0; t < kThreads; ++t) {
-    senders.emplace_back([t] {
-      for (int i = 0; i < kPerThread; ++i)
-        plexa::SendMessage("AdsObject", "OnPayload", std::to_string(t) + "/" + std::to_string(i));
-    });
-  }
+  std::vector<std::thread> senders = StartSenders(kThreads, kPerThread);
   int steps = 0;
   for (; steps < 10'000'000 && rx->got.size() < kTotal; ++steps) Engine::Step();
   for (auto& s : senders) s.join();
@@ -211,13 +230,27 @@ TEST(MessageDeliveryConcurrency, BudgetedFramesLoseNothingAndTheCountNeverWraps)
   EXPECT_GT(steps, 1);
   EXPECT_LE(largest.load(), kTotal);
   EXPECT_EQ(plexa::PendingMessageCount(), 0u);
-  std::vector<int> next(kThreads, 0);
-  for (const auto& entry : rx->got) {
-    const auto slash = entry.find('/');
-    const int t = std::stoi(entry.substr(3, slash - 3));
-    ASSERT_EQ(std::stoi(entry.substr(slash + 1)), next[t]) << "sender " << t << " out of order";
-    ++next[t];
+  ExpectEachSenderInOrder(rx->got, kThreads);
+}
+
+// A queue far longer than one frame delivers: each frame step takes only
+// what it delivers and leaves the rest queued, so after every step the
+// delivered and the pending messages add up to all that were sent, and in the
+// end every message has arrived once, each sender's in the order sent.
+TEST(MessageDeliveryConcurrency, ALargeQueueIsDeliveredOverFramesInOrderLosingNothing) {
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 50'000;
+  constexpr std::size_t kTotal = kThreads * kPerThread;
+  auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
+  std::vector<std::thread> senders = StartSenders(kThreads, kPerThread);
+  for (auto& s : senders) s.join();
+  ASSERT_EQ(plexa::PendingMessageCount(), kTotal);
+  for (int steps = 0; steps < 100'000 && plexa::PendingMessageCount() > 0; ++steps) {
+    Engine::Step();
+    ASSERT_EQ(rx->got.size() + plexa::PendingMessageCount(), kTotal) << "after step " << steps;
   }
+  ASSERT_EQ(rx->got.size(), kTotal);
+  ExpectEachSenderInOrder(rx->got, kThreads);
 }
 
 // Many threads send at once: every message arrives, on the main thread, and
@@ -228,13 +261,7 @@ TEST(MessageDeliveryConcurrency, ConcurrentSendersLoseNothingAndKeepTheirOrder) 
   auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
   const auto mainThread = std::this_thread::get_id();
   std::atomic<bool> offMain{false};
-  std::vector<std::thread> senders;
-  for (int t = 0; t < kThreads; ++t) {
-    senders.emplace_back([t] {
-      for (int i = 0; i < kPerThread; ++i)
-        plexa::SendMessage("AdsObject", "OnPayload", std::to_string(t) + "/" + std::to_string(i));
-    });
-  }
+  std::vector<std::thread> senders = StartSenders(kThreads, kPerThread);
   for (int spins = 0; spins < 1000 && rx->got.size() < kThreads * kPerThread; ++spins) {
     Engine::Step();
     if (std::this_thread::get_id() != mainThread) offMain = true;
@@ -244,14 +271,7 @@ TEST(MessageDeliveryConcurrency, ConcurrentSendersLoseNothingAndKeepTheirOrder) 
   // What is left may take more than one frame's budget.
   for (int steps = 0; steps < 1000 && plexa::PendingMessageCount() > 0; ++steps) Engine::Step();
   ASSERT_EQ(rx->got.size(), static_cast<std::size_t>(kThreads * kPerThread));
-  std::vector<int> next(kThreads, 0);
-  for (const auto& entry : rx->got) {
-    const auto slash = entry.find('/');
-    const int t = std::stoi(entry.substr(3, slash - 3));
-    const int i = std::stoi(entry.substr(slash + 1));
-    ASSERT_EQ(i, next[t]) << "sender " << t << " out of order";
-    ++next[t];
-  }
+  ExpectEachSenderInOrder(rx->got, kThreads);
   EXPECT_FALSE(offMain.load());
 }
 
