@@ -66,9 +66,12 @@ void DeliverMessages(EngineState& state) {
   FlushQueuedLogs(logs);
   // Messages are taken off the queue one at a time as they are delivered, so
   // a step's cost follows what it delivers, not how many are waiting; those
-  // left stay queued, in order, for the next step. Taken off first, so a
-  // receiver that runs a frame step itself does not deliver it twice.
-  for (std::size_t delivered = 1;; ++delivered) {
+  // left stay queued, in order, for the next step. A step delivers no more
+  // than were sent when it began, so a message sent while it runs (by a
+  // receiver, say) waits for the next one. Taken off first, so a receiver
+  // that runs a frame step itself does not deliver it twice.
+  const std::size_t sent = state.pendingMessages.load(std::memory_order_relaxed);
+  for (std::size_t delivered = 1; delivered <= sent; ++delivered) {
     const std::optional<QueuedMessage> message = state.messages.Pop();
     if (!message) break;
     state.pendingMessages.fetch_sub(1, std::memory_order_relaxed);

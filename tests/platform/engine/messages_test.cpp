@@ -162,6 +162,32 @@ TEST_F(MessageBudget, AFrameStepStopsWhenItsBudgetIsSpentAndTheNextGoesOnInOrder
   EXPECT_EQ(plexa::PendingMessageCount(), 0u);
 }
 
+// A receiver that answers each message with another one: however large the
+// budget, a step delivers only what was sent before it began, so the answers
+// come one frame each and a step always ends.
+TEST_F(MessageBudget, AMessageSentDuringAStepWaitsForTheNextStep) {
+  struct Echo : Receiver {
+    bool ReceiveMessage(std::string_view method, const std::string& text) override {
+      const bool received = Receiver::ReceiveMessage(method, text);
+      plexa::SendMessage("AdsObject", "OnPayload", std::to_string(std::stoi(text) + 1));
+      return received;
+    }
+  };
+  auto rx = plexa::CreateObject("AdsObject")->AddComponent<Echo>();
+  Engine::SetMessageBudget(std::chrono::microseconds(0));  // unlimited
+  plexa::SendMessage("AdsObject", "OnPayload", "0");
+  plexa::SendMessage("AdsObject", "OnPayload", "100");
+  Engine::Step();
+  EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:0", "rx:100"}));
+  Engine::Step();
+  EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:0", "rx:100", "rx:1", "rx:101"}));
+  EXPECT_EQ(plexa::PendingMessageCount(), 2u);
+  plexa::Destroy(std::static_pointer_cast<Component>(rx));
+  plexa::testing::LogCapture log;
+  Engine::Step();  // the last two answers are dropped with a warning
+  EXPECT_EQ(plexa::PendingMessageCount(), 0u);
+}
+
 TEST_F(MessageBudget, AReceiverThatRunsAFrameStepGetsEachMessageOnce) {
   struct Nested : Receiver {
     bool ReceiveMessage(std::string_view method, const std::string& text) override {
