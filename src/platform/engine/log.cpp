@@ -1,8 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/engine_state.h>
@@ -23,20 +24,20 @@ const std::string& EmptyText() {
 
 // Buffers for joined messages and stack traces on the main thread, one or
 // two per nesting depth. Per thread, so a thread that stops being the main
-// one while it logs never shares them with the next. A deque keeps
-// references to the outer buffers valid while inner ones are added.
+// one while it logs never shares them with the next. Each buffer has its own
+// allocation, so references to the outer ones stay valid while inner ones
+// are added.
 struct BufferStack {
-  std::deque<std::string> buffers;
+  std::vector<std::unique_ptr<std::string>> buffers;
   std::size_t depth = 0;
 
   std::string& Acquire() {
-    if (buffers.size() <= depth) buffers.emplace_back();
-    std::string& buffer = buffers[depth++];
+    if (buffers.size() <= depth) buffers.push_back(std::make_unique<std::string>());
+    std::string& buffer = *buffers[depth++];
     buffer.clear();
     return buffer;
   }
 };
-
 thread_local BufferStack tBuffers;
 
 void Emit(LogType type, const std::string& message, const std::string& stackTrace) {
