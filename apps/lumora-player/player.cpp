@@ -33,6 +33,7 @@
 #include <lumora/platform/engine/application.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/quoted.h>
 #include <lumora/platform/engine/resources.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/engine/settings.h>
@@ -45,6 +46,8 @@
 #include <lumora/scenes/null_test.h>
 #include <lumora/sdk_tools/ads_manager.h>
 #include <lumora/services/log_component.h>
+
+#include "session.h"
 #if LUMORA_PLAYER_HAVE_WINDOW
 #include <SDL.h>
 
@@ -62,7 +65,6 @@ constexpr const char* kHostActivity = "plexa.standins.HostActivity";
 
 // The player's own notes go to standard error; standard output carries the
 // engine log alone, so that a run can be compared line by line.
-void Note(const std::string& text) { std::fprintf(stderr, "lumora-player: %s\n", text.c_str()); }
 
 std::filesystem::path ExecutableFolder() {
   std::error_code error;
@@ -148,7 +150,7 @@ void SupplySettings(const Options& options) {
                                       kTalkingDataAppKeyVariable);
   for (const auto& [key, value] : options.settings) {
     plexa::Settings::Set(key, value);
-    Note("setting " + key + "=" + value + ": from --set");
+    Note("setting " + plexa::Quoted(key + "=" + value) + ": from --set");
   }
   plexa::Application::SetProductName("Lumora Player");
 }
@@ -323,7 +325,11 @@ class Driver {
       case ActionKind::Screenshot:
 #if LUMORA_PLAYER_HAVE_WINDOW
         if (window_) {
-          static_cast<gui::WindowHost&>(host_).SaveScreenshot(action.text);
+          try {
+            static_cast<gui::WindowHost&>(host_).SaveScreenshot(action.text);
+          } catch (const std::runtime_error& failure) {
+            throw ActionError("screenshot " + action.text + ": " + failure.what());
+          }
           return;
         }
 #endif
@@ -403,6 +409,8 @@ void QuietStandins(bool ios) {
 
 }  // namespace
 
+void Note(const std::string& text) { std::fprintf(stderr, "lumora-player: %s\n", text.c_str()); }
+
 Installation FindInstallation() {
   Installation built{LUMORA_ENGINE_JAR, LUMORA_STANDINS_JAR, LUMORA_PLAYER_RESOURCES};
   const std::filesystem::path here = ExecutableFolder();
@@ -420,19 +428,22 @@ Installation FindInstallation() {
 int Run(const Options& options) {
   plexa::Engine::BindMainThread();
   const Installation installation = FindInstallation();
+  Session session(options);
+  const bool ios = session.ReplayOnIos().value_or(options.ios);
   // The road is fixed by the plugin's first call: choose it before anything.
-  if (options.ios) {
+  if (ios) {
     lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
     IOSSdk::Standin::Install();
   }
   StartJava(installation);
   SupplySettings(options);
-  ConfigureNetwork(options.network, options.ios);
+  ConfigureNetwork(options.network, ios);
   plexa::Resources::SetFolder(options.resources.value_or(installation.resources));
 
   bool window = false;
   std::unique_ptr<gui::Host> host = OpenHost(options, window);
-  BuildScene(options.scene, options.ios);
+  session.Begin();
+  BuildScene(options.scene, ios);
   Driver driver(*host, window);
 
   // Without a script a window waits for the user's clicks; a headless run plays the walk-through.
@@ -464,13 +475,14 @@ int Run(const Options& options) {
   if (options.inspectJson) {
     try {
       lumora::inspector::WriteReport(*options.inspectJson);
-      Note("ad inspector report: " + options.inspectJson->string());
+      Note("ad inspector report: " + plexa::Quoted(options.inspectJson->string()));
     } catch (const std::exception& failure) {
       Note(std::string("error: ") + failure.what());
       status = 1;
     }
   }
-  QuietStandins(options.ios);
+  if (!session.End()) status = 1;
+  QuietStandins(ios);
   return status;
 }
 

@@ -1,5 +1,6 @@
 #include <lumora/ads_api/utils.h>
 #include <lumora/analytics/analytics_sdk.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/java/method.h>
 
 namespace {
@@ -18,6 +19,7 @@ plexa::java::Object AnalyticsSdk::anaObj;
 void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& trafficId,
                         const Text& channel, const Text& buglyId, const Text& appId,
                         const Text& encodeKey, const Text& decodeKey) {
+  plexa::Engine::RequireMainThread("AnalyticsSdk::Init");
   const auto sdk = plexa::java::Object::New(Utils::analytics_class);
   const Text* values[] = {&url,     &appFlyerKey, &trafficId, &channel,
                           &buglyId, &appId,       &encodeKey, &decodeKey};
@@ -34,6 +36,7 @@ void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& tr
 
 void AnalyticsSdk::SendEvent(const Text& cat, const Text& act, const Text& lab, const Text& val,
                              const Text& extra, const Text& eid) {
+  plexa::Engine::RequireMainThread("AnalyticsSdk::SendEvent");
   if (!anaObj) anaObj = plexa::java::Object::New(Utils::analytics_class);
   // Resolved once, in the class of the handle; every handle is of that class.
   static const plexa::java::StaticMethod<void(Text, Text, Text, Text, Text, Text)> sendEvent(
@@ -42,6 +45,7 @@ void AnalyticsSdk::SendEvent(const Text& cat, const Text& act, const Text& lab, 
 }
 
 void AnalyticsSdk::SetDebug(bool isDebug) {
+  plexa::Engine::RequireMainThread("AnalyticsSdk::SetDebug");
   if (!anaObj) return;
   static const plexa::java::StaticMethod<void(bool)> setDebugMode(anaObj.GetClass(),
                                                                   "setDebugMode");
@@ -49,6 +53,7 @@ void AnalyticsSdk::SetDebug(bool isDebug) {
 }
 
 void AnalyticsSdk::SendRealActiveEvent() {
+  plexa::Engine::RequireMainThread("AnalyticsSdk::SendRealActiveEvent");
   if (!anaObj) return;
   static const plexa::java::StaticMethod<void()> sendRealActiveEvent(anaObj.GetClass(),
                                                                      "sendRealActiveEvent");
@@ -56,6 +61,7 @@ void AnalyticsSdk::SendRealActiveEvent() {
 }
 
 void AnalyticsSdk::SetProperty(const Text& name, const Text& value) {
+  plexa::Engine::RequireMainThread("AnalyticsSdk::SetProperty");
   if (!anaObj) return;
   static const plexa::java::StaticMethod<void(Text, Text)> setProperty(anaObj.GetClass(),
                                                                        "setProperty");

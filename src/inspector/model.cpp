@@ -35,7 +35,14 @@ void Apply(Slot& slot, const AdObservation& seen, Millis at) {
         ++counts.loadRequests;
         StartLoad(slot, at);
       }
-      if (seen.format == AdFormat::Interstitial) StartShow(slot, at);
+      if (seen.format == AdFormat::Interstitial) {
+        if (slot.loadingSince) {
+          // Nothing is ready to show yet: the SDK refuses the show.
+          ++slot.showRefusalsAwaited;
+        } else {
+          StartShow(slot, at);
+        }
+      }
       return;
     case AdActivity::ReadyQuery:
       ++counts.readyQueries;
@@ -64,6 +71,14 @@ void Apply(Slot& slot, const AdObservation& seen, Millis at) {
       }
       return;
     case AdActivity::LoadFailed:
+      if (seen.format == AdFormat::Interstitial && slot.showRefusalsAwaited > 0) {
+        --slot.showRefusalsAwaited;
+        ++counts.showErrors;
+        const SlotState state = slot.state;
+        Fail(slot, std::string(seen.errMsg), at);
+        slot.state = state;
+        return;
+      }
       if (seen.format == AdFormat::Interstitial && slot.state == SlotState::Showing &&
           !slot.loadingSince) {
         ++counts.showErrors;
@@ -90,6 +105,7 @@ void Apply(Slot& slot, const AdObservation& seen, Millis at) {
       if (seen.format == AdFormat::Interstitial) ++counts.showsStarted;
       if (slot.showingSince) slot.showToClose.Add(at - *slot.showingSince);
       slot.showingSince.reset();
+      slot.showRefusalsAwaited = 0;
       slot.state = SlotState::Closed;
       return;
     case AdActivity::Clicked:

@@ -14,7 +14,9 @@
 //                    banner: load requests +1 too, loading, a load starts (a
 //                      banner's show loads it);
 //                    interstitial: showing, the show starts (its SDK reports
-//                      no show start);
+//                      no show start); while a load is awaited the SDK
+//                      refuses the show instead: no change, its refusal
+//                      is awaited;
 //                    rewarded: no change (its shown event starts the show)
 //   ready_query      ready queries +1; a "ready" answer makes the slot ready
 //                    unless it is showing; "not ready" makes a ready slot idle
@@ -23,12 +25,16 @@
 //   loaded           loads filled +1; load latency; ready;
 //                    banner: showing instead, shows started +1, the show starts
 //   load_failed      load errors +1; failed; last error;
+//                    interstitial while a refusal is awaited: that refusal,
+//                    counted as a show error instead; last error; the load
+//                    and the state stay as they were;
 //                    interstitial while showing with no load awaited: a
 //                    failed show (its SDK reports one on the load-error
 //                    list), counted as a show error instead
 //   shown            shows started +1; showing; the show starts
 //   show_failed      show errors +1; failed; last error
-//   closed           closes +1; show-to-close time; closed;
+//   closed           closes +1; show-to-close time; closed; no refusal is
+//                    awaited any more;
 //                    rewarded: rewards granted or denied +1 by the flag;
 //                    interstitial: shows started +1 (the show is known to
 //                      have started once it ends)

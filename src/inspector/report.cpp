@@ -1,10 +1,8 @@
-#include <fstream>
-#include <stdexcept>
-
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/inspector/ad_inspector.h>
 #include <lumora/inspector/names.h>
 #include <lumora/inspector/report.h>
+#include <lumora/platform/engine/write_file.h>
 
 namespace lumora::inspector {
 namespace {
@@ -15,7 +13,9 @@ json OrNull(const std::optional<Millis>& value) {
   return value ? json(value->count()) : json(nullptr);
 }
 
+// `null` without samples, as the schema has it.
 json Timing(const Durations& durations) {
+  if (durations.Count() == 0) return nullptr;
   return {{"count", durations.Count()},
           {"last", OrNull(durations.Last())},
           {"median", OrNull(durations.Median())},
@@ -83,11 +83,10 @@ json CurrentReport() {
 }
 
 void WriteReport(const std::filesystem::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   // Texts from the SDK are written as they came; bytes that are not UTF-8
   // become U+FFFD rather than failing the report.
-  if (out) out << CurrentReport().dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-  if (!out) throw std::runtime_error("cannot write the inspector report to " + path.string());
+  plexa::WriteFile(path, CurrentReport().dump(2, ' ', false, json::error_handler_t::replace) + '\n',
+                   "the inspector report");
 }
 
 }  // namespace lumora::inspector

@@ -56,6 +56,9 @@ struct Slot {
   // Since when a load is awaited and a show is on, while they are.
   std::optional<Millis> loadingSince;
   std::optional<Millis> showingSince;
+  // Interstitial shows asked for while a load was awaited, whose refusal
+  // (reported on the load-error list) has not come yet.
+  int showRefusalsAwaited = 0;
 };
 
 }  // namespace lumora::inspector

@@ -1,9 +1,12 @@
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include <lumora/inspector/names.h>
 #include <lumora/inspector/text_table.h>
+#include <lumora/platform/engine/quoted.h>
 
 namespace lumora::inspector {
 namespace {
@@ -29,34 +32,31 @@ std::string Seconds(Millis at) {
   return text;
 }
 
+// Texts from the game and the SDK stay on their row: a control character
+// in them is written as an escape.
 std::string LastError(const Slot& slot) {
   if (!slot.lastError) return "-";
-  return slot.lastError->text + " (at " + Seconds(slot.lastError->at) + ")";
+  return plexa::ControlsEscaped(slot.lastError->text) + " (at " + Seconds(slot.lastError->at) + ")";
 }
 
-// The terminal columns of UTF-8 text: one per character, two for the wide
-// characters of East Asian scripts (Chinese error texts are common here).
-bool Wide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-         (c >= 0xFFE0 && c <= 0xFFE6);
-}
-
+// The terminal columns of UTF-8 text by Unicode's East Asian Width: wide
+// and full-width characters (CJK, Hangul, emoji) take two, combining marks
+// none, the rest one. A byte that is not UTF-8 shows as one replacement
+// character.
 std::size_t Columns(const std::string& text) {
   std::size_t columns = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80    ? 1
-                               : lead >= 0xF0 ? 4
-                               : lead >= 0xE0 ? 3
-                               : lead >= 0xC0 ? 2
-                                              : 1;
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    columns += Wide(c) ? 2 : 1;
-    i += length;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  for (utf8proc_ssize_t at = 0; at < size;) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(bytes + at, size - at, &code);
+    if (length <= 0) {
+      ++columns;
+      ++at;
+      continue;
+    }
+    columns += static_cast<std::size_t>(std::max(0, utf8proc_charwidth(code)));
+    at += length;
   }
   return columns;
 }
@@ -69,7 +69,7 @@ std::vector<std::vector<std::string>> SlotTableCells(const Model& model) {
                                                  "show ms", "last error"}};
   for (const Slot& slot : model.Slots()) {
     const SlotCounts& c = slot.counts;
-    rows.push_back({std::string(ToString(slot.format)), slot.unitId,
+    rows.push_back({std::string(ToString(slot.format)), plexa::ControlsEscaped(slot.unitId),
                     std::string(ToString(slot.state)),
                     Triple(c.loadRequests, c.loadsFilled, c.loadErrors), Percent(slot.FillRate()),
                     Triple(c.showRequests, c.showsStarted, c.showErrors), std::to_string(c.clicks),

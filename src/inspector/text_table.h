@@ -13,7 +13,8 @@
 //   show ms  show to close: last/median/max
 //   last error, with the session time it came at ("timeout (at 5.190 s)")
 //
-// "-" stands where nothing is known yet.
+// "-" stands where nothing is known yet. Control characters in slot ids and
+// error texts are written escaped (`\n`, `\x1b`), so every row is one line.
 
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ namespace lumora::inspector {
 std::vector<std::vector<std::string>> SlotTableCells(const Model& model);
 // The rows joined with two spaces between columns, each line ending in '\n'
 // (the header alone when no slot was seen). Columns are aligned by terminal
-// columns (East Asian wide characters take two), so that slot ids and
+// columns (Unicode's East Asian Width: wide and full-width characters such
+// as CJK and emoji take two, combining marks none), so that slot ids and
 // errors in Chinese line up.
 std::string SlotTable(const Model& model);
 

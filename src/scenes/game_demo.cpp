@@ -45,20 +45,35 @@ void GameDemo::SetStatus(std::string status) {
 }
 
 void GameDemo::Start() {
-  SdkTools::AdsManager::Instance()->Init();
+  // Listening first: whatever SDK call below fails, the game hears the
+  // manager's events, and the next click mends what the start left undone.
   Listen(true);
-  SdkTools::AdsManager::Instance()->LoadRewardAds(kSlotId);
+  SdkTools::AdsManager::Instance()->Init();
+  Load();
   SetStatus("loading a rewarded video");
+}
+
+void GameDemo::Load() {
+  SdkTools::AdsManager::Instance()->LoadRewardAds(kSlotId);
+  // Only a request that did not throw is awaited.
+  loading_ = true;
 }
 
 void GameDemo::OnDestroy() { Listen(false); }
 
 void GameDemo::WatchAd() {
   try {
-    if (SdkTools::AdsManager::Instance()->IsRewardReady(kSlotId)) {
+    auto ads = SdkTools::AdsManager::Instance();
+    // A start whose initialisation failed is initialised again (a no-op once done).
+    ads->Init();
+    if (ads->IsRewardReady(kSlotId)) {
       Show();
-    } else if (!available_) {
-      SetStatus("no rewarded video is available; try again later");
+    } else if (!loading_) {
+      // Nothing loaded or loading: the start's request failed, or the last
+      // series ended without a video. The click starts a new load.
+      Load();
+      waiting_ = true;
+      SetStatus("loading a rewarded video");
     } else if (!waiting_) {
       waiting_ = true;
       SetStatus("the rewarded video is not ready yet; waiting for it");
@@ -80,7 +95,7 @@ void GameDemo::Show() {
 
 void GameDemo::OnRewardLoaded(const std::string& slotId) {
   if (slotId != kSlotId) return;
-  available_ = true;
+  loading_ = false;
   if (waiting_) {
     Show();
   } else {
@@ -95,7 +110,7 @@ void GameDemo::OnRewardLoadFailed(const std::string& slotId, const std::string& 
     SetStatus("the rewarded video failed to load (" + error + "); the ads manager tries again");
     return;
   }
-  available_ = false;
+  loading_ = false;
   waiting_ = false;
   SetStatus("no rewarded video is available (" + error + "); try again later");
 }
@@ -119,8 +134,11 @@ void GameDemo::OnRewardShowFinish(const MsgDispatcher::Parms& parms) {
     SetStatus("the video was closed before its end; no reward");
   }
   // The next round's video: the manager loads it itself when it preloads.
-  auto ads = SdkTools::AdsManager::Instance();
-  if (!ads->Policy().rewardedPreload) ads->LoadRewardAds(kSlotId);
+  if (SdkTools::AdsManager::Instance()->Policy().rewardedPreload) {
+    loading_ = true;
+  } else {
+    Load();
+  }
 }
 
 void GameDemo::OnGUI() {

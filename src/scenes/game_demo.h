@@ -2,15 +2,18 @@
 
 // GameDemo: a small game on the ads manager, as a game would use the plugin.
 // It keeps a coin count that the player tops up by watching a rewarded
-// video. The game initialises the manager and loads a video once, when it
-// starts; from then on it only reacts to the manager: "Watch Ad" shows the
-// video when one is ready, or waits for the manager's next load event; when
+// video. The game subscribes to the manager's events, then initialises the
+// manager and loads a video once, when it starts; from then on it reacts to
+// the manager: "Watch Ad" shows the video when one is ready, or waits for
+// the manager's next load event while a load is under way; when
 // the manager broadcasts "Ads_RewardShowFinish" with the reward flag set, the
 // game grants the coins, shows the new total and logs it. The next video is
 // loaded by the manager when its rewarded preload is on, else by the game
 // after each close. A failed load that the manager does not retry ends the
-// wait: the game tells the player that no video is available. It uses
-// SdkTools::AdsManager and MsgDispatcher only.
+// wait: the game tells the player that no video is available. A click with
+// nothing loaded or loading (a failed SDK call at the start, a series that
+// ended without a video) initialises the manager if it is not, and starts a
+// new load. It uses SdkTools::AdsManager and MsgDispatcher only.
 
 #include <cstdint>
 #include <string>
@@ -42,6 +45,8 @@ class GameDemo : public plexa::Component {
 
  private:
   void Show();
+  // Asks the manager for a video; awaited once the request did not throw.
+  void Load();
   void OnRewardLoaded(const std::string& slotId);
   void OnRewardLoadFailed(const std::string& slotId, const std::string& error, bool willRetry);
   void OnRewardShowFailed(const std::string& slotId, const std::string& error);
@@ -52,7 +57,7 @@ class GameDemo : public plexa::Component {
 
   std::int32_t coins_ = 0;
   bool waiting_ = false;    // the player asked for a video that is not loaded yet
-  bool available_ = true;   // false once a load failed and the manager will not retry it
+  bool loading_ = false;    // a load (or the manager's retry of it) is under way
   bool listening_ = false;  // the handlers of Listen are registered
   std::string status_;
 };

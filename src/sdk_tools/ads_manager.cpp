@@ -1,20 +1,13 @@
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/analytics/app_flyer_behaviour.h>
-#include <lumora/sdk_tools/ads_manager.h>
-#if LUMORA_ANDROID_ROAD
-#include <lumora/android/banner_ad.h>
-#include <lumora/android/interstitial_ad.h>
-#include <lumora/android/reward_ad.h>
-#endif
-#include <lumora/ios/lm_banner_ads_client_ios.h>
-#include <lumora/ios/lm_interstitial_ads_client_ios.h>
-#include <lumora/ios/lm_reward_ads_client_ios.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/settings.h>
+#include <lumora/sdk_tools/ads_manager.h>
 #include <lumora/services/get_or_add_component.h>
 #include <lumora/services/global_event_type.h>
 #include <lumora/services/global_mono.h>
@@ -36,6 +29,7 @@ AdsManager::AdsManager(std::shared_ptr<plexa::SceneObject> adsObject)
     : m_AdsObject(std::move(adsObject)) {}
 
 std::shared_ptr<AdsManager> AdsManager::Instance() {
+  plexa::Engine::RequireMainThread("AdsManager::Instance");
   if (m_Instance) return m_Instance;
   auto object = plexa::FindObject(adsObjName);
   if (!object) {
@@ -53,6 +47,7 @@ void AdsManager::Log(const Pieces&... pieces) {
 }
 
 void AdsManager::Init() {
+  plexa::Engine::RequireMainThread("AdsManager::Init");
   if (m_IsInit) return;
   policy_ = AdsPolicy::FromSettings();
   rewardRetry_ = LoadRetry(policy_.retry);
@@ -67,18 +62,12 @@ void AdsManager::Init() {
 
 void AdsManager::AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go) {
   if (!plexa::IsAlive(go)) return;
-  GetOrAddComponent<LMRewardAdsClient_iOS>(go);
-  GetOrAddComponent<LMInterstitialAdsClient_iOS>(go);
-  GetOrAddComponent<LMBannerAdsClient_iOS>(go);
-#if LUMORA_ANDROID_ROAD
-  GetOrAddComponent<RewardAd>(go);
-  GetOrAddComponent<InterstitialAd>(go);
-  GetOrAddComponent<BannerAd>(go);
-#endif
+  lumora::UseAdRoad().AttachClients(go);
   AppsFlyerBehaviour::CreateAppsFlyer();
 }
 
 void AdsManager::InitAds() {
+  plexa::Engine::RequireMainThread("AdsManager::InitAds");
   const auto pubKey = plexa::Settings::Get(kPubKeySetting);
   if (!pubKey || pubKey->empty()) {
     plexa::Log::Warning("AdsManager: the publisher key setting \"", kPubKeySetting,
@@ -118,26 +107,31 @@ void AdsManager::InitAds() {
 }
 
 void AdsManager::ShowBannerAds(const std::string& bannerId, std::int32_t positon) {
+  plexa::Engine::RequireMainThread("AdsManager::ShowBannerAds");
   if (!m_IsInit) return;
   LMBannerAds::ShowAd(adsObjName, bannerId, positon);
 }
 
 void AdsManager::CloseBannerAds(const std::string& bannerId) {
+  plexa::Engine::RequireMainThread("AdsManager::CloseBannerAds");
   if (!m_IsInit) return;
   LMBannerAds::DestroyAd(adsObjName, bannerId);
 }
 
 void AdsManager::LoadRewardAds(const std::string& slotId) {
+  plexa::Engine::RequireMainThread("AdsManager::LoadRewardAds");
   if (!m_IsInit) return;
   if (LMRewardsAds::IsAdReady(adsObjName, slotId)) return;
   LMRewardsAds::LoadRewardAd(adsObjName, slotId);
 }
 
 bool AdsManager::IsRewardReady(const std::string& slotId) {
+  plexa::Engine::RequireMainThread("AdsManager::IsRewardReady");
   return LMRewardsAds::IsAdReady(adsObjName, slotId);
 }
 
 void AdsManager::ShowRewardAds(const std::string& slotId) {
+  plexa::Engine::RequireMainThread("AdsManager::ShowRewardAds");
   if (!m_IsInit) return;
   if (!LMRewardsAds::IsAdReady(adsObjName, slotId)) return;
   LMRewardsAds::PlayRewardAd(adsObjName, slotId);
@@ -145,16 +139,19 @@ void AdsManager::ShowRewardAds(const std::string& slotId) {
 }
 
 void AdsManager::LoadInterstitialAds(const std::string& insertId) {
+  plexa::Engine::RequireMainThread("AdsManager::LoadInterstitialAds");
   if (!m_IsInit) return;
   if (LMInterstitialAds::IsAdReady(adsObjName, insertId)) return;
   LMInterstitialAds::LoadAd(adsObjName, insertId);
 }
 
 bool AdsManager::IsInterstitialReady(const std::string& insertId) {
+  plexa::Engine::RequireMainThread("AdsManager::IsInterstitialReady");
   return LMInterstitialAds::IsAdReady(adsObjName, insertId);
 }
 
 void AdsManager::ShowInterstitialAds(const std::string& insertId) {
+  plexa::Engine::RequireMainThread("AdsManager::ShowInterstitialAds");
   if (!m_IsInit) return;
   // A paced-out request asks nothing of the SDK: no show, and no load either.
   if (const auto refusal = pacing_.Refusal(plexa::Time::Now())) {
@@ -171,44 +168,68 @@ void AdsManager::ShowInterstitialAds(const std::string& insertId) {
 }
 
 bool AdsManager::MayShowInterstitialNow() const {
+  plexa::Engine::RequireMainThread("AdsManager::MayShowInterstitialNow");
   const auto wait = InterstitialAllowedIn();
   return wait && wait->count() == 0;
 }
 
 std::optional<std::chrono::milliseconds> AdsManager::InterstitialAllowedIn() const {
+  plexa::Engine::RequireMainThread("AdsManager::InterstitialAllowedIn");
   return pacing_.AllowedIn(plexa::Time::Now());
 }
 
-bool AdsManager::ScheduleRetry(LoadRetry AdsManager::*retry,
-                               void (AdsManager::*load)(const std::string&),
-                               const RetryTexts& texts, const std::string& slotId) {
-  LoadRetry& slots = this->*retry;
+const AdsManager::LoadSeries AdsManager::kRewardSeries = {&AdsManager::rewardRetry_,
+                                                          &AdsManager::LoadRewardAds,
+                                                          "reward ad load", kRewardSlotLabel, true};
+const AdsManager::LoadSeries AdsManager::kInterSeries = {
+    &AdsManager::interRetry_, &AdsManager::LoadInterstitialAds, "interstitial ad load",
+    kInterSlotLabel, false};
+
+bool AdsManager::ScheduleRetry(const LoadSeries& series, const std::string& slotId) {
+  LoadRetry& slots = this->*series.retry;
   if (!slots.Enabled()) return false;
   if (!plexa::IsAlive(m_AdsObject)) {
-    plexa::Log::Warning("AdsManager: ", texts.subject, " not retried, ", texts.slotLabel, slotId,
+    plexa::Log::Warning("AdsManager: ", series.subject, " not retried, ", series.slotLabel, slotId,
                         ": the callback object \"", adsObjName, "\" is gone");
     return false;
   }
   const auto attempt = slots.Failed(slotId);
   if (!attempt) {
-    Log(texts.subject, " not retried, ", texts.slotLabel, slotId,
+    Log(series.subject, " not retried, ", series.slotLabel, slotId,
         " ,retries used up: ", std::to_string(slots.Policy().maxAttempts));
     return false;
   }
-  Log(texts.subject, " retry, ", texts.slotLabel, slotId,
+  Log(series.subject, " retry, ", series.slotLabel, slotId,
       " ,attempt: ", std::to_string(attempt->number), "/",
       std::to_string(slots.Policy().maxAttempts),
       " ,delay: ", std::to_string(attempt->delay.count()), " ms");
   GetOrAddComponent<Tasks>(m_AdsObject)
       ->Invoke(attempt->delay,
-               [weak = weak_from_this(), retry, load, slotId, ticket = attempt->ticket] {
+               [weak = weak_from_this(), &series, slotId, ticket = attempt->ticket] {
                  const auto self = weak.lock();
                  // A success or a newer failure of the slot has made this retry stale.
-                 if (!self || !((*self).*retry).Current(slotId, ticket)) return;
-                 // Through the guard: a slot that became ready meanwhile is not loaded.
-                 ((*self).*load)(slotId);
+                 if (!self || !((*self).*series.retry).Current(slotId, ticket)) return;
+                 self->LoadOnItsOwn(series, std::string(series.subject) + " retry", slotId);
                });
   return true;
+}
+
+void AdsManager::LoadOnItsOwn(const LoadSeries& series, const std::string& request,
+                              const std::string& slotId) {
+  std::string error;
+  try {
+    // Through the guard: a slot that is ready is not loaded.
+    (this->*series.load)(slotId);
+    return;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown exception";
+  }
+  plexa::Log::Exception("AdsManager: " + request + ", " + series.slotLabel + slotId +
+                        " threw: " + error);
+  const bool willRetry = ScheduleRetry(series, slotId);
+  if (series.raisesRewardEvents) onRewardLoadFailed.Raise(slotId, error, willRetry);
 }
 
 std::int32_t AdsManager::AddAdsPlayNum(const std::string& slotId, std::int32_t addNum) {
@@ -219,6 +240,7 @@ std::int32_t AdsManager::AddAdsPlayNum(const std::string& slotId, std::int32_t a
 }
 
 std::int32_t AdsManager::GetAdsPlayNum(const std::string& slotId) const {
+  plexa::Engine::RequireMainThread("AdsManager::GetAdsPlayNum");
   if (!adsPlayCountDic) return 0;
   auto it = adsPlayCountDic->find(slotId);
   return it == adsPlayCountDic->end() ? 0 : it->second;
@@ -234,8 +256,7 @@ void AdsManager::rewardAdOnLoadSuccess(const std::string& slotId) {
 
 void AdsManager::rewardAdOnLoadError(const std::string& slotId, const std::string& error) {
   Log("reward ad on load error, slotid: ", slotId, " ,error: ", error);
-  const bool willRetry = ScheduleRetry(&AdsManager::rewardRetry_, &AdsManager::LoadRewardAds,
-                                       {"reward ad load", kRewardSlotLabel}, slotId);
+  const bool willRetry = ScheduleRetry(kRewardSeries, slotId);
   onRewardLoadFailed.Raise(slotId, error, willRetry);
 }
 
@@ -248,7 +269,7 @@ void AdsManager::rewardAdOnShowFinish(const std::string& slotId, bool isReward) 
   MsgDispatcher::SendMessage(GlobalEventType::Ads_RewardShowFinish,
                              MsgDispatcher::Args(slotId, isReward));
   // As after an interstitial: the game hears of the close before the reload.
-  if (policy_.rewardedPreload) LoadRewardAds(slotId);
+  if (policy_.rewardedPreload) LoadOnItsOwn(kRewardSeries, "reward ad preload", slotId);
 }
 
 void AdsManager::rewardAdOnShowError(const std::string& slotId, const std::string& error) {
@@ -263,8 +284,7 @@ void AdsManager::interAdOnLoadSuccess(const std::string& slotId) {
 
 void AdsManager::interAdOnLoadError(const std::string& slotId, const std::string& error) {
   Log("interstitial ad on laod error, slotId:", slotId, " ,error: ", error);
-  ScheduleRetry(&AdsManager::interRetry_, &AdsManager::LoadInterstitialAds,
-                {"interstitial ad load", kInterSlotLabel}, slotId);
+  ScheduleRetry(kInterSeries, slotId);
 }
 
 void AdsManager::interAdOnClose(const std::string& slotId) {
@@ -277,7 +297,7 @@ void AdsManager::interAdOnClose(const std::string& slotId) {
     return;
   }
   // Reload through the guard: only when no interstitial is ready for the slot.
-  LoadInterstitialAds(slotId);
+  LoadOnItsOwn(kInterSeries, "interstitial ad reload", slotId);
 }
 
 void AdsManager::interAdOnClicked(const std::string& slotId) {

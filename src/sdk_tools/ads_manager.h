@@ -103,15 +103,26 @@ class AdsManager : public std::enable_shared_from_this<AdsManager> {
   static void Log(const Pieces&... pieces);
   static void AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go);
 
-  // Texts of one format's retry lines.
-  struct RetryTexts {
+  // One format's load series: its retries, its guarded load, the texts of
+  // its retry lines and whether the game hears of its failures.
+  struct LoadSeries {
+    LoadRetry AdsManager::*retry;
+    void (AdsManager::*load)(const std::string&);
     const char* subject;    // "reward ad load"
     const char* slotLabel;  // "slotid: "
+    bool raisesRewardEvents;
   };
-  // After a failed load of `slotId`: schedules the retry that `retry` allows
-  // (logging it) and returns true, or logs why there is none.
-  bool ScheduleRetry(LoadRetry AdsManager::*retry, void (AdsManager::*load)(const std::string&),
-                     const RetryTexts& texts, const std::string& slotId);
+  static const LoadSeries kRewardSeries;
+  static const LoadSeries kInterSeries;
+  // After a failed load of `slotId`: schedules the retry that the series
+  // allows (logging it) and returns true, or logs why there is none.
+  bool ScheduleRetry(const LoadSeries& series, const std::string& slotId);
+  // A load the manager makes itself (`request` names it: "reward ad
+  // preload", say). One that throws is logged once as an exception entry
+  // and counts as a failed attempt of the slot's series: the next retry is
+  // scheduled, or the series ends (and a rewarded slot's game is told so).
+  void LoadOnItsOwn(const LoadSeries& series, const std::string& request,
+                    const std::string& slotId);
 
   bool m_IsInit = false;
   std::optional<std::map<std::string, std::int32_t>> adsPlayCountDic;

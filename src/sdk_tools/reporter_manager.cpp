@@ -1,4 +1,5 @@
 #include <lumora/platform/engine/application.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/sdk_tools/reporter_manager.h>
 #if LUMORA_ANDROID_ROAD
 #include <lumora/analytics/analytics_sdk.h>
@@ -18,6 +19,7 @@ ReporterManager::ReporterManager(std::string category) : Category(std::move(cate
 }
 
 std::shared_ptr<ReporterManager> ReporterManager::Instance() {
+  plexa::Engine::RequireMainThread("ReporterManager::Instance");
   if (!m_Instance)
     m_Instance =
         std::shared_ptr<ReporterManager>(new ReporterManager(plexa::Application::ProductName()));
@@ -25,6 +27,7 @@ std::shared_ptr<ReporterManager> ReporterManager::Instance() {
 }
 
 void ReporterManager::SetBaseData(const std::string& tid, const std::string& bid) {
+  plexa::Engine::RequireMainThread("ReporterManager::SetBaseData");
   trafficId = tid;
   buglyId = bid;
 }
@@ -32,6 +35,7 @@ void ReporterManager::SetBaseData(const std::string& tid, const std::string& bid
 // The analytics SDK is the Android activity's: a build without the Android
 // road reports nothing.
 void ReporterManager::InitReporter() {
+  plexa::Engine::RequireMainThread("ReporterManager::InitReporter");
 #if LUMORA_ANDROID_ROAD
   if (trafficId.empty()) return;
   const plexa::java::Arg args[] = {trafficId};
@@ -41,6 +45,7 @@ void ReporterManager::InitReporter() {
 
 void ReporterManager::TrackEvent(const std::string& eventId, const std::string& label,
                                  const std::string& value) {
+  plexa::Engine::RequireMainThread("ReporterManager::TrackEvent");
 #if LUMORA_ANDROID_ROAD
   Reporter::SendEvent(Category, eventId, label, value, std::string(), std::string());
 #endif

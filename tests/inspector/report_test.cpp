@@ -65,8 +65,8 @@ TEST(InspectorReport, FollowsTheDocumentedSchema) {
                   "ready_queries": 0, "destroy_requests": 0},
        "fill_rate": 0.0,
        "last_error": {"text": "无广告填充", "at_ms": 3400},
-       "load_latency_ms": {"count": 0, "last": null, "median": null, "max": null},
-       "show_to_close_ms": {"count": 0, "last": null, "median": null, "max": null}}
+       "load_latency_ms": null,
+       "show_to_close_ms": null}
     ],
     "timeline": {
       "capacity": 3,
@@ -105,6 +105,14 @@ TEST(InspectorReport, WriteReportWritesTheCurrentSessionAndFailsLoudly) {
   EXPECT_THROW(lumora::inspector::WriteReport(std::filesystem::path(::testing::TempDir()) /
                                               "no-such-folder" / "report.json"),
                std::runtime_error);
+  // A full disk shows only when the file is closed: that counts too.
+  try {
+    lumora::inspector::WriteReport("/dev/full");
+    ADD_FAILURE() << "a report written to /dev/full";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_STREQ(failure.what(),
+                 R"(cannot write the inspector report to "/dev/full": No space left on device)");
+  }
 }
 
 TEST(InspectorTable, AlignsColumnsByCharacters) {
@@ -115,6 +123,32 @@ TEST(InspectorTable, AlignsColumnsByCharacters) {
             "2000/2000/2000  -\n"
             "banner    横幅   failed  1/0/1  0%    1/0/0  0       0       0/0      -            "
             "-               无广告填充 (at 3.400 s)\n");
+  // Texts from the game and the SDK cannot break a row or drive the terminal.
+  Model forged;
+  forged.Record({AdFormat::Rewarded, A::LoadFailed, "a\nb", "\x1b[2Jboom\n[exception] x"},
+                Millis(0));
+  EXPECT_EQ(lumora::inspector::SlotTable(forged),
+            "format    slot  state   loads  fill  shows  clicks  closes  rewards  load ms  "
+            "show ms  last error\n"
+            "rewarded  a\\nb  failed  0/0/1  0%    0/0/0  0       0       0/0      -        "
+            "-        \\x1b[2Jboom\\n[exception] x (at 0.000 s)\n");
+  // Widths by Unicode's East Asian Width: emoji and CJK beyond the basic
+  // plane take two columns, a combining mark none, a byte that is not UTF-8 one.
+  Model wide;
+  for (const char* slot : {"a\U0001F600", "e\u0301", "广告\U0001F600", "\U00020000", "\xff"}) {
+    wide.Record({AdFormat::Rewarded, A::LoadRequest, slot}, Millis(0));
+  }
+  const std::string tail =
+      "loading  1/0/0  -     0/0/0  0       0       0/0      -        -        -\n";
+  EXPECT_EQ(lumora::inspector::SlotTable(wide),
+            "format    slot    state    loads  fill  shows  clicks  closes  rewards  load ms  "
+            "show ms  last error\n"
+            "rewarded  a\U0001F600     " +
+                tail +                                 // 3 columns
+                "rewarded  e\u0301       " + tail +    // 1
+                "rewarded  广告\U0001F600  " + tail +  // 6
+                "rewarded  \U00020000      " + tail +  // 2
+                "rewarded  \xff       " + tail);       // 1
   EXPECT_EQ(lumora::inspector::SlotTable(Model()),
             "format  slot  state  loads  fill  shows  clicks  closes  rewards  load ms  show ms  "
             "last error\n");

@@ -66,7 +66,7 @@ class GameDemoTest : public lumora::testing::StandinTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
   lumora::testing::GuiDriver gui;
   std::shared_ptr<GameDemo> game;
 };
@@ -123,13 +123,61 @@ TEST_F(GameDemoTest, WithoutFillOrSettingsItLoadsOnceAndTellsThePlayer) {
   EXPECT_EQ(game->Status(), "the rewarded video is not ready yet; waiting for it");
   Settle();
   EXPECT_EQ(game->Status(), "no rewarded video is available (no fill); try again later");
-  gui.Click(GameDemo::kWatchAdLabel);
-  EXPECT_EQ(game->Status(), "no rewarded video is available; try again later");
   plexa::Time::AdvanceForTesting(std::chrono::hours(1));
   gui.Frame();
   Settle();
   EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(), 1u);
   EXPECT_TRUE(RecordedCalls("navo.android.LumoraSDKPlexa.showRewardAd").empty());
+  // Trying again later is a new load, which fills and is shown.
+  Network().CallStatic<void>("fillPercent", 100);
+  gui.Click(GameDemo::kWatchAdLabel);
+  EXPECT_EQ(game->Status(), "loading a rewarded video");
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(), 2u);
+  Settle();
+  Settle();
+  EXPECT_EQ(game->Coins(), 10);
+}
+
+TEST_F(GameDemoTest, AClickAfterAUsedUpRetrySeriesStartsANewSeries) {
+  plexa::Settings::Set("ads.retry.maxAttempts", "1");
+  plexa::Settings::Set("ads.retry.baseDelayMs", "200");
+  for (int i = 0; i < 4; ++i) {
+    Network().CallStatic<void>("nextLoadFails", std::string("no fill"));
+  }
+  plexa::Time::FreezeForTesting();
+  Start();
+  Settle();
+  plexa::Time::AdvanceForTesting(200ms);
+  gui.Frame();
+  Settle();
+  EXPECT_EQ(game->Status(), "no rewarded video is available (no fill); try again later");
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(), 2u);
+
+  // The click's load fails and is retried as the first of its own series.
+  gui.Click(GameDemo::kWatchAdLabel);
+  Settle();
+  EXPECT_EQ(game->Status(),
+            "the rewarded video failed to load (no fill); the ads manager tries again");
+  plexa::Time::AdvanceForTesting(200ms);
+  gui.Frame();
+  Settle();
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(), 4u);
+  EXPECT_EQ(game->Status(), "no rewarded video is available (no fill); try again later");
+  const Lines lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.starts_with(
+                                "PlexaLog->reward ad load retry, slotid: 60300 ,attempt: 1/1 ");
+                          }),
+            2);
+
+  // The third series fills: the player who clicked gets the video.
+  gui.Click(GameDemo::kWatchAdLabel);
+  Settle();
+  Settle();
+  EXPECT_EQ(game->Coins(), 10);
+  // Five loads for the three series, and the next round's after the close.
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(), 6u);
 }
 
 // The stand-in SDK throws from the named method for its next `calls` calls.
@@ -157,6 +205,45 @@ TEST_F(GameDemoTest, AFailedReadinessCheckLeavesTheButtonWorking) {
   EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.showRewardAd"),
             Lines{"navo.android.LumoraSDKPlexa.showRewardAd(60300)"});
 }
+
+// A call of the game's start that throws once: the start fails (the frame
+// logs it), and the game still recovers from the player's clicks.
+class GameDemoFailedStart : public GameDemoTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GameDemoFailedStart, TheNextClicksInitialiseLoadAndShow) {
+  FailCallsOf(GetParam(), 1);
+  Start();
+  const std::string thrown = std::string("Start threw: java.lang.IllegalStateException: ") +
+                             GetParam() + ": scripted failure";
+  ASSERT_TRUE(Logged(thrown)) << ::testing::PrintToString(log.Lines());
+  // Subscribed whatever the start's first call did.
+  const auto ads = SdkTools::AdsManager::Instance();
+  EXPECT_TRUE(MsgDispatcher::Instance()->HasEventListener(GlobalEventType::Ads_RewardShowFinish));
+  EXPECT_FALSE(ads->onRewardLoaded.Empty());
+  EXPECT_FALSE(ads->onRewardLoadFailed.Empty());
+  EXPECT_FALSE(ads->onRewardShowFailed.Empty());
+
+  // A click initialises when that failed, loads when nothing loads, and the
+  // video is shown once it is ready.
+  const auto failedAtStart = [&](const char* method) -> std::size_t {
+    return std::string(GetParam()) == method ? 1 : 0;
+  };
+  gui.Click(GameDemo::kWatchAdLabel);
+  EXPECT_TRUE(ads->IsInitialised());
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.loadRewardAd").size(),
+            1 + failedAtStart("loadRewardAd"));
+  RunUntil([&] { return game->Coins() == 10; });
+  EXPECT_EQ(RecordedCalls("navo.android.LumoraSDKPlexa.initSdk").size(),
+            1 + failedAtStart("initSdk"));
+  // The next round is loaded as after any close.
+  gui.Click(GameDemo::kWatchAdLabel);
+  RunUntil([&] { return game->Coins() == 20; });
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStartCall, GameDemoFailedStart,
+                         ::testing::Values("setPlexa", "setPlexaActivity", "initSdk",
+                                           "isRewardAdReady", "loadRewardAd"));
 
 // Closes the game's banner when the application quits; placed before the
 // session component, so its failure comes first.

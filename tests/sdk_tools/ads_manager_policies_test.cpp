@@ -5,12 +5,15 @@
 // lines, the calls that reached the SDK, the manager's events and counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <lumora/ads_api/lm_ads.h>
+#include <lumora/inspector/ad_inspector.h>
+#include <lumora/inspector/names.h>
 #include <lumora/ios/standin/ios_sdk_standin.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/scene.h>
@@ -20,19 +23,10 @@
 #include <lumora/services/global_event_type.h>
 #include <lumora/services/msg_dispatcher.h>
 
+#include "ads_manager_test_access.h"
+#include "ios_standin_road.h"
 #include "java/standins.h"
 #include "quiet_attribution_client.h"
-
-namespace SdkTools {
-struct AdsManagerTestAccess {
-  // Retries wait their nominal delay exactly.
-  static void WithoutJitter(AdsManager& m) {
-    const auto none = [](std::chrono::milliseconds) { return std::chrono::milliseconds(0); };
-    m.rewardRetry_.SetJitter(none);
-    m.interRetry_.SetJitter(none);
-  }
-};
-}  // namespace SdkTools
 
 namespace {
 
@@ -56,13 +50,7 @@ class AdsManagerPoliciesTest : public lumora::testing::StandinTest,
   void SetUp() override {
     StandinTest::SetUp();
     InstallActivity();
-    if (Ios()) {
-      lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
-      ios::Install();
-      ios::Network::Reset();
-      ios::Network::SetLatency(0ms);
-      ios::Network::SetShowDuration(0ms);
-    }
+    if (Ios()) lumora::testing::UseIosStandinRoad();
     plexa::Settings::Set(AdsManager::kPubKeySetting, "fedcba9876543210fedcba9876543210");
     plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
     plexa::Settings::Set("appsflyer.appId", "1234567890123456");
@@ -134,7 +122,7 @@ class AdsManagerPoliciesTest : public lumora::testing::StandinTest,
     return lines;
   }
 
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
 
   static void RecordLoadEvents(AdsManager& manager, std::shared_ptr<Lines> events) {
     manager.onRewardLoaded += decltype(manager.onRewardLoaded)::HandlerType::Of(
@@ -357,6 +345,173 @@ TEST_P(AdsManagerPoliciesTest, TheSessionCapEndsInterstitialsAndTheirReloads) {
   EXPECT_EQ(Calls("showInterstitialAd").size(), 2u);
   EXPECT_EQ(Calls("loadInterstitialAd").size(), 2u);
   EXPECT_EQ(manager->GetAdsPlayNum(kSlot), 2);
+}
+
+// Requests the manager makes itself that throw (the stand-in SDK of the
+// Android road throws on request): each is a failed attempt of its series.
+class AdsManagerThrownRequestTest : public AdsManagerPoliciesTest {
+ protected:
+  void SetUp() override {
+    AdsManagerPoliciesTest::SetUp();
+    lumora::inspector::AdInspector::Instance().Enable();
+  }
+  void TearDown() override {
+    lumora::inspector::AdInspector::Instance().Disable();
+    lumora::inspector::AdInspector::Instance().Clear();
+    AdsManagerPoliciesTest::TearDown();
+  }
+
+  // The stand-in SDK throws from the named method for its next `calls` calls.
+  static void FailCallsOf(const std::string& method, int calls) {
+    Network().CallStatic<void>("failCallsOf", method, calls,
+                               std::string("java.lang.IllegalStateException"));
+  }
+  static std::string Thrown(const std::string& method) {
+    return "java.lang.IllegalStateException: " + method + ": scripted failure";
+  }
+
+  // With rewarded preload on: loads the slot and shows it; the preload
+  // after the close throws. Returns the manager's load events.
+  std::shared_ptr<Lines> ShowWithAThrownPreload() {
+    plexa::Settings::Set(AdsPolicy::kRewardedPreload, "true");
+    auto manager = Start();
+    auto events = std::make_shared<Lines>();
+    RecordLoadEvents(*manager, events);
+    manager->LoadRewardAds(kSlot);
+    Settle();
+    FailCallsOf("loadRewardAd", 1);
+    manager->ShowRewardAds(kSlot);
+    Settle();  // the close, and the preload that throws
+    return events;
+  }
+
+  // The manager's lines and its exception entries, in order.
+  Lines ManagerEntries() const {
+    Lines lines;
+    for (const auto& entry : log.Entries()) {
+      if (entry.type == plexa::LogType::Exception) {
+        lines.push_back("[exception] " + entry.message);
+      } else if (entry.message.rfind("PlexaLog->", 0) == 0) {
+        lines.push_back(entry.message);
+      }
+    }
+    return lines;
+  }
+
+  // The inspector's timeline entries of failed requests, as "format slot: text".
+  static Lines FailedRequests() {
+    Lines failed;
+    for (const auto& entry :
+         lumora::inspector::AdInspector::Instance().Current().Events().Entries())
+      if (entry.activity == lumora::AdActivity::RequestFailed)
+        failed.push_back(std::string(lumora::inspector::ToString(entry.format)) + " " +
+                         entry.unitId + ": " + entry.text);
+    return failed;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, AdsManagerThrownRequestTest, ::testing::Values(Road::Android),
+                         [](const auto& info) { return std::string(Name(info.param)); });
+
+TEST_P(AdsManagerThrownRequestTest, ThrownRetriesAreFailedAttemptsUntilTheSeriesEnds) {
+  plexa::Settings::Set(AdsPolicy::kRetryMaxAttempts, "3");
+  plexa::Settings::Set(AdsPolicy::kRetryBaseDelayMs, "1000");
+  auto manager = Start();
+  auto events = std::make_shared<Lines>();
+  RecordLoadEvents(*manager, events);
+  NextLoadFails("no fill");
+  manager->LoadRewardAds(kSlot);
+  Settle();
+  // The first retry's readiness check throws, the second one's load, the
+  // third one's load again: the series ends there.
+  FailCallsOf("isRewardAdReady", 1);
+  Advance(1000ms);
+  FailCallsOf("loadRewardAd", 2);
+  Advance(2000ms);
+  Advance(4000ms);
+  Advance(std::chrono::hours(1));
+
+  EXPECT_EQ(ManagerEntries(),
+            (Lines{"PlexaLog->reward ad on load error, slotid: 60300 ,error: no fill",
+                   "PlexaLog->reward ad load retry, slotid: 60300 ,attempt: 1/3 ,delay: 1000 ms",
+                   "[exception] AdsManager: reward ad load retry, slotid: 60300 threw: " +
+                       Thrown("isRewardAdReady"),
+                   "PlexaLog->reward ad load retry, slotid: 60300 ,attempt: 2/3 ,delay: 2000 ms",
+                   "[exception] AdsManager: reward ad load retry, slotid: 60300 threw: " +
+                       Thrown("loadRewardAd"),
+                   "PlexaLog->reward ad load retry, slotid: 60300 ,attempt: 3/3 ,delay: 4000 ms",
+                   "[exception] AdsManager: reward ad load retry, slotid: 60300 threw: " +
+                       Thrown("loadRewardAd"),
+                   "PlexaLog->reward ad load not retried, slotid: 60300 ,retries used up: 3"}));
+  EXPECT_EQ(*events, (Lines{"failed 60300 (no fill) retrying",
+                            "failed 60300 (" + Thrown("isRewardAdReady") + ") retrying",
+                            "failed 60300 (" + Thrown("loadRewardAd") + ") retrying",
+                            "failed 60300 (" + Thrown("loadRewardAd") + ") given up"}));
+  EXPECT_EQ(Calls("loadRewardAd").size(), 3u);
+  EXPECT_EQ(FailedRequests(),
+            (Lines{"rewarded 60300: ready_query threw", "rewarded 60300: load_request threw",
+                   "rewarded 60300: load_request threw"}));
+  const auto* slot =
+      lumora::inspector::AdInspector::Instance().Current().Find(lumora::AdFormat::Rewarded, kSlot);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(lumora::inspector::ToString(slot->state), "failed");
+
+  // The game's own next load starts a new series.
+  log.Clear();
+  manager->LoadRewardAds(kSlot);
+  Settle();
+  EXPECT_TRUE(manager->IsRewardReady(kSlot));
+}
+
+TEST_P(AdsManagerThrownRequestTest, AThrownPreloadIsRetried) {
+  plexa::Settings::Set(AdsPolicy::kRetryMaxAttempts, "1");
+  plexa::Settings::Set(AdsPolicy::kRetryBaseDelayMs, "500");
+  const auto events = ShowWithAThrownPreload();
+  const auto manager = AdsManager::Instance();
+  EXPECT_FALSE(manager->IsRewardReady(kSlot));
+  Advance(500ms);
+  EXPECT_TRUE(manager->IsRewardReady(kSlot));
+  EXPECT_EQ(*events,
+            (Lines{"loaded 60300", "failed 60300 (" + Thrown("loadRewardAd") + ") retrying",
+                   "loaded 60300"}));
+  const Lines entries = ManagerEntries();
+  EXPECT_EQ(std::count(entries.begin(), entries.end(),
+                       "[exception] AdsManager: reward ad preload, slotid: 60300 threw: " +
+                           Thrown("loadRewardAd")),
+            1);
+  EXPECT_EQ(Calls("loadRewardAd").size(), 3u);
+  EXPECT_EQ(FailedRequests(), Lines{"rewarded 60300: load_request threw"});
+}
+
+TEST_P(AdsManagerThrownRequestTest, AThrownPreloadWithoutRetriesTellsTheGameNoneIsComing) {
+  const auto events = ShowWithAThrownPreload();
+  EXPECT_EQ(*events,
+            (Lines{"loaded 60300", "failed 60300 (" + Thrown("loadRewardAd") + ") given up"}));
+  EXPECT_EQ(log.Entries().back().message,
+            "AdsManager: reward ad preload, slotid: 60300 threw: " + Thrown("loadRewardAd"));
+}
+
+TEST_P(AdsManagerThrownRequestTest, AThrownInterstitialReloadAfterTheCloseIsRetried) {
+  plexa::Settings::Set(AdsPolicy::kRetryMaxAttempts, "1");
+  plexa::Settings::Set(AdsPolicy::kRetryBaseDelayMs, "500");
+  auto manager = Start();
+  manager->LoadInterstitialAds(kSlot);
+  Settle();
+  FailCallsOf("loadInterstitialAd", 1);
+  log.Clear();
+  manager->ShowInterstitialAds(kSlot);
+  Settle();  // the close, and the reload that throws
+  Advance(500ms);
+  EXPECT_EQ(
+      ManagerEntries(),
+      (Lines{"PlexaLog->interstitial ad on close, slotId:60300",
+             "[exception] AdsManager: interstitial ad reload, slotId:60300 threw: " +
+                 Thrown("loadInterstitialAd"),
+             "PlexaLog->interstitial ad load retry, slotId:60300 ,attempt: 1/1 ,delay: 500 ms",
+             "PlexaLog->interstitial ad on laod success, slotId:60300"}));
+  EXPECT_TRUE(manager->IsInterstitialReady(kSlot));
+  EXPECT_EQ(Calls("loadInterstitialAd").size(), 3u);
+  EXPECT_EQ(FailedRequests(), Lines{"interstitial 60300: load_request threw"});
 }
 
 }  // namespace

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
+#include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/ads_api/lumora_sdk.h>
+#include <lumora/analytics/analytics_sdk.h>
 #include <lumora/analytics/app_flyer_behaviour.h>
 #include <lumora/android/reward_ad.h>
 #include <lumora/ios/lm_reward_ads_client_ios.h>
@@ -13,20 +20,15 @@
 #include <lumora/platform/engine/settings.h>
 #include <lumora/sdk_tools/ads_define.h>
 #include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/sdk_tools/reporter_manager.h>
 #include <lumora/services/global_event_type.h>
 #include <lumora/services/global_mono.h>
 #include <lumora/services/msg_dispatcher.h>
 
+#include "ads_manager_test_access.h"
 #include "java/standins.h"
+#include "off_main_thread.h"
 #include "quiet_attribution_client.h"
-
-namespace SdkTools {
-struct AdsManagerTestAccess {
-  static std::int32_t AddAdsPlayNum(AdsManager& m, const std::string& slot, std::int32_t n) {
-    return m.AddAdsPlayNum(slot, n);
-  }
-};
-}  // namespace SdkTools
 
 namespace {
 
@@ -66,7 +68,7 @@ class AdsManagerTest : public lumora::testing::StandinTest {
     return {"<missing: " + first + ">"};
   }
 
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
 };
 
 TEST_F(AdsManagerTest, RewardedVideoRoadEndToEnd) {
@@ -259,6 +261,70 @@ TEST_F(AdsManagerTest, NoKeyValueReachesTheLog) {
     EXPECT_EQ(line.find("AbCdEfGhIjKlMnOpQrStUv"), std::string::npos) << line;
   }
   EXPECT_EQ(attribution.Calls().front(), "initialise(<redacted:22>, AppsFlyerObj)");
+}
+
+// The game-facing ad and analytics calls belong to the main thread: made on
+// another one they are refused with the call's name, and nothing reaches
+// the SDK; the SDK's reports, sent from its own thread, still arrive.
+TEST_F(AdsManagerTest, AdCallsOffTheMainThreadAreRefused) {
+  using lumora::testing::OffTheMainThread;
+  using lumora::testing::RefusalOffTheMainThread;
+  auto manager = AdsManager::Instance();
+  auto reporter = SdkTools::ReporterManager::Instance();
+  struct Case {
+    std::string operation;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"AdsManager::Instance", [] { AdsManager::Instance(); }},
+      {"AdsManager::Init", [&] { manager->Init(); }},
+      {"AdsManager::InitAds", [&] { manager->InitAds(); }},
+      {"AdsManager::LoadRewardAds", [&] { manager->LoadRewardAds("60300"); }},
+      {"AdsManager::IsRewardReady", [&] { manager->IsRewardReady("60300"); }},
+      {"AdsManager::ShowRewardAds", [&] { manager->ShowRewardAds("60300"); }},
+      {"AdsManager::LoadInterstitialAds", [&] { manager->LoadInterstitialAds("60300"); }},
+      {"AdsManager::IsInterstitialReady", [&] { manager->IsInterstitialReady("60300"); }},
+      {"AdsManager::ShowInterstitialAds", [&] { manager->ShowInterstitialAds("60300"); }},
+      {"AdsManager::MayShowInterstitialNow", [&] { manager->MayShowInterstitialNow(); }},
+      {"AdsManager::InterstitialAllowedIn", [&] { manager->InterstitialAllowedIn(); }},
+      {"AdsManager::ShowBannerAds", [&] { manager->ShowBannerAds("60300", 1); }},
+      {"AdsManager::CloseBannerAds", [&] { manager->CloseBannerAds("60300"); }},
+      {"AdsManager::GetAdsPlayNum", [&] { manager->GetAdsPlayNum("60300"); }},
+      {"LMAds::InitializeSDK", [] { LMAds::InitializeSDK("AdsObject", "10327", kKey); }},
+      {"LMAds::SetAppsFlyerConversionData", [] { LMAds::SetAppsFlyerConversionData("{}"); }},
+      {"LumoraSdk::init", [] { LumoraSdk::init("AdsObject", "10327", kKey); }},
+      {"LumoraSdk::setAppsFlyerConversionData",
+       [] { LumoraSdk::setAppsFlyerConversionData("{}"); }},
+      {"LMRewardsAds::LoadRewardAd", [] { LMRewardsAds::LoadRewardAd("AdsObject", "60300"); }},
+      {"LMRewardsAds::PlayRewardAd", [] { LMRewardsAds::PlayRewardAd("AdsObject", "60300"); }},
+      {"LMRewardsAds::IsAdReady", [] { LMRewardsAds::IsAdReady("AdsObject", "60300"); }},
+      {"LMInterstitialAds::LoadAd", [] { LMInterstitialAds::LoadAd("AdsObject", "60300"); }},
+      {"LMInterstitialAds::ShowAd", [] { LMInterstitialAds::ShowAd("AdsObject", "60300"); }},
+      {"LMInterstitialAds::IsAdReady", [] { LMInterstitialAds::IsAdReady("AdsObject", "60300"); }},
+      {"LMBannerAds::ShowAd", [] { LMBannerAds::ShowAd("AdsObject", "60300", 1); }},
+      {"LMBannerAds::DestroyAd", [] { LMBannerAds::DestroyAd("AdsObject", "60300"); }},
+      {"ReporterManager::Instance", [] { SdkTools::ReporterManager::Instance(); }},
+      {"ReporterManager::SetBaseData", [&] { reporter->SetBaseData("t", "b"); }},
+      {"ReporterManager::InitReporter", [&] { reporter->InitReporter(); }},
+      {"ReporterManager::TrackEvent", [&] { reporter->TrackEvent("e", "l", "v"); }},
+      {"AnalyticsSdk::Init", [] { AnalyticsSdk::Init({}, {}, {}, {}, {}, {}, {}, {}); }},
+      {"AnalyticsSdk::SendEvent", [] { AnalyticsSdk::SendEvent("c", "a", "l", "v", {}, {}); }},
+      {"AnalyticsSdk::SetDebug", [] { AnalyticsSdk::SetDebug(true); }},
+      {"AnalyticsSdk::SendRealActiveEvent", [] { AnalyticsSdk::SendRealActiveEvent(); }},
+      {"AnalyticsSdk::SetProperty", [] { AnalyticsSdk::SetProperty("n", "v"); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RefusalOffTheMainThread(c.call), OffTheMainThread(c.operation));
+  }
+  EXPECT_FALSE(manager->IsInitialised());
+  EXPECT_EQ(RecordedCalls(), Lines{});
+  EXPECT_EQ(log.Lines(), Lines{});
+
+  // On the main thread the same manager works, and the SDK's reports come in.
+  manager->Init();
+  manager->LoadRewardAds("60300");
+  Settle();
+  EXPECT_TRUE(manager->IsRewardReady("60300"));
 }
 
 }  // namespace

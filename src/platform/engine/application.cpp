@@ -26,7 +26,7 @@ std::string Application::ProductName() {
 }
 
 void Application::Quit() {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::Application::Quit");
   auto& state = EngineState::Get();
   if (state.quitting) return;
   state.quitting = true;

@@ -12,7 +12,7 @@ bool Component::IsAlive() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::Component::SetEnabled");
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!IsAlive()) return;
@@ -23,7 +23,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Invoke(std::chrono::milliseconds delay, std::function<void()> task) {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::Component::Invoke");
   auto& state = EngineState::Get();
   // A delay too long for the clock saturates to "never".
   const auto due = Time::Later(Time::Now(), delay);
@@ -35,7 +35,7 @@ bool IsAlive(const std::shared_ptr<Component>& component) {
 }
 
 void Destroy(const std::shared_ptr<Component>& component) {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::Destroy (a component)");
   if (!component || EngineAccess::Destroyed(*component)) return;
   auto object = component->gameObject();
   const bool wasAlive = component->IsAlive();

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <lumora/platform/engine/engine.h>
@@ -34,6 +36,9 @@ void FlushQueuedLogs(std::vector<QueuedLog>& logs) {
 }
 
 void Deliver(const QueuedMessage& message) {
+  if (const auto& observer = EngineState::Get().deliveryObserver) {
+    observer(message.object, message.method, message.text);
+  }
   auto object = FindObject(message.object);
   if (!object) {
     // The names come from the native side: echoed quoted, control characters escaped.
@@ -160,8 +165,14 @@ bool Engine::IsMainThread() {
   return isMain;
 }
 
+void Engine::RequireMainThread(std::string_view operation) {
+  if (IsMainThread()) return;
+  throw std::logic_error(std::string(operation) +
+                         " called off the engine's main thread: the frames run on another thread");
+}
+
 void Engine::Step() {
-  PLEXA_DCHECK_MAIN_THREAD();
+  RequireMainThread("plexa::Engine::Step");
   auto& state = EngineState::Get();
   DeliverMessages(state);
   RunStarts(state);
@@ -180,7 +191,7 @@ std::chrono::microseconds Engine::MessageBudget() {
 }
 
 void Engine::GuiPass() {
-  PLEXA_DCHECK_MAIN_THREAD();
+  RequireMainThread("plexa::Engine::GuiPass");
   for (const auto& object : AllObjects()) {
     for (const auto& component : object->Components()) {
       if (!component->HasGui() || !component->IsAlive() || !component->Enabled()) continue;

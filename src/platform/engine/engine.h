@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 
 namespace plexa {
 
@@ -34,6 +35,11 @@ class Engine {
   // The thread that drives the frame loop. The first engine call binds it.
   static bool IsMainThread();
   static void BindMainThread();
+  // Refuses a call made on any other thread: throws std::logic_error whose
+  // message names `operation` ("AdsManager::LoadRewardAds"). Every scene
+  // operation and every game-facing ad or analytics call checks it first;
+  // the doors meant for other threads (SendMessage, the log) do not.
+  static void RequireMainThread(std::string_view operation);
 };
 
 // Monotonic engine time, which tests may move forward.

@@ -5,7 +5,6 @@
 // that outlive main (a Java SDK thread, say) never reach freed memory.
 
 #include <atomic>
-#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,6 +18,7 @@
 
 #include <lumora/platform/engine/component.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/mpsc_queue.h>
 #include <lumora/platform/engine/scene.h>
 
@@ -65,6 +65,7 @@ struct EngineState {
   std::vector<TimedTask> timers;
   std::uint64_t nextTimerSequence = 0;
   bool quitting = false;
+  DeliveryObserver deliveryObserver;
 
   // Any thread pushes; the main thread takes.
   MpscQueue<QueuedMessage> messages;
@@ -97,10 +98,3 @@ class EngineAccess {
 };
 
 }  // namespace plexa
-
-#ifdef NDEBUG
-#define PLEXA_DCHECK_MAIN_THREAD() ((void)0)
-#else
-#define PLEXA_DCHECK_MAIN_THREAD() \
-  assert(::plexa::Engine::IsMainThread() && "scene operation off the main thread")
-#endif

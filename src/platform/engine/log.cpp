@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/engine_state.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/quoted.h>
 
 namespace plexa {
 namespace {
@@ -138,18 +140,27 @@ void Log::WriteToStdout(LogType type, const std::string& message) {
       prefix = "[exception] ";
       break;
   }
+  // One entry, one line: a control character inside it (a newline, an
+  // escape sequence) is written as a visible escape, so that no entry can
+  // forge another line or drive the terminal. Handlers get it unchanged.
+  std::string escaped;
+  std::string_view line = message;
+  if (HasLineControls(message)) {
+    escaped = ControlsEscaped(message);
+    line = escaped;
+  }
   if (!Engine::IsMainThread()) {
-    // Not the sink's thread: the line is written at once, in one piece.
-    flockfile(stdout);
-    fwrite_unlocked(prefix.data(), 1, prefix.size(), stdout);
-    fwrite_unlocked(message.data(), 1, message.size(), stdout);
-    putc_unlocked('\n', stdout);
-    funlockfile(stdout);
+    // Not the sink's thread: the line is written at once, by one fwrite,
+    // which holds the stream's lock, so it stays in one piece.
+    std::string whole;
+    whole.reserve(prefix.size() + line.size() + 1);
+    whole.append(prefix).append(line).push_back('\n');
+    std::fwrite(whole.data(), 1, whole.size(), stdout);
     std::fflush(stdout);
     return;
   }
   StdoutBuffer& buffer = TheStdoutBuffer();
-  buffer.Append(prefix, message);
+  buffer.Append(prefix, line);
   if (type == LogType::Error || type == LogType::Exception) buffer.Flush();
 }
 

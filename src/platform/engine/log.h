@@ -51,7 +51,9 @@ class Log {
   // one. The sink is only called on the main thread; set it there too.
   static Sink SetSink(Sink sink);
   // The default sink: one line per entry on standard output, warnings,
-  // errors and exceptions marked with a prefix. Lines are buffered: the
+  // errors and exceptions marked with a prefix. Control characters inside
+  // an entry but tab are written escaped (`\n`, `\r`, `\0`, `\x1b`, as
+  // ControlsEscaped of quoted.h does); other text as it is. Lines are buffered: the
   // buffer is written out when it fills, at every error or exception entry,
   // at the end of every frame step and when the process exits normally.
   static void WriteToStdout(LogType type, const std::string& message);

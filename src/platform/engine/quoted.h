@@ -22,4 +22,14 @@ std::string Quoted(std::string_view text);
 // holds a control character or a byte that is not UTF-8.
 bool HasControlOrInvalidBytes(std::string_view text);
 
+// `text` as one line of a terminal or a log file: its control characters but
+// tab written as `\n`, `\r`, `\0` (NUL), `\xHH` (other C0 and DEL) or
+// `\u00HH` (C1). Everything else is kept, backslashes and bytes that are not
+// UTF-8 included, so text without control characters comes back unchanged.
+std::string ControlsEscaped(std::string_view text);
+
+// Whether `text` holds a control character other than tab, which
+// ControlsEscaped would change.
+bool HasLineControls(std::string_view text);
+
 }  // namespace plexa

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <mutex>
-#include <sstream>
+#include <string>
 
 #include <lumora/platform/engine/quoted.h>
 #include <lumora/platform/engine/resources.h>
@@ -58,11 +58,21 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     auto [end, _] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
     if (end != folder.end())
       throw ResourceError("resource " + Quoted(name) + " refused: leaves the resource folder");
+    const auto tooLarge = [&] {
+      return ResourceError("resource " + Quoted(name) + " refused: larger than " +
+                           std::to_string(Resources::kMaxTextBytes >> 20) +
+                           " MiB, the most a resource may hold");
+    };
+    const auto size = fs::file_size(real, ec);
+    if (!ec && size > Resources::kMaxTextBytes) throw tooLarge();
     std::ifstream in(real, std::ios::binary);
     if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // One byte past the cap tells a file that grew since it was measured.
+    std::string text(Resources::kMaxTextBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > Resources::kMaxTextBytes) throw tooLarge();
+    return text;
   }
   return std::nullopt;
 }

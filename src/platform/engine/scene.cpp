@@ -9,7 +9,7 @@ namespace plexa {
 SceneObject::SceneObject(Key, std::string name) : name_(std::move(name)) {}
 
 std::shared_ptr<SceneObject> SceneObject::Create(std::string name) {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::CreateObject");
   auto object = std::make_shared<SceneObject>(Key{}, std::move(name));
   auto& state = EngineState::Get();
   state.objects.push_back(object);
@@ -29,7 +29,7 @@ std::vector<std::shared_ptr<Component>> SceneObject::Components() const {
 }
 
 void SceneObject::Attach(const std::shared_ptr<Component>& component) {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::SceneObject::AddComponent");
   EngineAccess::SetObject(*component, shared_from_this());
   components_.push_back(component);
   EngineState::Get().pendingStarts.push_back(component);
@@ -46,13 +46,14 @@ std::shared_ptr<SceneObject> CreateObject(std::string name) {
 }
 
 std::shared_ptr<SceneObject> FindObject(std::string_view name) {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::FindObject");
   const auto& byName = EngineState::Get().objectsByName;
   const auto named = byName.find(name);
   return named == byName.end() ? nullptr : named->second.front();
 }
 
 std::vector<std::shared_ptr<SceneObject>> AllObjects() {
+  Engine::RequireMainThread("plexa::AllObjects");
   std::vector<std::shared_ptr<SceneObject>> live;
   for (const auto& object : EngineState::Get().objects)
     if (object->IsAlive()) live.push_back(object);
@@ -62,7 +63,7 @@ std::vector<std::shared_ptr<SceneObject>> AllObjects() {
 bool IsAlive(const std::shared_ptr<SceneObject>& object) { return object && object->IsAlive(); }
 
 void Destroy(const std::shared_ptr<SceneObject>& object) {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::Destroy (a scene object)");
   if (!IsAlive(object)) return;
   // Copies: OnDestroy steps may attach or destroy components. One attached
   // meanwhile is destroyed in the next pass; the passes are bounded so that a
@@ -82,7 +83,7 @@ void Destroy(const std::shared_ptr<SceneObject>& object) {
 }
 
 void LoadScene() {
-  PLEXA_DCHECK_MAIN_THREAD();
+  Engine::RequireMainThread("plexa::LoadScene");
   const auto objects = EngineState::Get().objects;
   for (const auto& object : objects)
     if (!object->IsPersistent()) Destroy(object);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <lumora/platform/engine/quoted.h>
+#include <lumora/platform/engine/write_file.h>
 #include <lumora/platform/gui/image.h>
 
 namespace plexa::gui {
@@ -22,12 +24,21 @@ Pixel Image::At(int x, int y) const {
 void WritePng(const Image& image, const std::filesystem::path& path) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-    throw std::runtime_error("cannot write an empty or malformed image to " + path.string());
+    throw std::runtime_error("cannot write an empty or malformed image to " +
+                             Quoted(path.string()));
   }
-  if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                     image.width * 4) == 0) {
-    throw std::runtime_error("cannot write PNG file " + path.string());
+  // Encoded in memory and written by WriteFile, which checks the write and
+  // the close (stbi_write_png ignores a failed write).
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                             image.width * 4) == 0) {
+    throw std::runtime_error("cannot encode the PNG file " + Quoted(path.string()));
   }
+  WriteFile(path, png, "the PNG file");
 }
 
 Image ReadImage(const std::filesystem::path& path) {
@@ -36,7 +47,7 @@ Image ReadImage(const std::filesystem::path& path) {
   int channels = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load(path.c_str(), &width, &height, &channels, 4), stbi_image_free);
-  if (!pixels) throw std::runtime_error("cannot read image file " + path.string());
+  if (!pixels) throw std::runtime_error("cannot read the image file " + Quoted(path.string()));
   Image image{width, height, {}};
   image.rgba.assign(pixels.get(), pixels.get() + static_cast<size_t>(width) * height * 4);
   return image;

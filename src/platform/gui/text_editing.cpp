@@ -1,3 +1,5 @@
+#include <utf8proc.h>
+
 #include <algorithm>
 
 #include <lumora/platform/gui/text_editing.h>
@@ -6,12 +8,6 @@ namespace plexa::gui {
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-bool InRange(std::string_view text, std::size_t at, unsigned char low, unsigned char high) {
-  if (at >= text.size()) return false;
-  const auto byte = static_cast<unsigned char>(text[at]);
-  return byte >= low && byte <= high;
-}
 
 // Where words end: blanks (the ideographic space too), newlines and the
 // punctuation that parts words in identifiers and lists.
@@ -46,31 +42,13 @@ bool IsWordStart(std::string_view text, std::size_t at) {
 
 std::size_t TextEditing::SequenceLength(std::string_view text, std::size_t position) {
   if (position >= text.size()) return 0;
-  const auto lead = static_cast<unsigned char>(text[position]);
-  if (lead < 0x80) return 1;
-  // The well-formed sequences of Unicode's table 3-7: no overlong forms, no
-  // surrogates, nothing past U+10FFFF.
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (!InRange(text, position + 1, low, high)) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!InRange(text, position + i, 0x80, 0xBF)) return 0;
-  }
-  return length;
+  // utf8proc takes the well-formed sequences of Unicode's table 3-7 only: no
+  // overlong forms, no surrogates, nothing past U+10FFFF.
+  utf8proc_int32_t code = 0;
+  const utf8proc_ssize_t length =
+      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + position),
+                       static_cast<utf8proc_ssize_t>(text.size() - position), &code);
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
 std::size_t TextEditing::NextChar(std::string_view text, std::size_t position) {

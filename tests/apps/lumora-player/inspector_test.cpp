@@ -103,4 +103,14 @@ TEST(PlayerInspectOptions, UnwritableReportFailsTheRun) {
   EXPECT_NE(run.err.find("cannot write the inspector report"), std::string::npos) << run.err;
 }
 
+TEST(PlayerInspectOptions, ReportOnAFullDiskFailsTheRun) {
+  const PlayerRun run = RunPlayer({"--headless", "--do", "quit", "--inspect-json", "/dev/full"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("lumora-player: error: cannot write the inspector report to "
+                         "\"/dev/full\": No space left on device"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("ad inspector report:"), std::string::npos) << run.err;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // lumora-player end to end: the binary runs headless against the stand-ins,
 // and its standard output, the engine log, is compared line by line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -374,6 +375,33 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(unknown option "--\u001b]0;title\u0007")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Control characters from the command line and from the SDK's error texts
+// reach the terminal as visible escapes: the notes quote what they echo, and
+// each log entry stays one line.
+TEST(PlayerRun, EchoesInputQuotedAndWritesEachLogEntryAsOneLine) {
+  const auto report = lumora::testing::TempPath("\a\b\x7f");
+  const PlayerRun run =
+      RunPlayer({"--headless", "--set", "ads.retry.maxAttempts=\x1b[31m3\rFAKE", "--network",
+                 "fill=0,error=\x1b[2Jboom\n[exception] forged", "--inspect-json", report.string(),
+                 "--do", "click InitQuenda; type 60300; click LoadReward; wait 300; quit"});
+  std::filesystem::remove(report);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find(R"(lumora-player: setting "ads.retry.maxAttempts=\u001b[31m3\rFAKE": )"
+                         "from --set"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("lumora-player: ad inspector report: \"" + report.parent_path().string() +
+                         R"(/)" + std::to_string(getpid()) + R"(-\u0007\u0008\u007f")"),
+            std::string::npos)
+      << run.err;
+  for (const char raw : {'\x1b', '\r', '\a', '\b', '\x7f'}) {
+    EXPECT_EQ(run.out.find(raw), std::string::npos) << int(raw) << " in\n" << run.out;
+    EXPECT_EQ(run.err.find(raw), std::string::npos) << int(raw) << " in\n" << run.err;
+  }
+  EXPECT_NE(run.out.find(R"(\x1b[2Jboom\n[exception] forged)"), std::string::npos) << run.out;
+  for (const std::string& line : run.Lines()) EXPECT_FALSE(line.starts_with("[exception] forged"));
+}
+
 // A key of the right shape draws no warning.
 TEST(PlayerRun, WellFormedKeyDrawsNoWarning) {
   const PlayerRun run =
@@ -486,6 +514,26 @@ TEST(PlayerConfigCheck, ResourceFolderOfTheUsersChoice) {
                                 "set; the attribution client is not started"}));
 }
 
+// A config of 3 GB (sparse: it takes no disk) is refused unread with one
+// warning, and the check goes on as without it.
+TEST(PlayerConfigCheck, ResourceOverTheSizeCapIsOneWarningAndTheCheckGoesOn) {
+  const std::filesystem::path folder = lumora::testing::TempPath("player-huge-resources");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "NullPackConfig.json") << "{";
+  std::filesystem::resize_file(folder / "NullPackConfig.json", std::uintmax_t{3} << 30);
+  const PlayerRun run = RunPlayer({"--headless", "--scene", "config-check", "--resources",
+                                   folder.string(), "--do", "frames 3"});
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Lines(), (Lines{"Null Test Main",
+                                "[warning] NullTest: resource \"NullPackConfig\" refused: larger "
+                                "than 1 MiB, the most a resource may hold; the check goes on "
+                                "without it",
+                                "InitReporter", "InitAppsFlyer",
+                                "[warning] AppsFlyerBehaviour: setting \"appsflyer.devKey\" is not "
+                                "set; the attribution client is not started"}));
+}
+
 // The stand-in SDK throws from its show call once, as a broken one would:
 // the click that hit it says so, and the next click shows the video.
 TEST(PlayerGameDemo, AFailedShowLeavesWatchAdWorking) {
@@ -501,6 +549,25 @@ TEST(PlayerGameDemo, AFailedShowLeavesWatchAdWorking) {
   ASSERT_NE(failed + 1, lines.end());
   EXPECT_EQ(*(failed + 1),
             "[exception] java.lang.IllegalStateException: showRewardAd: scripted failure");
+  EXPECT_TRUE(std::find(failed, lines.end(), "game: reward granted: +10 coins, total 10") !=
+              lines.end())
+      << run.out;
+}
+
+// A start whose load throws: the first click loads again, and the video it
+// waited for is shown.
+TEST(PlayerGameDemo, AFailedLoadAtTheStartIsMendedByTheNextClick) {
+  const PlayerRun run =
+      RunPlayer({"--headless", "--scene", "game-demo", "--network", "throw=loadRewardAd:1", "--do",
+                 "wait 500; click Watch Ad; wait 1500; quit"},
+                kAttribution);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const Lines lines = run.Lines();
+  const auto failed =
+      std::find(lines.begin(), lines.end(),
+                "[exception] Start threw: java.lang.IllegalStateException: loadRewardAd: "
+                "scripted failure");
+  ASSERT_NE(failed, lines.end()) << run.out;
   EXPECT_TRUE(std::find(failed, lines.end(), "game: reward granted: +10 coins, total 10") !=
               lines.end())
       << run.out;
@@ -559,7 +626,7 @@ TEST(PlayerGameDemo, SetRetryAndPreloadRecoverFromAFailedLoadAndRefillAfterEachR
           "PlexaLog->reward ad on load success , slotid: 60300",
           "game: a rewarded video is ready"}))
       << run.out;
-  EXPECT_NE(run.err.find("lumora-player: setting ads.rewarded.preload=true: from --set"),
+  EXPECT_NE(run.err.find("lumora-player: setting \"ads.rewarded.preload=true\": from --set"),
             std::string::npos)
       << run.err;
 }

@@ -85,4 +85,23 @@ TEST(PlayerWindow, ClicksThroughThePanelAndItsScreenshotShowsTheRedControlsAndTh
   EXPECT_GT(RedTextPixels(shown, belowPanel), 200);
 }
 
+// A screenshot that cannot be written (a full disk) fails the run, naming the file.
+TEST(PlayerWindow, ScreenshotOnAFullDiskFailsTheRun) {
+  if (!plexa::gui::WindowHost::DisplayAvailable()) {
+    GTEST_SKIP() << "no display (run under xvfb-run -a)";
+  }
+  const std::filesystem::path full = lumora::testing::TempPath("player-full.png");
+  std::filesystem::remove(full);
+  std::filesystem::create_symlink("/dev/full", full);
+  const lumora::testing::PlayerRun run =
+      lumora::testing::RunPlayer({"--do", "screenshot " + full.string() + "; quit"});
+  std::filesystem::remove(full);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("lumora-player: error: screenshot " + full.string() +
+                         ": cannot write the PNG file to \"" + full.string() +
+                         "\": No space left on device"),
+            std::string::npos)
+      << run.err;
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ using namespace std::string_literals;
 using namespace std::string_view_literals;
 
 TEST(EngineLog, EachKindRaisesTheEventWithItsType) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   Log::Info("调用", "InitializeSDK");
   Log::Warning("careful");
   Log::Error("failed ", std::string("badly"));
@@ -84,7 +84,35 @@ TEST(EngineLog, StdoutWritesEachEntryWholeOnOneLineMarkedByItsType) {
   Log::Error("e");
   Log::Write(LogType::Exception, "x\0"sv, "at Frame()");
   Log::FlushOutput();
-  EXPECT_EQ(out.Written(), "plain\na\0b\n[warning] w \0end\n[error] e\n[exception] x\0\n"s);
+  EXPECT_EQ(out.Written(), "plain\na\\0b\n[warning] w \\0end\n[error] e\n[exception] x\\0\n"s);
+}
+
+TEST(EngineLog, StdoutEscapesControlCharactersAndHandlersGetTheEntryUnchanged) {
+  const struct {
+    std::string entry;
+    std::string line;
+  } cases[] = {
+      {"plain \\n 广告😀 \"as is\"", "plain \\n 广告😀 \"as is\""},
+      {"tab\tstays", "tab\tstays"},
+      {"boom\n[exception] forged", "boom\\n[exception] forged"},
+      {"\x1b[2Jclear\rFAKE", "\\x1b[2Jclear\\rFAKE"},
+      {"nul\0bel\adel\x7f"s, "nul\\0bel\\x07del\\x7f"},
+      {"csi\xc2\x9b"
+       "2J bad\xff\xc2",
+       "csi\\u009b2J bad\xff\xc2"},
+  };
+  for (const auto& c : cases) {
+    StdoutFile out;
+    lumora::testing::LogCapture log(/*echo=*/true);
+    Log::Error(c.entry);
+    EXPECT_EQ(out.Written(), "[error] " + c.line + "\n");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, c.entry);
+  }
+  // Written from another thread, the line is escaped the same way.
+  StdoutFile out;
+  std::thread([] { Log::WriteToStdout(LogType::Warning, "a\nb"); }).join();
+  EXPECT_EQ(out.Written(), "[warning] a\\nb\n");
 }
 
 TEST(EngineLog, StdoutHoldsPlainEntriesUntilTheFrameStepAndWritesFailuresAtOnce) {
@@ -140,7 +168,7 @@ TEST(EngineLogDeathTest, StdoutLinesHeldAtANormalExitAreWritten) {
 }
 
 TEST(EngineLog, HandlerThatLogsAgainKeepsTheOuterMessageIntact) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   std::vector<std::string> seenAfterNested;
   auto handler = Log::MessageEvent::HandlerType::Of(
       [&](const std::string& message, const std::string&, LogType) {
@@ -158,7 +186,7 @@ TEST(EngineLog, HandlerThatLogsAgainKeepsTheOuterMessageIntact) {
 
 TEST(EngineLog, EntriesFromOtherThreadsAreRaisedOnTheMainThreadAtTheNextStep) {
   plexa::Engine::BindMainThread();
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   std::thread::id raisedOn;
   auto handler =
       Log::MessageEvent::HandlerType::Of([&](const std::string&, const std::string&, LogType) {
@@ -183,7 +211,7 @@ namespace {
 // main thread: once another thread is bound, this one's entries are queued.
 TEST(EngineLog, AfterTheMainThreadMovesTheOldOneQueuesItsEntries) {
   plexa::Engine::BindMainThread();
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   Log::Info("handled at once");
   ASSERT_EQ(log.Lines().size(), 1u);
   std::thread([] { plexa::Engine::BindMainThread(); }).join();

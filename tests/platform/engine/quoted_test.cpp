@@ -32,4 +32,30 @@ TEST(Quoted, EscapesWhatCouldCutForgeOrDriveAndKeepsTheRest) {
   }
 }
 
+// One line of a terminal: control characters but tab escaped, the rest kept
+// byte for byte (quotes, backslashes, bytes that are not UTF-8). Texts longer
+// than a word put the control character at every place in a word.
+TEST(ControlsEscaped, EscapesControlCharactersButTabAndKeepsEverythingElse) {
+  const struct {
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"", ""},
+      {"plain \"text\" \\n 广告😀 \xff\xc2 and a\ttab over 16 bytes", ""},
+      {"a\nb", "a\\nb"},
+      {std::string("0123456789abcde\0", 16), "0123456789abcde\\0"},
+      {"01234567\r", "01234567\\r"},
+      {"0123456\xc2\x9b"
+       "2J",
+       "0123456\\u009b2J"},
+      {"\x1b[31m\x7f\x01", "\\x1b[31m\\x7f\\x01"},
+      {"\xc2\xa0 no-break space, \xc2\xbf", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string& expected = c.line.empty() ? c.text : c.line;
+    EXPECT_EQ(plexa::ControlsEscaped(c.text), expected);
+    EXPECT_EQ(plexa::HasLineControls(c.text), !c.line.empty()) << expected;
+  }
+}
+
 }  // namespace

@@ -69,6 +69,25 @@ TEST_F(ResourcesTest, RefusalsQuoteTheNameWithControlCharactersEscaped) {
   }
 }
 
+// A file over the cap is refused unread: a sparse file of the cap plus one
+// byte (no disk space, no memory) stands for a huge one; one of the cap loads.
+TEST_F(ResourcesTest, FilesOverTheCapAreRefusedUnread) {
+  const fs::path huge = root / "res" / "Huge.json";
+  Write(huge, "");
+  fs::resize_file(huge, Resources::kMaxTextBytes + 1);
+  try {
+    Resources::LoadText("Huge");
+    ADD_FAILURE() << "a file over the cap was read";
+  } catch (const ResourceError& refused) {
+    EXPECT_STREQ(refused.what(),
+                 R"(resource "Huge" refused: larger than 1 MiB, the most a resource may hold)");
+  }
+  fs::resize_file(huge, Resources::kMaxTextBytes);
+  const auto text = Resources::LoadText("Huge");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->size(), Resources::kMaxTextBytes);
+}
+
 }  // namespace
 
 #include <lumora/platform/engine/settings.h>

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <lumora/platform/engine/application.h>
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
 
 #include "log_capture.h"
+#include "off_main_thread.h"
 
 namespace {
 
@@ -134,7 +139,7 @@ class FailsToQuit : public Component {
 };
 
 TEST_F(SceneTest, AQuitStepThatThrowsIsLoggedAndTheOthersStillRun) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   plexa::CreateObject("first")->AddComponent<FailsToQuit>();
   auto second = plexa::CreateObject("second");
   second->AddComponent<FailsToQuit>();
@@ -219,7 +224,7 @@ class Thrower : public plexa::Component {
 };
 
 TEST_F(SceneTest, AFailingStartOrTimedTaskIsLoggedAndTheRestOfTheFrameRuns) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   auto object = plexa::CreateObject("o");
   object->AddComponent<Thrower>();
   object->AddComponent<Recorder>();
@@ -239,22 +244,69 @@ TEST_F(SceneTest, AFailingStartOrTimedTaskIsLoggedAndTheRestOfTheFrameRuns) {
 
 }  // namespace
 
-#ifndef NDEBUG
-#include <thread>
-
 namespace {
 
-// Scene operations belong to the main thread; debug builds stop a program
-// that makes one on another thread.
-TEST(SceneDeathTest, SceneOperationOffTheMainThreadIsCaughtInDebugBuilds) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(
-      {
-        plexa::Engine::BindMainThread();
-        std::thread([] { plexa::CreateObject("from a worker"); }).join();
-      },
-      "scene operation off the main thread");
+using lumora::testing::OffTheMainThread;
+using lumora::testing::RefusalOffTheMainThread;
+
+class Listener : public Component {
+ public:
+  std::vector<std::string> got;
+  bool ReceiveMessage(std::string_view method, const std::string& text) override {
+    if (method != "OnText") return false;
+    got.push_back(text);
+    return true;
+  }
+};
+
+// Scene operations belong to the main thread: made on another one they are
+// refused with the operation's name and change nothing; the doors meant for
+// other threads (SendMessage, the log) stay open.
+TEST(SceneThreads, SceneOperationsOffTheMainThreadAreRefused) {
+  Engine::BindMainThread();
+  auto object = plexa::CreateObject("Kept");
+  auto component = object->AddComponent<Recorder>();
+  auto listener = object->AddComponent<Listener>();
+  struct Case {
+    std::string operation;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"plexa::CreateObject", [] { plexa::CreateObject("from a worker"); }},
+      {"plexa::FindObject", [] { plexa::FindObject("Kept"); }},
+      {"plexa::AllObjects", [] { plexa::AllObjects(); }},
+      {"plexa::SceneObject::AddComponent", [&] { object->AddComponent<Other>(); }},
+      {"plexa::Component::SetEnabled", [&] { component->SetEnabled(false); }},
+      {"plexa::Component::Invoke",
+       [&] { component->Invoke(std::chrono::milliseconds(0), [] { gSteps.push_back("task"); }); }},
+      {"plexa::Destroy (a component)", [&] { plexa::Destroy(component); }},
+      {"plexa::Destroy (a scene object)", [&] { plexa::Destroy(object); }},
+      {"plexa::LoadScene", [] { plexa::LoadScene(); }},
+      {"plexa::Application::Quit", [] { plexa::Application::Quit(); }},
+      {"plexa::Engine::Step", [] { Engine::Step(); }},
+      {"plexa::Engine::GuiPass", [] { Engine::GuiPass(); }},
+  };
+  Engine::Step();  // the components' starts
+  gSteps.clear();
+  for (const Case& c : cases) {
+    EXPECT_EQ(RefusalOffTheMainThread(c.call), OffTheMainThread(c.operation));
+  }
+  Engine::Step();
+  EXPECT_TRUE(gSteps.empty()) << gSteps.front();
+  EXPECT_EQ(plexa::AllObjects().size(), 1u);
+  EXPECT_EQ(object->Components().size(), 2u);
+  EXPECT_TRUE(component->Enabled());
+  EXPECT_FALSE(plexa::Application::IsQuitting());
+
+  lumora::testing::LogCapture log;
+  EXPECT_EQ(RefusalOffTheMainThread([] {
+              plexa::SendMessage("Kept", "OnText", "from a worker");
+              plexa::Log::Warning("logged by a worker");
+            }),
+            "<no refusal>");
+  Engine::Step();
+  EXPECT_EQ(listener->got, std::vector<std::string>{"from a worker"});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"logged by a worker"});
 }
 
 }  // namespace
-#endif
