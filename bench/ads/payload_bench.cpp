@@ -103,6 +103,25 @@ void BM_PayloadToGameHandler_StdoutSink(benchmark::State& state) {
 }
 BENCHMARK(BM_PayloadToGameHandler_StdoutSink);
 
+// The four texts of the payload, read by hand: each value copied into its string.
+template <class Document>
+void ReadFields(Document& doc, std::string& function, std::string& slot, std::string& error,
+                std::string& reward) {
+  auto object = doc.get_object();
+  for (auto field : object) {
+    std::string_view key = field.unescaped_key().value();
+    std::string_view value = field.value().get_string().value();
+    if (key == "functionName")
+      function.assign(value);
+    else if (key == "slotId")
+      slot.assign(value);
+    else if (key == "error")
+      error.assign(value);
+    else if (key == "isReward")
+      reward.assign(value);
+  }
+}
+
 void BM_RawPayloadParse(benchmark::State& state) {
   simdjson::ondemand::parser parser;
   const simdjson::padded_string padded(kPayload);
@@ -113,19 +132,7 @@ void BM_RawPayloadParse(benchmark::State& state) {
   std::string function, slot, error, reward;
   for (auto _ : state) {
     auto doc = parser.iterate(padded);
-    auto object = doc.get_object();
-    for (auto field : object) {
-      std::string_view key = field.unescaped_key().value();
-      std::string_view value = field.value().get_string().value();
-      if (key == "functionName")
-        function.assign(value);
-      else if (key == "slotId")
-        slot.assign(value);
-      else if (key == "error")
-        error.assign(value);
-      else if (key == "isReward")
-        reward.assign(value);
-    }
+    ReadFields(doc, function, slot, error, reward);
     call(*game, slot, reward == "true");
   }
   benchmark::DoNotOptimize(game->closes);
@@ -151,19 +158,7 @@ void BM_PayloadFairRaw(benchmark::State& state) {
     plexa::Log::Info("get Android callback data: ", kPayload);
     std::memcpy(buffer.data(), kPayload.data(), kPayload.size());
     auto doc = parser.iterate(buffer.data(), kPayload.size(), buffer.size());
-    auto object = doc.get_object();
-    for (auto field : object) {
-      std::string_view key = field.unescaped_key().value();
-      std::string_view value = field.value().get_string().value();
-      if (key == "functionName")
-        function.assign(value);
-      else if (key == "slotId")
-        slot.assign(value);
-      else if (key == "error")
-        error.assign(value);
-      else if (key == "isReward")
-        reward.assign(value);
-    }
+    ReadFields(doc, function, slot, error, reward);
     plexa::Log::Info("slotId: ", slot, " ,funcName: ", function, " ,errMsg: ", error,
                      " , isReward:", reward);
     plexa::Log::Info("Plexa reward ad closed！");
