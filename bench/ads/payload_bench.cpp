@@ -103,10 +103,12 @@ void BM_PayloadToGameHandler_StdoutSink(benchmark::State& state) {
 }
 BENCHMARK(BM_PayloadToGameHandler_StdoutSink);
 
-// The four texts of the payload, read by hand: each value copied into its string.
+// The four texts of the payload, read by hand: each value copied into its
+// string. Inlined, as the loop was written in each benchmark before.
 template <class Document>
-void ReadFields(Document& doc, std::string& function, std::string& slot, std::string& error,
-                std::string& reward) {
+[[gnu::always_inline]] inline void ReadFields(Document& doc, std::string& function,
+                                              std::string& slot, std::string& error,
+                                              std::string& reward) {
   auto object = doc.get_object();
   for (auto field : object) {
     std::string_view key = field.unescaped_key().value();
