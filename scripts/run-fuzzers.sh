@@ -8,12 +8,14 @@
 #   scripts/run-fuzzers.sh fuzz_foo ...    only the named ones
 #
 # Environment:
-#   FUZZ_SECONDS     run time of each target (default 30)
-#   FUZZ_TIMEOUT     longest time for one input, in seconds (default 25)
-#   FUZZ_RSS_MB      memory limit of a target, in MiB (default 2560)
-#   FUZZ_MAX_LEN     longest input, in bytes (default 1 MiB + 4 KiB)
-#   FUZZ_BUILD_DIR   build directory (default build-fuzz)
-#   FUZZ_KEEP=1      keep the scratch directory even when all targets pass
+#   FUZZ_SECONDS       run time of each target, both runs together (default 30):
+#                      a third (at least 1 s) for the long inputs, the rest for
+#                      the default length
+#   FUZZ_TIMEOUT       longest time for one input, in seconds (default 25)
+#   FUZZ_RSS_MB        memory limit of a target, in MiB (default 2560)
+#   FUZZ_MAX_LEN       longest input of the second run, in bytes (default 1 MiB + 4 KiB)
+#   FUZZ_BUILD_DIR     build directory (default build-fuzz)
+#   FUZZ_KEEP=1        keep the scratch directory even when all targets pass
 #
 # Inputs of a target fuzz/<dir>/.../fuzz_x:
 #   seed corpus  fuzz/<dir>/corpus/fuzz_x/ if it exists, else fuzz/<dir>/corpus/
@@ -21,16 +23,23 @@
 # The seeds are copied into a scratch directory, so the run never changes the
 # checkout; crashing inputs are written there too, and its path is printed.
 #
-# Every target reads payloads, and the payload reader refuses a payload longer
-# than 1 MiB (kMaxPayloadBytes in src/platform/json/payload_reader.h). So that
-# the limit and the reader's large-buffer path are fuzzed too, inputs may be
-# longer than that, and each target gets two more seeds: its first seed padded
-# with trailing spaces to exactly the limit, and to one byte more.
+# Each target runs twice, on one corpus. Every target reads payloads, and the
+# payload reader refuses a payload longer than 1 MiB (kMaxPayloadBytes in
+# src/platform/json/payload_reader.h). The first run keeps libFuzzer's default
+# input length (the longest seed, at least 4 KiB), where it does tens of
+# thousands of runs a second on the common path. The second run fuzzes the
+# limit and the reader's large-buffer path: inputs may be longer than the
+# limit, and the corpus gets two more seeds, the first seed padded with
+# trailing spaces to exactly the limit and to one byte more; an input near the
+# limit takes milliseconds, so a run at this length alone would do a few
+# hundred runs a second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 seconds=${FUZZ_SECONDS:-30}
+long_seconds=$((seconds / 3 > 0 ? seconds / 3 : 1))
+short_seconds=$((seconds - long_seconds > 0 ? seconds - long_seconds : 1))
 timeout=${FUZZ_TIMEOUT:-25}
 rss_mb=${FUZZ_RSS_MB:-2560}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -85,6 +94,25 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=()
+# Runs the target $name on its corpus $work/corpus: $1 names the run, $2 is its
+# time in seconds, the rest are more libFuzzer flags.
+fuzz() {
+  local run=$1 run_seconds=$2 log=$work/log-$1.txt
+  shift 2
+  echo "run-fuzzers: $name, $run inputs, for ${run_seconds}s ($(find "$work/corpus" -type f | wc -l) seeds)"
+  if "$build/$path" -max_total_time="$run_seconds" -timeout="$timeout" -rss_limit_mb="$rss_mb" \
+    "$@" -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${args[@]}" "$work/corpus" \
+    >"$log" 2>&1; then
+    echo "run-fuzzers: $name passed: $(grep -E '^Done [0-9]+ runs' "$log" || true)"
+  else
+    echo "run-fuzzers: $name FAILED on $run inputs; last lines of $log:" >&2
+    tail -n 40 "$log" >&2
+    echo "run-fuzzers: inputs that failed: $work/artifacts/" >&2
+    failed+=("$name")
+    return 1
+  fi
+}
+
 for path in "${found[@]}"; do
   name=$(basename "$path")
   src_dir=$root/$(dirname "$path")
@@ -96,12 +124,6 @@ for path in "${found[@]}"; do
   if [ -d "$seeds" ]; then
     find "$seeds" -maxdepth 1 -type f -exec cp -t "$work/corpus" {} +
   fi
-  first=$(find "$work/corpus" -maxdepth 1 -type f | sort | head -n 1)
-  if [ -n "$first" ]; then
-    padded "$first" "$payload_limit" >"$work/corpus/padded_to_limit"
-    padded "$first" $((payload_limit + 1)) >"$work/corpus/padded_over_limit"
-  fi
-
   args=()
   if [ -f "$src_dir/$name.dict" ]; then
     args+=("-dict=$src_dir/$name.dict")
@@ -115,18 +137,14 @@ for path in "${found[@]}"; do
     fi
   fi
 
-  echo "run-fuzzers: $name for ${seconds}s ($(find "$work/corpus" -type f | wc -l) seeds)"
-  if "$build/$path" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss_mb" \
-    -max_len="$max_len" \
-    -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${args[@]}" "$work/corpus" \
-    >"$work/log.txt" 2>&1; then
-    echo "run-fuzzers: $name passed: $(grep -E '^Done [0-9]+ runs' "$work/log.txt" || true)"
-  else
-    echo "run-fuzzers: $name FAILED; last lines of $work/log.txt:" >&2
-    tail -n 40 "$work/log.txt" >&2
-    echo "run-fuzzers: inputs that failed: $work/artifacts/" >&2
-    failed+=("$name")
+  first=$(find "$work/corpus" -maxdepth 1 -type f | sort | head -n 1)
+  fuzz "default-length" "$short_seconds" || continue
+  if [ -n "$first" ]; then
+    padded "$first" "$payload_limit" >"$work/padded_to_limit"
+    padded "$first" $((payload_limit + 1)) >"$work/padded_over_limit"
+    mv "$work/padded_to_limit" "$work/padded_over_limit" "$work/corpus/"
   fi
+  fuzz "long" "$long_seconds" -max_len="$max_len" || continue
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -14,6 +15,8 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/scene.h>
+
+#include "../support/long_payload.h"
 
 struct LMRewardsAdsTestAccess {
   static void Wire() { LMRewardsAds::setAndroidDelegate(); }
@@ -100,6 +103,27 @@ void BM_PayloadToGameHandler_StdoutSink(benchmark::State& state) {
 }
 BENCHMARK(BM_PayloadToGameHandler_StdoutSink);
 
+// The four texts of the payload, read by hand: each value copied into its
+// string. Inlined, as the loop was written in each benchmark before.
+template <class Document>
+[[gnu::always_inline]] inline void ReadFields(Document& doc, std::string& function,
+                                              std::string& slot, std::string& error,
+                                              std::string& reward) {
+  auto object = doc.get_object();
+  for (auto field : object) {
+    std::string_view key = field.unescaped_key().value();
+    std::string_view value = field.value().get_string().value();
+    if (key == "functionName")
+      function.assign(value);
+    else if (key == "slotId")
+      slot.assign(value);
+    else if (key == "error")
+      error.assign(value);
+    else if (key == "isReward")
+      reward.assign(value);
+  }
+}
+
 void BM_RawPayloadParse(benchmark::State& state) {
   simdjson::ondemand::parser parser;
   const simdjson::padded_string padded(kPayload);
@@ -110,24 +134,67 @@ void BM_RawPayloadParse(benchmark::State& state) {
   std::string function, slot, error, reward;
   for (auto _ : state) {
     auto doc = parser.iterate(padded);
-    auto object = doc.get_object();
-    for (auto field : object) {
-      std::string_view key = field.unescaped_key().value();
-      std::string_view value = field.value().get_string().value();
-      if (key == "functionName")
-        function.assign(value);
-      else if (key == "slotId")
-        slot.assign(value);
-      else if (key == "error")
-        error.assign(value);
-      else if (key == "isReward")
-        reward.assign(value);
-    }
+    ReadFields(doc, function, slot, error, reward);
     call(*game, slot, reward == "true");
   }
   benchmark::DoNotOptimize(game->closes);
 }
 BENCHMARK(BM_RawPayloadParse);
+
+// The hand-written equivalent of the road, doing the same work: the payload
+// logged as the road's first line, copied into a reused padded buffer, read
+// by simdjson On-Demand into the same four strings, the same four more log
+// lines through the same log and sink, and one call of the game's handler.
+void BM_PayloadFairRaw(benchmark::State& state) {
+  plexa::Engine::BindMainThread();
+  auto sink = std::make_shared<MemorySink>();
+  plexa::Log::SetSink([sink](plexa::LogType t, const std::string& m) { (*sink)(t, m); });
+  simdjson::ondemand::parser parser;
+  std::string buffer(kPayload.size() + simdjson::SIMDJSON_PADDING, '\0');
+  auto game = std::make_shared<Game>();
+  void (*call)(Game&, const std::string&, bool) = [](Game& g, const std::string& u, bool r) {
+    g.OnClose(u, r);
+  };
+  std::string function, slot, error, reward;
+  for (auto _ : state) {
+    plexa::Log::Info("get Android callback data: ", kPayload);
+    std::memcpy(buffer.data(), kPayload.data(), kPayload.size());
+    auto doc = parser.iterate(buffer.data(), kPayload.size(), buffer.size());
+    ReadFields(doc, function, slot, error, reward);
+    plexa::Log::Info("slotId: ", slot, " ,funcName: ", function, " ,errMsg: ", error,
+                     " , isReward:", reward);
+    plexa::Log::Info("Plexa reward ad closed！");
+    plexa::Log::Info("Vesk 接口层：广告已经关闭");
+    plexa::Log::Info("收到加载回调，向上层回传");
+    call(*game, slot, reward == "true");
+  }
+  benchmark::DoNotOptimize(game->closes);
+  state.counters["log_bytes_per_payload"] =
+      static_cast<double>(sink->bytes) / static_cast<double>(state.iterations());
+  plexa::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_PayloadFairRaw);
+
+// The road with a long load error, per byte: the payload is read, logged
+// whole and its error text handed to the game.
+void BM_PayloadToGameHandlerLong(benchmark::State& state) {
+  plexa::Engine::BindMainThread();
+  auto sink = std::make_shared<MemorySink>();
+  plexa::Log::SetSink([sink](plexa::LogType t, const std::string& m) { (*sink)(t, m); });
+  auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
+  LMRewardsAdsTestAccess::Wire();
+  auto errors = std::make_shared<std::size_t>(0);
+  const auto onError = LMRewardsAds::LMRewardAdsLoadError::Of(
+      [errors](const std::string&, const std::string& error) { *errors += error.size(); });
+  LMRewardsAds::onLoadErrorHandler.Add(onError);
+  const std::string payload = bench::LongPayload(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) client->AndroidRewardAdsCallBack(payload);
+  if (*errors == 0) state.SkipWithError("payload rejected");
+  LMRewardsAds::onLoadErrorHandler.Remove(onError);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+  plexa::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_PayloadToGameHandlerLong)->Arg(1 << 16)->Arg(1 << 20);
 
 }  // namespace
 

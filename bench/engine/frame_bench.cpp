@@ -61,5 +61,8 @@ void BM_FrameWithBurst(benchmark::State& state) {
   plexa::LoadScene();
 }
 BENCHMARK(BM_FrameWithBurst)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// A million queued: each iteration queues and then delivers them all outside
+// the timed part (about a second), so a few iterations tell the figure.
+BENCHMARK(BM_FrameWithBurst)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

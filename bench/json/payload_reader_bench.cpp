@@ -6,10 +6,13 @@
 #include <simdjson.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include <lumora/platform/json/payload_reader.h>
+
+#include "../support/long_payload.h"
 
 namespace {
 
@@ -56,6 +59,39 @@ void BM_RawPayloadParse(benchmark::State& state) {
 }
 BENCHMARK(BM_RawPayloadParse);
 
+// simdjson On-Demand doing the reader's fixed work by hand: the payload
+// copied into a reused padded buffer, the four values found and copied into
+// reused strings, one call. The pair of BM_PayloadReaderParse.
+void BM_OnDemandParse(benchmark::State& state) {
+  simdjson::ondemand::parser parser;
+  std::string buffer(kPayload.size() + simdjson::SIMDJSON_PADDING, '\0');
+  std::array<std::string, 4> out;
+  Finish finish;
+  for (auto _ : state) {
+    std::memcpy(buffer.data(), kPayload.data(), kPayload.size());
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object object;
+    if (parser.iterate(buffer.data(), kPayload.size(), buffer.size()).get(doc) ||
+        doc.get_object().get(object)) {
+      state.SkipWithError("payload rejected");
+      break;
+    }
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+      std::string_view text;
+      if (object.find_field_unordered(kKeys[i]).get_string().get(text)) {
+        state.SkipWithError("payload rejected");
+        break;
+      }
+      out[i].assign(text);
+    }
+    benchmark::DoNotOptimize(out[0].data());
+    benchmark::DoNotOptimize(out[2].data());
+    OnShowFinish(finish, out[1], out[3] == "true");
+  }
+  state.counters["calls"] = static_cast<double>(finish.calls);
+}
+BENCHMARK(BM_OnDemandParse);
+
 // The reader's slot form: copy into its padded buffer, check the whole
 // payload, read the four texts into reused strings.
 void BM_PayloadReaderParse(benchmark::State& state) {
@@ -93,25 +129,9 @@ void BM_PayloadReaderParseMap(benchmark::State& state) {
 }
 BENCHMARK(BM_PayloadReaderParseMap);
 
-// A load error whose text is long enough to make the whole payload
-// `size` bytes: the case of a server that sends a long report.
-std::string LongPayload(std::size_t size) {
-  const std::string head = R"({"functionName":"onLoadError","slotId":"60300","error":")";
-  const std::string tail = R"(","isReward":"false"})";
-  std::string text = head;
-  const std::string_view words = "network error 网络错误 (timeout) ";
-  while (text.size() + tail.size() < size) text.append(words);
-  text.resize(size - tail.size());
-  while ((static_cast<unsigned char>(text.back()) & 0xC0) == 0x80 ||
-         static_cast<unsigned char>(text.back()) >= 0xC0) {
-    text.back() = '.';  // no character cut in two
-  }
-  return text + tail;
-}
-
 // The reader's slot form on a long payload.
 void BM_PayloadReaderParseLong(benchmark::State& state) {
-  const std::string payload = LongPayload(static_cast<std::size_t>(state.range(0)));
+  const std::string payload = bench::LongPayload(static_cast<std::size_t>(state.range(0)));
   plexa::json::PayloadReader reader;
   std::array<std::string, 4> out;
   for (auto _ : state) {
@@ -128,7 +148,7 @@ void BM_PayloadReaderParseLong(benchmark::State& state) {
 // of untrusted text would use it: the payload copied into a padded buffer,
 // the whole of it checked, the four values found and copied out.
 void BM_DomParse(benchmark::State& state) {
-  const std::string payload = LongPayload(static_cast<std::size_t>(state.range(0)));
+  const std::string payload = bench::LongPayload(static_cast<std::size_t>(state.range(0)));
   simdjson::dom::parser parser;
   std::array<std::string, 4> out;
   for (auto _ : state) {
@@ -150,5 +170,10 @@ void BM_DomParse(benchmark::State& state) {
 }  // namespace
 
 // Named so that the reader's figure and simdjson's pair by payload size.
-BENCHMARK(BM_PayloadReaderParseLong)->Name("BM_PayloadReaderParse")->Arg(1 << 16)->Arg(1 << 20);
-BENCHMARK(BM_DomParse)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(BM_PayloadReaderParseLong)
+    ->Name("BM_PayloadReaderParse")
+    ->Arg(1 << 10)
+    ->Arg(1 << 12)
+    ->Arg(1 << 16)
+    ->Arg(1 << 20);
+BENCHMARK(BM_DomParse)->Arg(1 << 10)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -65,19 +66,21 @@ void Deliver(const QueuedMessage& message) {
 void DeliverMessages(EngineState& state) {
   const auto start = Time::Now();
   const std::chrono::microseconds budget(state.messageBudgetUs.load(std::memory_order_relaxed));
-  std::vector<QueuedMessage> messages;
   std::vector<QueuedLog> logs;
   state.logs.DrainTo(logs);
-  state.messages.DrainTo(messages);
   FlushQueuedLogs(logs);
-  std::move(messages.begin(), messages.end(), std::back_inserter(state.undelivered));
-  for (std::size_t delivered = 1; !state.undelivered.empty(); ++delivered) {
-    // Taken off first, so a receiver that runs a frame step itself does not
-    // deliver it twice.
-    const QueuedMessage message = std::move(state.undelivered.front());
-    state.undelivered.pop_front();
+  // Messages are taken off the queue one at a time as they are delivered, so
+  // a step's cost follows what it delivers, not how many are waiting; those
+  // left stay queued, in order, for the next step. A step delivers no more
+  // than were sent when it began, so a message sent while it runs (by a
+  // receiver, say) waits for the next one. Taken off first, so a receiver
+  // that runs a frame step itself does not deliver it twice.
+  const std::size_t sent = state.pendingMessages.load(std::memory_order_relaxed);
+  for (std::size_t delivered = 1; delivered <= sent; ++delivered) {
+    const std::optional<QueuedMessage> message = state.messages.Pop();
+    if (!message) break;
     state.pendingMessages.fetch_sub(1, std::memory_order_relaxed);
-    Guarded("SendMessage", [&] { Deliver(message); });
+    Guarded("SendMessage", [&] { Deliver(*message); });
     if (delivered >= kMessagesBeforeBudget && budget.count() > 0 && Time::Now() - start >= budget) {
       break;
     }
@@ -124,22 +127,42 @@ EngineState& EngineState::Get() {
   return *state;
 }
 
+namespace {
+
+// Counts the changes of the bound main thread, so that a thread's last
+// answer of IsMainThread is known to be still true with one atomic load: the
+// log asks it for every entry, on the main thread's hot paths.
+std::atomic<std::uint64_t> gMainThreadChanges{1};
+struct MainThreadAnswer {
+  std::uint64_t changes = 0;  // the count the answer was given at; 0: none yet
+  bool isMain = false;
+};
+thread_local MainThreadAnswer tMainThreadAnswer;
+
+}  // namespace
+
 void Engine::BindMainThread() {
   EngineState::Get().mainThread.store(std::this_thread::get_id(), std::memory_order_release);
+  gMainThreadChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool Engine::IsMainThread() {
+  const std::uint64_t changes = gMainThreadChanges.load(std::memory_order_acquire);
+  if (tMainThreadAnswer.changes == changes) return tMainThreadAnswer.isMain;
   auto& mainThread = EngineState::Get().mainThread;
   const auto self = std::this_thread::get_id();
   std::thread::id bound = mainThread.load(std::memory_order_acquire);
+  bool isMain = bound == self;
   if (bound == std::thread::id()) {
     // The first engine call binds its thread, unless another thread won the race.
     if (mainThread.compare_exchange_strong(bound, self, std::memory_order_acq_rel)) {
-      return true;
+      gMainThreadChanges.fetch_add(1, std::memory_order_acq_rel);
+      return true;  // answered again, at the new count, by the next call
     }
-    return bound == self;
+    isMain = bound == self;
   }
-  return bound == self;
+  tMainThreadAnswer = {changes, isMain};
+  return isMain;
 }
 
 void Engine::RequireMainThread(std::string_view operation) {

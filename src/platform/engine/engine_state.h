@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,15 +61,13 @@ struct EngineState {
   std::unordered_map<std::string, std::vector<std::shared_ptr<SceneObject>>, NameHash,
                      std::equal_to<>>
       objectsByName;
-  // Messages taken from the queue and not yet delivered, oldest first.
-  std::deque<QueuedMessage> undelivered;
   std::vector<std::weak_ptr<Component>> pendingStarts;
   std::vector<TimedTask> timers;
   std::uint64_t nextTimerSequence = 0;
   bool quitting = false;
   DeliveryObserver deliveryObserver;
 
-  // Any thread pushes; the main thread drains.
+  // Any thread pushes; the main thread takes.
   MpscQueue<QueuedMessage> messages;
   MpscQueue<QueuedLog> logs;
   // Messages sent and not yet delivered: counted before a message is queued

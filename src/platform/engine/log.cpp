@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/engine_state.h>
@@ -22,12 +24,21 @@ const std::string& EmptyText() {
   return *empty;
 }
 
-// Buffers for joined messages, one per nesting depth, so that a log handler
-// that logs again does not overwrite the text being raised. A deque keeps
-// references to the outer buffers valid while inner ones are added.
+// Buffers for joined messages and stack traces on the main thread, one or
+// two per nesting depth. Per thread, so a thread that stops being the main
+// one while it logs never shares them with the next. Each buffer has its own
+// allocation, so references to the outer ones stay valid while inner ones
+// are added.
 struct BufferStack {
-  std::deque<std::string> buffers;
+  std::vector<std::unique_ptr<std::string>> buffers;
   std::size_t depth = 0;
+
+  std::string& Acquire() {
+    if (buffers.size() <= depth) buffers.push_back(std::make_unique<std::string>());
+    std::string& buffer = *buffers[depth++];
+    buffer.clear();
+    return buffer;
+  }
 };
 thread_local BufferStack tBuffers;
 
@@ -36,8 +47,8 @@ void Emit(LogType type, const std::string& message, const std::string& stackTrac
   Log::messageReceived().Raise(message, stackTrace, type);
 }
 
-void Enqueue(LogType type, std::string_view message, std::string_view stackTrace) {
-  EngineState::Get().logs.Push({type, std::string(message), std::string(stackTrace)});
+void Enqueue(LogType type, std::string message, std::string_view stackTrace) {
+  EngineState::Get().logs.Push({type, std::move(message), std::string(stackTrace)});
 }
 
 // Lines of the standard-output sink not yet written out; main thread only.
@@ -158,40 +169,38 @@ void Log::FlushOutput() {
 }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
-  if (!Engine::IsMainThread()) {
-    Enqueue(type, message, stackTrace);
-    return;
-  }
-  if (stackTrace.empty()) {
-    std::string& buffer = AcquireBuffer();
-    buffer.assign(message);
-    WriteFromBuffer(type, buffer);
-    return;
-  }
-  Emit(type, std::string(message), std::string(stackTrace));
+  Entry entry;
+  entry.text().assign(message);
+  entry.Write(type, stackTrace);
 }
 
 void Log::Exception(std::string_view message, std::string_view stackTrace) {
   Write(LogType::Exception, message, stackTrace);
 }
 
-std::string& Log::AcquireBuffer() {
-  BufferStack& stack = tBuffers;
-  if (stack.buffers.size() <= stack.depth) stack.buffers.emplace_back();
-  std::string& buffer = stack.buffers[stack.depth++];
-  buffer.clear();
-  return buffer;
+Log::Entry::Entry()
+    : onMainThread_(Engine::IsMainThread()), text_(onMainThread_ ? &tBuffers.Acquire() : &own_) {}
+
+Log::Entry::~Entry() {
+  if (onMainThread_) --tBuffers.depth;
 }
 
-void Log::WriteFromBuffer(LogType type, std::string& buffer) {
+void Log::Entry::Write(LogType type, std::string_view stackTrace) {
+  if (!onMainThread_) {
+    Enqueue(type, std::move(own_), stackTrace);
+    return;
+  }
+  if (stackTrace.empty()) {
+    Emit(type, *text_, EmptyText());
+    return;
+  }
+  // The trace takes the next depth's buffer; released with this entry.
+  std::string& trace = tBuffers.Acquire();
   struct Release {
     ~Release() { --tBuffers.depth; }
   } release;
-  if (!Engine::IsMainThread()) {
-    Enqueue(type, buffer, {});
-    return;
-  }
-  Emit(type, buffer, EmptyText());
+  trace.assign(stackTrace);
+  Emit(type, *text_, trace);
 }
 
 }  // namespace plexa

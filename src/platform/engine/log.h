@@ -25,8 +25,9 @@ class Log {
       HandlerList<void(const std::string& message, const std::string& stackTrace, LogType type)>;
   using Sink = std::function<void(LogType type, const std::string& message)>;
 
-  // Writes the pieces joined without separator. The joined text is built in a
-  // reused per-thread buffer, so steady-state logging does not allocate.
+  // Writes the pieces joined without separator. On the main thread the
+  // joined text is built in a reused buffer, so steady-state logging does
+  // not allocate.
   template <class... Pieces>
   static void Info(const Pieces&... pieces) {
     WritePieces(LogType::Log, pieces...);
@@ -61,14 +62,33 @@ class Log {
   static void FlushOutput();
 
  private:
+  // One entry being written: the thread is checked once, when it begins. On
+  // the main thread the text is joined in a reused buffer (one per nesting
+  // depth, so a log handler that logs again does not overwrite the text
+  // being raised); on another thread it is joined in a string of its own,
+  // which then moves into the queue.
+  class Entry {
+   public:
+    Entry();
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry();
+    std::string& text() { return *text_; }
+    // Hands the entry to the sink and the handlers, or queues it.
+    void Write(LogType type, std::string_view stackTrace = {});
+
+   private:
+    bool onMainThread_;
+    std::string* text_;
+    std::string own_;
+  };
+
   template <class... Pieces>
   static void WritePieces(LogType type, const Pieces&... pieces) {
-    std::string& buffer = AcquireBuffer();
-    (buffer.append(std::string_view(pieces)), ...);
-    WriteFromBuffer(type, buffer);
+    Entry entry;
+    (entry.text().append(std::string_view(pieces)), ...);
+    entry.Write(type);
   }
-  static std::string& AcquireBuffer();
-  static void WriteFromBuffer(LogType type, std::string& buffer);
 };
 
 }  // namespace plexa

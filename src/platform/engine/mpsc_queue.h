@@ -1,13 +1,19 @@
 #pragma once
 
-// A queue that any number of threads push to without locks and one thread
-// (the main thread) drains: pushes link a node onto an atomic stack head by
-// compare-and-swap, and a drain takes the whole stack with one exchange and
-// reverses it, so items come out in the order they were pushed. A pusher
-// never waits for the drainer.
+// A first-in first-out queue that any number of threads push to without locks
+// and one thread (the main thread) takes from, one item at a time. The items
+// form a singly linked list from the oldest to the newest: a push swaps its
+// node in as the newest with one atomic exchange and then links it behind the
+// one it replaced; a pop unlinks the oldest. A pusher never waits for the
+// taker, and a pop costs the same however long the queue is, so a taker that
+// stops after a few items leaves the rest where they are.
+//
+// A push that has made the exchange but not yet linked its node hides itself
+// and every later item from the taker for that moment: Pop then reports the
+// queue empty, and the next Pop finds them, still in order.
 
 #include <atomic>
-#include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,50 +25,46 @@ class MpscQueue {
   MpscQueue() = default;
   MpscQueue(const MpscQueue&) = delete;
   MpscQueue& operator=(const MpscQueue&) = delete;
-  ~MpscQueue() { Free(head_.exchange(nullptr, std::memory_order_acquire)); }
-
-  void Push(T value) {
-    Node* node = new Node{std::move(value), head_.load(std::memory_order_relaxed)};
-    while (!head_.compare_exchange_weak(node->next, node, std::memory_order_release,
-                                        std::memory_order_relaxed)) {
+  ~MpscQueue() {
+    while (oldest_ != nullptr) {
+      Node* next = oldest_->next.load(std::memory_order_acquire);
+      delete oldest_;
+      oldest_ = next;
     }
   }
 
-  // Moves every queued item, oldest first, to the end of `out`.
+  void Push(T value) {
+    Node* node = new Node{std::move(value), {nullptr}};
+    Node* previous = newest_.exchange(node, std::memory_order_acq_rel);
+    previous->next.store(node, std::memory_order_release);
+  }
+
+  // The oldest item, taken off the queue; nothing when the queue is empty.
+  // Taker's thread only.
+  std::optional<T> Pop() {
+    Node* next = oldest_->next.load(std::memory_order_acquire);
+    if (next == nullptr) return std::nullopt;
+    // `oldest_` is a spent node whose item was taken before; `next` becomes it.
+    std::optional<T> value(std::move(next->value));
+    delete oldest_;
+    oldest_ = next;
+    return value;
+  }
+
+  // Moves every queued item, oldest first, to the end of `out`. Taker's thread only.
   void DrainTo(std::vector<T>& out) {
-    Node* node = head_.exchange(nullptr, std::memory_order_acquire);
-    Node* oldest = nullptr;
-    std::size_t taken = 0;
-    while (node != nullptr) {  // reverse: the stack holds the newest first
-      Node* next = node->next;
-      node->next = oldest;
-      oldest = node;
-      node = next;
-      ++taken;
-    }
-    out.reserve(out.size() + taken);
-    while (oldest != nullptr) {
-      Node* next = oldest->next;
-      out.push_back(std::move(oldest->value));
-      delete oldest;
-      oldest = next;
-    }
+    while (auto value = Pop()) out.push_back(std::move(*value));
   }
 
  private:
   struct Node {
     T value;
-    Node* next;
+    std::atomic<Node*> next;
   };
-  static void Free(Node* node) {
-    while (node != nullptr) {
-      Node* next = node->next;
-      delete node;
-      node = next;
-    }
-  }
 
-  std::atomic<Node*> head_{nullptr};
+  // The list starts with a spent node, so a push always has a node to link behind.
+  Node* oldest_ = new Node{T{}, {nullptr}};  // taker's thread only
+  std::atomic<Node*> newest_{oldest_};
 };
 
 }  // namespace plexa

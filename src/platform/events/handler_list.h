@@ -11,11 +11,9 @@
 // reaches the raiser. A removed handler's target is released as soon as no
 // raise still holds a snapshot with it.
 //
-// A raise of an empty list (an event nobody listens to, such as most log
-// entries) reads only the entry count and skips the snapshot load, whose
-// atomic shared-pointer read takes a lock where the standard library has no
-// lock-free one. A raise that races with the first add may miss it, as if it
-// had begun just before.
+// The snapshot's pointer (see AtomicSharedPtr) is read without a lock or a
+// wait on every standard library; an empty list holds none, so the raise of
+// an event nobody listens to (most log entries) reads one pointer.
 //
 // Subscribe adds like Add and returns a Connection that removes this entry
 // when it is destroyed. The snapshot lives in a shared state that connections
@@ -63,13 +61,12 @@ class HandlerList<void(Args...)> {
 
   // Calls every handler of the current snapshot in order.
   void Raise(Args... args) const {
-    if (state_->size.load(std::memory_order_acquire) == 0) return;
     const std::shared_ptr<const Slots> snapshot = state_->slots.load();
     if (!snapshot) return;
     for (const Slot& slot : *snapshot) slot.handler(args...);
   }
 
-  bool Empty() const { return state_->size.load(std::memory_order_acquire) == 0; }
+  bool Empty() const { return state_->slots.empty(); }
   std::size_t Size() const {
     const auto snapshot = state_->slots.load();
     return snapshot ? snapshot->size() : 0;
@@ -110,7 +107,6 @@ class HandlerList<void(Args...)> {
   struct State {
     AtomicSharedPtr<const Slots> slots;
     std::atomic<std::uint64_t> lastTicket{kNoTicket};
-    std::atomic<std::size_t> size{0};  // entries, counted after each swap
   };
 
   static void Append(State& state, const HandlerType& handler, std::uint64_t ticket) {
@@ -125,7 +121,6 @@ class HandlerList<void(Args...)> {
       grown->push_back(Slot{handler, ticket});
       next = std::move(grown);
     } while (!state.slots.compare_exchange_weak(current, next));
-    state.size.fetch_add(1, std::memory_order_release);
   }
 
   template <class Matches>
@@ -144,10 +139,7 @@ class HandlerList<void(Args...)> {
         shrunk->insert(shrunk->end(), current->begin() + index, current->end());
         next = std::move(shrunk);
       }
-      if (state.slots.compare_exchange_weak(current, next)) {
-        state.size.fetch_sub(1, std::memory_order_release);
-        return;
-      }
+      if (state.slots.compare_exchange_weak(current, next)) return;
     }
   }
 

@@ -65,10 +65,9 @@ bool IsJsonNumber(std::string_view s) {
 
 bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
-// Whether `s` holds a quote or a backslash (memchr scans many bytes a step).
-bool HasQuoteOrBackslash(std::string_view s) {
-  return !s.empty() &&
-         (std::memchr(s.data(), '\\', s.size()) || std::memchr(s.data(), '"', s.size()));
+// Whether `s` holds a backslash (memchr scans many bytes a step).
+bool HasBackslash(std::string_view s) {
+  return !s.empty() && std::memchr(s.data(), '\\', s.size()) != nullptr;
 }
 
 // Appends `s` as a JSON string: quotes around it, '"', '\' and control
@@ -251,14 +250,13 @@ std::string_view StringBody(const char* begin, const char* end) {
 // unescaped here.
 error_code KeyText(od::field& field, const char* end, std::string& storage, std::string_view& out) {
   const char* raw = field.key().raw();
-  const auto size = static_cast<std::size_t>(end - raw);
-  if (const void* quote = std::memchr(raw, '"', size)) {
-    const std::string_view text(raw,
-                                static_cast<std::size_t>(static_cast<const char*>(quote) - raw));
-    if (!std::memchr(text.data(), '\\', text.size())) {
-      out = text;
-      return simdjson::SUCCESS;
-    }
+  // One pass to the closing quote; a backslash before it sends the key to the
+  // parser's unescaping.
+  const char* p = raw;
+  while (p < end && *p != '"' && *p != '\\') ++p;
+  if (p < end && *p == '"') {
+    out = std::string_view(raw, static_cast<std::size_t>(p - raw));
+    return simdjson::SUCCESS;
   }
   const error_code e = field.unescaped_key().get(out);
   if (e != simdjson::STRING_ERROR) return e;
@@ -273,7 +271,9 @@ error_code StringText(od::value& value, std::string& storage, std::string_view& 
   const std::string_view token = TrimToken(value.raw_json_token());
   const bool quoted = token.size() >= 2 && token.front() == '"' && token.back() == '"';
   const std::string_view inner = quoted ? token.substr(1, token.size() - 2) : std::string_view();
-  if (quoted && !HasQuoteOrBackslash(inner)) {
+  // The token runs from the opening quote to the next token, so a quote
+  // inside it is an escaped one: without a backslash the string is its bytes.
+  if (quoted && !HasBackslash(inner)) {
     // The value must still be consumed: the iteration would otherwise step
     // over it, and it steps over a string followed by ':' as if it were a
     // key, so that {"a":"b":1} would pass.
@@ -524,22 +524,22 @@ struct PayloadReader::Impl {
     }
   }
 
+  // Grows the buffer, left uninitialised: every call writes the payload and
+  // its padding before the parser reads them.
   void Reserve(std::size_t length) {
     const std::size_t needed = length + simdjson::SIMDJSON_PADDING;
     if (needed <= buffer_capacity) return;
     buffer.reset();
     buffer_capacity = 0;
-    buffer = std::make_unique<char[]>(needed);
+    buffer.reset(new char[needed]);
     buffer_capacity = needed;
   }
 
-  // After a long payload, the buffers go back to their ordinary size.
+  // After a long payload, the parser and the strings go back to their
+  // ordinary size. The padded buffer is kept (at most the longest payload
+  // accepted), so a run of long payloads copies each into place without
+  // allocating or clearing it again.
   void Shrink() {
-    if (buffer_capacity > kRetainedBytes + simdjson::SIMDJSON_PADDING) {
-      buffer.reset();
-      buffer_capacity = 0;
-      Reserve(kInitialBytes);
-    }
     if (parser.capacity() > kRetainedBytes) AllocateParser(kInitialBytes);
     for (std::string* text : {&scratch, &key_text, &string_text}) {
       if (text->capacity() > kRetainedBytes) std::string().swap(*text);

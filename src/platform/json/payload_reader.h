@@ -31,9 +31,10 @@
 //
 // A reader reuses its parser and buffers between calls: buffers grown for a
 // payload of up to kRetainedBytes are kept, so reading such payloads
-// allocates nothing in steady state beyond the strings it hands out; buffers
-// grown for a longer one are given back after it. It is not thread-safe: use
-// one reader per thread.
+// allocates nothing in steady state beyond the strings it hands out; the
+// parser's buffers grown for a longer one are given back after it, while the
+// buffer the payload is copied into keeps its size (kMaxPayloadBytes and a
+// little padding at most). It is not thread-safe: use one reader per thread.
 
 #include <cstddef>
 #include <memory>

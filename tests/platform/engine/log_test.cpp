@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
@@ -200,6 +201,27 @@ TEST(EngineLog, EntriesFromOtherThreadsAreRaisedOnTheMainThreadAtTheNextStep) {
   EXPECT_EQ(log.Entries()[0].message, "from a worker");
   EXPECT_EQ(log.Entries()[0].type, LogType::Warning);
   EXPECT_EQ(raisedOn, std::this_thread::get_id());
+}
+
+}  // namespace
+
+namespace {
+
+// The thread's answer to "am I the main thread?" follows every move of the
+// main thread: once another thread is bound, this one's entries are queued.
+TEST(EngineLog, AfterTheMainThreadMovesTheOldOneQueuesItsEntries) {
+  plexa::Engine::BindMainThread();
+  lumora::testing::LogCapture log;
+  Log::Info("handled at once");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  std::thread([] { plexa::Engine::BindMainThread(); }).join();
+  EXPECT_FALSE(plexa::Engine::IsMainThread());
+  Log::Info("queued");
+  EXPECT_EQ(log.Lines().size(), 1u);
+  plexa::Engine::BindMainThread();
+  EXPECT_TRUE(plexa::Engine::IsMainThread());
+  plexa::Engine::Step();
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"handled at once", "queued"}));
 }
 
 }  // namespace

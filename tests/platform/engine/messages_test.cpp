@@ -162,6 +162,32 @@ TEST_F(MessageBudget, AFrameStepStopsWhenItsBudgetIsSpentAndTheNextGoesOnInOrder
   EXPECT_EQ(plexa::PendingMessageCount(), 0u);
 }
 
+// A receiver that answers each message with another one: however large the
+// budget, a step delivers only what was sent before it began, so the answers
+// come one frame each and a step always ends.
+TEST_F(MessageBudget, AMessageSentDuringAStepWaitsForTheNextStep) {
+  struct Echo : Receiver {
+    bool ReceiveMessage(std::string_view method, const std::string& text) override {
+      const bool received = Receiver::ReceiveMessage(method, text);
+      plexa::SendMessage("AdsObject", "OnPayload", std::to_string(std::stoi(text) + 1));
+      return received;
+    }
+  };
+  auto rx = plexa::CreateObject("AdsObject")->AddComponent<Echo>();
+  Engine::SetMessageBudget(std::chrono::microseconds(0));  // unlimited
+  plexa::SendMessage("AdsObject", "OnPayload", "0");
+  plexa::SendMessage("AdsObject", "OnPayload", "100");
+  Engine::Step();
+  EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:0", "rx:100"}));
+  Engine::Step();
+  EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:0", "rx:100", "rx:1", "rx:101"}));
+  EXPECT_EQ(plexa::PendingMessageCount(), 2u);
+  plexa::Destroy(std::static_pointer_cast<Component>(rx));
+  lumora::testing::LogCapture log;
+  Engine::Step();  // the last two answers are dropped with a warning
+  EXPECT_EQ(plexa::PendingMessageCount(), 0u);
+}
+
 TEST_F(MessageBudget, AReceiverThatRunsAFrameStepGetsEachMessageOnce) {
   struct Nested : Receiver {
     bool ReceiveMessage(std::string_view method, const std::string& text) override {
@@ -175,6 +201,31 @@ TEST_F(MessageBudget, AReceiverThatRunsAFrameStepGetsEachMessageOnce) {
   Engine::Step();
   EXPECT_EQ(rx->got, (std::vector<std::string>{"rx:1", "rx:2", "rx:3"}));
   EXPECT_EQ(plexa::PendingMessageCount(), 0u);
+}
+
+// Starts `senders` threads, each sending `perSender` messages "<sender>/<index>"
+// to AdsObject.OnPayload.
+std::vector<std::thread> StartSenders(int senders, int perSender) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < senders; ++t) {
+    threads.emplace_back([t, perSender] {
+      for (int i = 0; i < perSender; ++i)
+        plexa::SendMessage("AdsObject", "OnPayload", std::to_string(t) + "/" + std::to_string(i));
+    });
+  }
+  return threads;
+}
+
+// Checks that `got` ("rx:<sender>/<index>" entries) holds each of `senders`
+// senders' messages in the order sent, from index 0 on.
+void ExpectEachSenderInOrder(const std::vector<std::string>& got, int senders) {
+  std::vector<int> next(senders, 0);
+  for (const auto& entry : got) {
+    const auto slash = entry.find('/');
+    const int t = std::stoi(entry.substr(3, slash - 3));
+    ASSERT_EQ(std::stoi(entry.substr(slash + 1)), next[t]) << "sender " << t << " out of order";
+    ++next[t];
+  }
 }
 
 // Senders on many threads while frame steps deliver a few messages each:
@@ -194,13 +245,7 @@ TEST(MessageDeliveryConcurrency, BudgetedFramesLoseNothingAndTheCountNeverWraps)
       if (count > largest.load()) largest = count;
     }
   });
-  std::vector<std::thread> senders;
-  for (int t = 0; t < kThreads; ++t) {
-    senders.emplace_back([t] {
-      for (int i = 0; i < kPerThread; ++i)
-        plexa::SendMessage("AdsObject", "OnPayload", std::to_string(t) + "/" + std::to_string(i));
-    });
-  }
+  std::vector<std::thread> senders = StartSenders(kThreads, kPerThread);
   int steps = 0;
   for (; steps < 10'000'000 && rx->got.size() < kTotal; ++steps) Engine::Step();
   for (auto& s : senders) s.join();
@@ -211,13 +256,27 @@ TEST(MessageDeliveryConcurrency, BudgetedFramesLoseNothingAndTheCountNeverWraps)
   EXPECT_GT(steps, 1);
   EXPECT_LE(largest.load(), kTotal);
   EXPECT_EQ(plexa::PendingMessageCount(), 0u);
-  std::vector<int> next(kThreads, 0);
-  for (const auto& entry : rx->got) {
-    const auto slash = entry.find('/');
-    const int t = std::stoi(entry.substr(3, slash - 3));
-    ASSERT_EQ(std::stoi(entry.substr(slash + 1)), next[t]) << "sender " << t << " out of order";
-    ++next[t];
+  ExpectEachSenderInOrder(rx->got, kThreads);
+}
+
+// A queue far longer than one frame delivers: each frame step takes only
+// what it delivers and leaves the rest queued, so after every step the
+// delivered and the pending messages add up to all that were sent, and in the
+// end every message has arrived once, each sender's in the order sent.
+TEST(MessageDeliveryConcurrency, ALargeQueueIsDeliveredOverFramesInOrderLosingNothing) {
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 50'000;
+  constexpr std::size_t kTotal = kThreads * kPerThread;
+  auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
+  std::vector<std::thread> senders = StartSenders(kThreads, kPerThread);
+  for (auto& s : senders) s.join();
+  ASSERT_EQ(plexa::PendingMessageCount(), kTotal);
+  for (int steps = 0; steps < 100'000 && plexa::PendingMessageCount() > 0; ++steps) {
+    Engine::Step();
+    ASSERT_EQ(rx->got.size() + plexa::PendingMessageCount(), kTotal) << "after step " << steps;
   }
+  ASSERT_EQ(rx->got.size(), kTotal);
+  ExpectEachSenderInOrder(rx->got, kThreads);
 }
 
 // Many threads send at once: every message arrives, on the main thread, and
@@ -228,13 +287,7 @@ TEST(MessageDeliveryConcurrency, ConcurrentSendersLoseNothingAndKeepTheirOrder) 
   auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
   const auto mainThread = std::this_thread::get_id();
   std::atomic<bool> offMain{false};
-  std::vector<std::thread> senders;
-  for (int t = 0; t < kThreads; ++t) {
-    senders.emplace_back([t] {
-      for (int i = 0; i < kPerThread; ++i)
-        plexa::SendMessage("AdsObject", "OnPayload", std::to_string(t) + "/" + std::to_string(i));
-    });
-  }
+  std::vector<std::thread> senders = StartSenders(kThreads, kPerThread);
   for (int spins = 0; spins < 1000 && rx->got.size() < kThreads * kPerThread; ++spins) {
     Engine::Step();
     if (std::this_thread::get_id() != mainThread) offMain = true;
@@ -244,14 +297,7 @@ TEST(MessageDeliveryConcurrency, ConcurrentSendersLoseNothingAndKeepTheirOrder) 
   // What is left may take more than one frame's budget.
   for (int steps = 0; steps < 1000 && plexa::PendingMessageCount() > 0; ++steps) Engine::Step();
   ASSERT_EQ(rx->got.size(), static_cast<std::size_t>(kThreads * kPerThread));
-  std::vector<int> next(kThreads, 0);
-  for (const auto& entry : rx->got) {
-    const auto slash = entry.find('/');
-    const int t = std::stoi(entry.substr(3, slash - 3));
-    const int i = std::stoi(entry.substr(slash + 1));
-    ASSERT_EQ(i, next[t]) << "sender " << t << " out of order";
-    ++next[t];
-  }
+  ExpectEachSenderInOrder(rx->got, kThreads);
   EXPECT_FALSE(offMain.load());
 }
 

@@ -142,7 +142,14 @@ public final class AdNetwork {
   }
 
   private static final Object LOCK = new Object();
-  private static final Sender HOST_PLAYER = PlexaPlayer::SendMessage;
+  // A class rather than a method reference, which would load the VM's invoke machinery at
+  // start-up (see Recorder.quietDepth).
+  private static final Sender HOST_PLAYER = new Sender() {
+    @Override
+    public void send(String objectName, String methodName, String text) {
+      PlexaPlayer.SendMessage(objectName, methodName, text);
+    }
+  };
 
   // Scheduling.
   private static ScheduledThreadPoolExecutor executor;

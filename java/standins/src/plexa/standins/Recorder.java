@@ -50,7 +50,14 @@ public final class Recorder {
   private static final Map<String, Integer> lastIdOfLabel = new HashMap<>();
   // Calls that a stand-in makes of another stand-in (the host activity setting up the analytics
   // SDK) are its inner working, not calls that reached the Java side from outside.
-  private static final ThreadLocal<int[]> quietDepth = ThreadLocal.withInitial(() -> new int[1]);
+  // A subclass rather than a lambda: the first lambda of a VM costs it about 10 ms of start-up
+  // (the invoke machinery is loaded and a class is spun), and this one is made at class load.
+  private static final ThreadLocal<int[]> quietDepth = new ThreadLocal<int[]>() {
+    @Override
+    protected int[] initialValue() {
+      return new int[1];
+    }
+  };
   // A host that reads no record (the desktop player, whose sessions run for any length) starts
   // the VM with -Dplexa.standins.record=false: nothing is recorded, so nothing accumulates.
   private static final boolean RECORDING =
