@@ -29,16 +29,6 @@ struct Installation {
 // Beside the executable when present there, else the build's own paths.
 Installation FindInstallation();
 
-// A placeholder publisher key of the right shape (32 lower-case hex digits),
-// used when none is given; only the stand-in ad network accepts it.
-inline constexpr const char* kPlaceholderPubKey = "00000000000000000000000000000000";
-
-// Environment variables that supply the settings of outside services.
-inline constexpr const char* kPubKeyVariable = "LUMORA_PUB_KEY";
-inline constexpr const char* kAppsFlyerDevKeyVariable = "LUMORA_APPSFLYER_DEV_KEY";
-inline constexpr const char* kAppsFlyerAppIdVariable = "LUMORA_APPSFLYER_APP_ID";
-inline constexpr const char* kTalkingDataAppKeyVariable = "LUMORA_TALKINGDATA_APP_KEY";
-
 // Writes one of the player's own notes to standard error.
 void Note(const std::string& text);
 
