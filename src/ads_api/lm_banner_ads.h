@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
+
+LUMORA_API_BEGIN
 
 class LMBannerAds {
  public:
@@ -37,3 +40,5 @@ class LMBannerAds {
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };
+
+LUMORA_API_END

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
+
+LUMORA_API_BEGIN
 
 class LMInterstitialAds {
  public:
@@ -36,3 +39,5 @@ class LMInterstitialAds {
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };
+
+LUMORA_API_END

@@ -8,7 +8,10 @@
 
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
+
+LUMORA_API_BEGIN
 
 class LMRewardsAds {
  public:
@@ -47,3 +50,5 @@ class LMRewardsAds {
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };
+
+LUMORA_API_END

@@ -12,6 +12,9 @@
 
 #include <lumora/platform/engine/component.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::gui {
 class LabelList;
@@ -49,3 +52,5 @@ class LogComponent : public plexa::Component {
   // GUI layer never make one, hence a pointer to a type declared only here).
   std::shared_ptr<plexa::gui::LabelList> rows_;
 };
+
+LUMORA_API_END

@@ -5,6 +5,10 @@
 #include <chrono>
 #include <functional>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 class Engine {
@@ -51,3 +55,5 @@ class Time {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -7,6 +7,10 @@
 #include <lumora/platform/engine/engine_state.h>
 #include <lumora/platform/engine/log.h>
 
+#if LUMORA_LOGCAT
+#include "logcat_sink.h"
+#endif
+
 namespace plexa {
 namespace {
 
@@ -31,6 +35,9 @@ thread_local BufferStack tBuffers;
 
 void Emit(LogType type, const std::string& message, const std::string& stackTrace) {
   if (CurrentSink()) CurrentSink()(type, message);
+#if LUMORA_LOGCAT
+  WriteToLogcat(type, message);
+#endif
   Log::messageReceived().Raise(message, stackTrace, type);
 }
 
@@ -130,8 +137,8 @@ void Log::WriteToStdout(LogType type, const std::string& message) {
   if (!Engine::IsMainThread()) {
     // Not the sink's thread: the line is written at once, in one piece.
     flockfile(stdout);
-    fwrite_unlocked(prefix.data(), 1, prefix.size(), stdout);
-    fwrite_unlocked(message.data(), 1, message.size(), stdout);
+    std::fwrite(prefix.data(), 1, prefix.size(), stdout);
+    std::fwrite(message.data(), 1, message.size(), stdout);
     putc_unlocked('\n', stdout);
     funlockfile(stdout);
     std::fflush(stdout);

@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 void SendMessage(std::string objectName, std::string methodName, std::string text);
@@ -21,3 +25,5 @@ void SendMessage(std::string objectName, std::string methodName, std::string tex
 std::size_t PendingMessageCount();
 
 }  // namespace plexa
+
+LUMORA_API_END

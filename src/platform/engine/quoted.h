@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 // `text` with `"` and `\` escaped as `\"` and `\\`, newline, return and tab
@@ -23,3 +27,5 @@ std::string Quoted(std::string_view text);
 bool HasControlOrInvalidBytes(std::string_view text);
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 class ResourceError : public std::invalid_argument {
@@ -29,3 +33,5 @@ class Resources {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

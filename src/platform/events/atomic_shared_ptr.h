@@ -14,6 +14,10 @@
 #include <atomic>
 #include <memory>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 #if defined(__SANITIZE_THREAD__)
 #define PLEXA_UNDER_TSAN 1
 #elif defined(__has_feature)
@@ -87,3 +91,5 @@ class AtomicSharedPtr {
 #endif
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -1,0 +1,55 @@
+# liblumora.so as a device takes it, and what the android package installs
+# beside it. Included by the top-level CMakeLists.txt in the android
+# configuration, after the libraries of src/ are declared.
+#
+# Linked for the store and the loader: LOAD segments aligned to 16 KB pages
+# (64-bit apps targeting Android 15 and later), every symbol bound at load
+# (-z now) and the relocated data read-only after that (RELRO).
+# The iOS road's C seam is compiled in (the ads API chooses its road at run
+# time) but stays unexported (android-exports.map).
+target_link_options(lumora_android_library PRIVATE
+  "LINKER:-z,max-page-size=16384" "LINKER:-z,now" "LINKER:-z,relro"
+  "LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/android-exports.map")
+set_property(TARGET lumora_android_library APPEND PROPERTY
+  LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/android-exports.map)
+# The bundled libraries sit beside it, in the build tree as in the app.
+set_target_properties(lumora_android_library PROPERTIES
+  BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+
+# The engine log also goes to logcat (src/platform/engine/logcat_sink.cpp).
+target_sources(plexa_engine PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/engine/logcat_sink.cpp)
+target_compile_definitions(plexa_engine PRIVATE LUMORA_LOGCAT=1)
+target_link_libraries(plexa_engine PRIVATE $<BUILD_INTERFACE:lumora_liblog>)
+target_link_libraries(lumora_android_library PRIVATE lumora_liblog)
+
+if(ANDROID)
+  set(LUMORA_ANDROID_ABI ${ANDROID_ABI})
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(LUMORA_ANDROID_ABI arm64-v8a)
+else()
+  set(LUMORA_ANDROID_ABI x86_64)
+endif()
+
+# The device checks: ABI, pages, RELRO and BIND_NOW, the libraries it needs,
+# every undefined symbol in bionic at API 24, the exports.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(lumora_runtime_folders ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
+if(LUMORA_LIBCXX_LIBRARY_DIR)
+  list(APPEND lumora_runtime_folders ${LUMORA_LIBCXX_LIBRARY_DIR})
+endif()
+get_filename_component(lumora_liblog_folder ${LUMORA_LIBLOG} DIRECTORY)
+list(APPEND lumora_runtime_folders ${lumora_liblog_folder})
+list(TRANSFORM lumora_runtime_folders PREPEND "--search=" OUTPUT_VARIABLE lumora_search_args)
+add_test(NAME android_library_fits_a_device
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/android/check-library.py
+    $<TARGET_FILE:lumora_android_library> --abi ${LUMORA_ANDROID_ABI} --min-api 24
+    ${lumora_search_args})
+
+# The logcat sink: its splitting, and what liblog receives from the engine log.
+add_executable(android_logcat_sink_test ${PROJECT_SOURCE_DIR}/tests/android/logcat_sink_test.cpp)
+target_link_libraries(android_logcat_sink_test PRIVATE lumora_android_library)
+target_include_directories(android_logcat_sink_test PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/engine)
+lumora_warnings(android_logcat_sink_test)
+add_test(NAME android_logcat_sink COMMAND android_logcat_sink_test)
+
+install(FILES ${LUMORA_BUNDLED_SIMDJSON} DESTINATION ${CMAKE_INSTALL_LIBDIR})
