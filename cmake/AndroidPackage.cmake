@@ -53,3 +53,45 @@ lumora_warnings(android_logcat_sink_test)
 add_test(NAME android_logcat_sink COMMAND android_logcat_sink_test)
 
 install(FILES ${LUMORA_BUNDLED_SIMDJSON} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# The AAR an app module takes, lumora-<version>.aar: AndroidManifest.xml,
+# classes.jar (the engine's Java side), proguard.txt (the consumer rules),
+# and jni/<abi>/ with liblumora.so and the libsimdjson.so it needs. This
+# build gives its own ABI; the others come from their builds
+# (LUMORA_AAR_ABI_DIRS, each ABI=FOLDER, the folder holding both libraries).
+set(LUMORA_AAR_ABI_DIRS "" CACHE STRING
+    "Other ABIs' libraries for the AAR: ABI=FOLDER;... (FOLDER holds liblumora.so and libsimdjson.so)")
+find_program(LUMORA_STRIP NAMES llvm-strip llvm-strip-14 REQUIRED)
+set(lumora_aar ${PROJECT_BINARY_DIR}/lumora-${PROJECT_VERSION}.aar)
+set(lumora_aar_abis "${LUMORA_ANDROID_ABI}=$<TARGET_FILE:lumora_android_library>|${LUMORA_BUNDLED_SIMDJSON}")
+set(lumora_aar_inputs lumora_android_library)
+foreach(abi_dir IN LISTS LUMORA_AAR_ABI_DIRS)
+  string(REGEX MATCH "^([^=]+)=(.+)$" matched "${abi_dir}")
+  if(NOT matched)
+    message(FATAL_ERROR "LUMORA_AAR_ABI_DIRS: '${abi_dir}' is not ABI=FOLDER")
+  endif()
+  set(abi ${CMAKE_MATCH_1})
+  set(folder ${CMAKE_MATCH_2})
+  if(abi STREQUAL LUMORA_ANDROID_ABI)
+    message(FATAL_ERROR "LUMORA_AAR_ABI_DIRS names ${abi}, the ABI this build makes")
+  endif()
+  list(APPEND lumora_aar_abis "${abi}=${folder}/liblumora.so|${folder}/libsimdjson.so")
+  list(APPEND lumora_aar_inputs ${folder}/liblumora.so ${folder}/libsimdjson.so)
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/AndroidManifest.xml.in
+  ${PROJECT_BINARY_DIR}/aar-parts/AndroidManifest.xml @ONLY)
+add_custom_command(OUTPUT ${lumora_aar}
+  COMMAND ${CMAKE_COMMAND} -DAAR=${lumora_aar} -DSTAGE=${PROJECT_BINARY_DIR}/aar-stage
+    -DMANIFEST=${PROJECT_BINARY_DIR}/aar-parts/AndroidManifest.xml
+    "-DCLASSES=$<TARGET_PROPERTY:lumora_engine_jar,JAR_FILE>"
+    -DRULES=${PROJECT_SOURCE_DIR}/java/engine/proguard.txt -DSTRIP=${LUMORA_STRIP}
+    "-DABIS=${lumora_aar_abis}"
+    -P ${CMAKE_CURRENT_LIST_DIR}/MakeAar.cmake
+  DEPENDS ${lumora_aar_inputs} "$<TARGET_PROPERTY:lumora_engine_jar,JAR_FILE>"
+    ${PROJECT_SOURCE_DIR}/java/engine/proguard.txt
+    ${CMAKE_CURRENT_LIST_DIR}/MakeAar.cmake ${PROJECT_BINARY_DIR}/aar-parts/AndroidManifest.xml
+  COMMENT "Assembling lumora-${PROJECT_VERSION}.aar"
+  VERBATIM)
+add_custom_target(lumora_aar ALL DEPENDS ${lumora_aar})
+add_dependencies(lumora_aar lumora_engine_jar)
+install(FILES ${lumora_aar} DESTINATION ${CMAKE_INSTALL_DATADIR}/lumora/android)

@@ -11,7 +11,10 @@
 #   4. clang with libc++ (the standard library of Android's toolchain): all
 #      suites but the GUI's;
 #   5. the ios configuration (no Java) and the android one (clang + libc++,
-#      the Java-first road through System.loadLibrary);
+#      for arm64-v8a cross-built and run under qemu-user, and for x86_64):
+#      the device checks of liblumora.so, the logcat sink, the Java-first
+#      road through System.loadLibrary, the consumer rules under ProGuard,
+#      and the AAR;
 #   6. the native suites cross-built for 64-bit ARM, run under qemu-user;
 #   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
 # Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1, LUMORA_SKIP_ARM64=1 or
@@ -93,17 +96,36 @@ if ninja -C build-ios -t deps | grep -E 'jni\.h|platform/java/'; then
 fi
 ctest --test-dir build-ios -j "$jobs" --timeout 300
 
-echo "== android configuration (clang + libc++): the Java-first road"
+aar_abis=(--abi x86_64)
+aar_dirs=(-DLUMORA_AAR_ABI_DIRS=)
+if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
+  # The arm64-v8a library of the AAR: clang + libc++ cross-built, its device
+  # checks, the logcat sink and the Java-first road run under qemu-user with
+  # Debian's arm64 JRE (unpacked by install-deps.sh).
+  echo "== android configuration, arm64-v8a (clang + libc++, cross; qemu-user)"
+  cmake -S . -B build-android-arm64 "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu-clang.cmake
+  cmake --build build-android-arm64 -j "$jobs"
+  ctest --test-dir build-android-arm64 -j "$jobs" --timeout 600
+  aar_abis+=(--abi arm64-v8a)
+  aar_dirs=(-DLUMORA_AAR_ABI_DIRS="arm64-v8a=$PWD/build-android-arm64/src")
+fi
+
+echo "== android configuration, x86_64 (clang + libc++): the Java-first road, the AAR"
 cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ "${aar_dirs[@]}"
 cmake --build build-android -j "$jobs"
 ctest --test-dir build-android -j "$jobs" --timeout 300
-# What an app gets from the package: liblumora.so, which Lumora::Lumora links.
+# What an app gets from the package: liblumora.so, which Lumora::Lumora links,
+# and the AAR with every ABI built here.
 android_prefix=$(mktemp -d)
 cmake --install build-android --prefix "$android_prefix" >/dev/null
 test -f "$android_prefix/lib/liblumora.so"
 grep -q 'INTERFACE_LINK_LIBRARIES "Lumora::shared' "$android_prefix/lib/cmake/Lumora/LumoraTargets.cmake"
+aars=("$android_prefix"/share/lumora/android/lumora-*.aar)
+[ ${#aars[@]} = 1 ] && [ -f "${aars[0]}" ]
+./scripts/android/check-aar.py "${aars[0]}" --rules java/engine/proguard.txt "${aar_abis[@]}"
 rm -rf "$android_prefix"
 
 if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
