@@ -19,8 +19,18 @@ set_target_properties(lumora_android_library PROPERTIES
 # The engine log also goes to logcat (src/platform/engine/logcat_sink.cpp).
 target_sources(plexa_engine PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/engine/logcat_sink.cpp)
 target_compile_definitions(plexa_engine PRIVATE LUMORA_LOGCAT=1)
-target_link_libraries(plexa_engine PRIVATE $<BUILD_INTERFACE:lumora_liblog>)
+# An installed package finds liblog again (Lumora::liblog, LumoraConfig.cmake).
+target_link_libraries(plexa_engine PRIVATE
+  "$<BUILD_INTERFACE:lumora_liblog>" "$<INSTALL_INTERFACE:Lumora::liblog>")
 target_link_libraries(lumora_android_library PRIVATE lumora_liblog)
+
+# What a game's library that links it needs: C++20 and the JNI headers (the
+# NDK's sysroot has them; elsewhere the JDK's, which the installed package
+# looks up again).
+target_compile_features(lumora_android_library INTERFACE cxx_std_20)
+if(TARGET JNI::JNI)
+  target_link_libraries(lumora_android_library INTERFACE "$<INSTALL_INTERFACE:JNI::JNI>")
+endif()
 
 if(ANDROID)
   set(LUMORA_ANDROID_ABI ${ANDROID_ABI})

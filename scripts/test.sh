@@ -126,7 +126,22 @@ grep -q 'INTERFACE_LINK_LIBRARIES "Lumora::shared' "$android_prefix/lib/cmake/Lu
 aars=("$android_prefix"/share/lumora/android/lumora-*.aar)
 [ ${#aars[@]} = 1 ] && [ -f "${aars[0]}" ]
 ./scripts/android/check-aar.py "${aars[0]}" --rules java/engine/proguard.txt "${aar_abis[@]}"
-rm -rf "$android_prefix"
+# A game's library built against the installed package alone, with the same
+# C++ runtime, run Java-first to the reward; the finer targets link.
+android_game=$(mktemp -d)
+cmake -S examples/android-app/installed -B "$android_game" "${gen[@]}" -DCMAKE_PREFIX_PATH="$android_prefix" \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ >/dev/null
+cmake --build "$android_game" -j "$jobs" >/dev/null
+ctest --test-dir "$android_game" --timeout 120
+# Under the NDK's toolchain (ANDROID set), another C++ runtime is refused.
+if cmake -S examples/android-app/installed -B "$android_game/stl" -DCMAKE_PREFIX_PATH="$android_prefix" \
+  -DANDROID=ON -DANDROID_STL=c++_static >"$android_game/stl.log" 2>&1; then
+  echo "the android package accepted ANDROID_STL=c++_static" >&2
+  exit 1
+fi
+grep -q "ANDROID_STL=c++_shared" "$android_game/stl.log"
+rm -rf "$android_prefix" "$android_game"
 
 if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
   # Phones are 64-bit ARM, where char is unsigned: the suites that need no
