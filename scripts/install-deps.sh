@@ -17,7 +17,8 @@ packages=(
 )
 # 64-bit ARM libraries for the cross-built suites and the arm64 android
 # library (installed beside the build machine's own through Debian's multiarch).
-arm64_packages=(libpcre2-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 android-liblog-dev:arm64)
+arm64_packages=(libpcre2-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 android-liblog-dev:arm64
+  zlib1g:arm64)
 # simdjson's development package cannot be installed beside its amd64 twin,
 # nor can libc++'s (the arm64 android library) or the arm64 JRE (the Java
 # road on arm64; through apt it would replace amd64 libraries): their arm64
@@ -25,7 +26,7 @@ arm64_packages=(libpcre2-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 android
 arm64_sysroot=${LUMORA_ARM64_SYSROOT:-/opt/lumora/arm64-sysroot}
 arm64_unpacked=(libsimdjson-dev libsimdjson14
   libc++-14-dev libc++1-14 libc++abi-14-dev libc++abi1-14 libunwind-14 libunwind-14-dev
-  openjdk-17-jre-headless zlib1g)
+  openjdk-17-jre-headless)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -15,7 +15,8 @@
 #      the device checks of liblumora.so, the logcat sink, the Java-first
 #      road through System.loadLibrary, the consumer rules under ProGuard,
 #      and the AAR;
-#   6. the native suites cross-built for 64-bit ARM, run under qemu-user;
+#   6. the native suites and the Java bridge's suites cross-built for 64-bit
+#      ARM, run under qemu-user (the Java ones with Debian's arm64 JRE);
 #   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
 # Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1, LUMORA_SKIP_ARM64=1 or
 # LUMORA_SKIP_FUZZ=1 to leave steps out locally.
@@ -152,6 +153,23 @@ if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
   cmake --build build-arm64 -j "$jobs"
   ctest --test-dir build-arm64 -j "$jobs" --timeout 300
+
+  # The Java suites on arm64: the bridge's suites (a VM created in-process
+  # from the arm64 libjvm of Debian's JRE, unpacked by install-deps.sh) and
+  # the stand-ins' own check, run under qemu-user. The JNI headers are the
+  # build machine's JDK's (the same on every Linux).
+  echo "== arm64 (qemu-user): the Java suites"
+  arm64_jre=${LUMORA_ARM64_SYSROOT:-/opt/lumora/arm64-sysroot}/usr/lib/jvm/java-17-openjdk-arm64
+  host_jdk=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
+  cmake -S . -B build-arm64-java "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
+    -DLUMORA_BUILD_GUI=OFF -DLUMORA_BUILD_BENCH=OFF \
+    -DJAVA_JVM_LIBRARY="$arm64_jre/lib/server/libjvm.so" \
+    -DJAVA_INCLUDE_PATH="$host_jdk/include" -DJAVA_INCLUDE_PATH2="$host_jdk/include/linux" \
+    -DJAVA_AWT_INCLUDE_PATH="$host_jdk/include"
+  cmake --build build-arm64-java -j "$jobs" --target java_text_test java_bridge_test java_adopt_test \
+    lumora_java_test_jar lumora_standins_selftest
+  ctest --test-dir build-arm64-java -j "$jobs" -L '^java$' -E '_NOT_BUILT$' --no-tests=error --timeout 600
 fi
 
 if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ] && [ -x scripts/run-fuzzers.sh ]; then

@@ -43,7 +43,7 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # The cross toolchain's C library, like its loader (see aarch64-linux-gnu.cmake),
 # then the unpacked libraries.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu
-    -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib:${LUMORA_LIBCXX_LIBRARY_DIR}:${LUMORA_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu:${LUMORA_ARM64_SYSROOT}/lib/aarch64-linux-gnu:/usr/lib/aarch64-linux-gnu/android)
+    -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib:${LUMORA_LIBCXX_LIBRARY_DIR}:${LUMORA_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu:/usr/lib/aarch64-linux-gnu/android)
 # The arm64 Java VM (Debian's JRE, unpacked) that runs the Java-first road
 # under the emulator: the java launcher, and libjvm for a program that
 # creates the VM itself.
