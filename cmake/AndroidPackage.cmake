@@ -6,10 +6,13 @@
 # (64-bit apps targeting Android 15 and later), every symbol bound at load
 # (-z now) and the relocated data read-only after that (RELRO).
 # The iOS road's C seam is compiled in (the ads API chooses its road at run
-# time) but stays unexported (android-exports.map).
+# time) but stays unexported (android-exports.map), and so does PCRE2's API,
+# linked in from its archive.
+get_filename_component(lumora_pcre2_archive_name ${LUMORA_PCRE2_ARCHIVE} NAME)
 target_link_options(lumora_android_library PRIVATE
   "LINKER:-z,max-page-size=16384" "LINKER:-z,now" "LINKER:-z,relro"
-  "LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/android-exports.map")
+  "LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/android-exports.map"
+  "LINKER:--exclude-libs,${lumora_pcre2_archive_name}")
 set_property(TARGET lumora_android_library APPEND PROPERTY
   LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/android-exports.map)
 # The bundled libraries sit beside it, in the build tree as in the app.

@@ -12,7 +12,8 @@
   (bionic-symbols.txt), or is one of the few names only this machine's
   toolchain asks for (host-only-symbols.txt, each with its reason);
 - it exports JNI_OnLoad and the public API only: nothing of the C++ standard
-  library, nlohmann, simdjson or the iOS road. The export count is printed.
+  library, nlohmann, simdjson, PCRE2 or the iOS road. The export count is
+  printed.
 
   check-library.py LIBRARY --abi ABI [--min-api 24] [--search DIR]...
 """
@@ -40,7 +41,8 @@ HOST_STAND_INS = {
 }
 C_LIBRARIES = {"libc.so", "libm.so", "libdl.so"}
 # Exports that are not the public API, by the outermost scope of the mangled
-# name: the C++ standard library's, nlohmann's, simdjson's, the iOS road's.
+# name: the C++ standard library's, nlohmann's, simdjson's, the iOS road's;
+# and PCRE2's C API, which is linked in.
 # Weak definitions of std:: are let through: inline code and type information
 # that libc++'s own headers give default visibility (vague linkage: the
 # loader keeps one copy in the process).
@@ -62,7 +64,8 @@ def foreign(mangled: str, bind: str) -> bool:
     scope = outer_scope(mangled)
     if scope == "std" and bind == "WEAK":
         return False
-    return scope in FOREIGN_SCOPES or "_iOS" in mangled or "LumoraIOS" in mangled
+    return (scope in FOREIGN_SCOPES or "_iOS" in mangled or "LumoraIOS" in mangled
+            or mangled.startswith("pcre2_"))
 
 
 def readelf(*args: str) -> str:
