@@ -58,6 +58,11 @@ add_test(NAME android_library_fits_a_device
     $<TARGET_FILE:lumora_android_library> --abi ${LUMORA_ANDROID_ABI} --min-api 24
     ${lumora_search_args})
 
+# Every public header marks what the library exports.
+add_test(NAME android_public_headers_mark_exports
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/android/check-api-marks.py
+    ${LUMORA_HEADER_STAGE})
+
 # The logcat sink: its splitting, and what liblog receives from the engine log.
 add_executable(android_logcat_sink_test ${PROJECT_SOURCE_DIR}/tests/android/logcat_sink_test.cpp)
 target_link_libraries(android_logcat_sink_test PRIVATE lumora_android_library)
