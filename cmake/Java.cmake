@@ -20,6 +20,14 @@ include(UseJava)
 # The same checks for every jar: the shipped engine jar, the stand-ins and
 # the jars of the tests and benchmarks.
 set(CMAKE_JAVA_COMPILE_FLAGS --release 17 -encoding UTF-8 -Xlint:all -Werror)
+# What goes into an app is compiled for Java 8, the class files every Android
+# toolchain takes (D8 and R8 of any Android Gradle plugin, ProGuard 6.2 as
+# well, which reads nothing newer than Java 13): the engine jar (the AAR's
+# classes.jar) and the example app. Its APIs must exist at API 24, which a
+# Java 8 class library approximates. The SDK stand-ins play a third-party
+# SDK and use Java 9 APIs (Set.of): Java 11, still readable by ProGuard 6.2.
+set(LUMORA_JAVA_APP_FLAGS --release 8 -encoding UTF-8 -Xlint:all -Werror)
+set(LUMORA_JAVA_STANDIN_FLAGS --release 11 -encoding UTF-8 -Xlint:all -Werror)
 
 # lumora_target_jars(<target> <jar target>...)
 #

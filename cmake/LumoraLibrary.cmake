@@ -90,6 +90,10 @@ function(lumora_library name)
     $<INSTALL_INTERFACE:${LUMORA_INSTALL_INCLUDE_ROOT}>)
   target_compile_features(${name} ${usage} cxx_std_20)
   target_link_libraries(${name} ${usage} ${L_PUBLIC})
+  if(NOT name STREQUAL "plexa_events")
+    # Every public header marks what it exports (<lumora/platform/events/api.h>).
+    target_link_libraries(${name} ${usage} plexa_events)
+  endif()
 
   set_target_properties(${name} PROPERTIES EXPORT_NAME ${L_EXPORT_NAME})
   add_library(Lumora::${L_EXPORT_NAME} ALIAS ${name})

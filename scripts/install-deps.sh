@@ -33,14 +33,21 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   g++-aarch64-linux-gnu qemu-user
+  android-liblog-dev proguard-cli patchelf
 )
-# 64-bit ARM libraries for the cross-built suites (installed beside the
-# build machine's own through Debian's multiarch; test only).
-arm64_packages=(libpcre2-dev:arm64 libutf8proc-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
-# simdjson's development package cannot be installed beside its amd64 twin:
-# its arm64 files are unpacked into a sysroot of their own instead (test only).
+# 64-bit ARM libraries for the cross-built suites and the arm64 android
+# library (installed beside the build machine's own through Debian's multiarch;
+# test only).
+arm64_packages=(libpcre2-dev:arm64 libutf8proc-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 android-liblog-dev:arm64
+  zlib1g:arm64)
+# simdjson's development package cannot be installed beside its amd64 twin,
+# nor can libc++'s (the arm64 android library) or the arm64 JRE (the Java
+# road on arm64; through apt it would replace amd64 libraries): their arm64
+# files are unpacked into a sysroot of their own instead, never into dpkg.
 arm64_sysroot=${LUMORA_ARM64_SYSROOT:-/opt/lumora/arm64-sysroot}
-arm64_unpacked=(libsimdjson-dev libsimdjson14)
+arm64_unpacked=(libsimdjson-dev libsimdjson14
+  libc++-14-dev libc++1-14 libc++abi-14-dev libc++abi1-14 libunwind-14 libunwind-14-dev
+  openjdk-17-jre-headless)
 
 case $purpose in
   build) packages=("${build_packages[@]}") ;;
@@ -83,8 +90,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ "$purpose" = test ] && [ ! -f "$arm64_sysroot/usr/include/simdjson.h" ]; then
-  echo "install-deps: unpacking arm64 simdjson into $arm64_sysroot"
+# The sysroot records what was unpacked into it; a list that grew unpacks again.
+arm64_stamp="$arm64_sysroot/.unpacked"
+if [ "$purpose" = test ] && [ "$(cat "$arm64_stamp" 2>/dev/null)" != "${arm64_unpacked[*]}" ]; then
+  echo "install-deps: unpacking arm64 ${arm64_unpacked[*]} into $arm64_sysroot"
   [ "${updated:-}" = 1 ] || "${sudo_cmd[@]}" apt-get update -qq
   download=$(mktemp -d)
   chmod 755 "$download"  # apt fetches as its own user
@@ -92,5 +101,6 @@ if [ "$purpose" = test ] && [ ! -f "$arm64_sysroot/usr/include/simdjson.h" ]; th
   "${sudo_cmd[@]}" mkdir -p "$arm64_sysroot"
   for deb in "$download"/*.deb; do "${sudo_cmd[@]}" dpkg-deb -x "$deb" "$arm64_sysroot"; done
   rm -rf "$download"
+  echo "${arm64_unpacked[*]}" | "${sudo_cmd[@]}" tee "$arm64_stamp" >/dev/null
 fi
 echo "install-deps: all packages for '$purpose' present"

@@ -12,9 +12,12 @@
 #      suites but the GUI's;
 #   5. the ios configuration (no Java, clang + libc++, no call that iOS 13
 #      lacks; its one archive liblumora.a linked by a C native half and run
-#      to the reward) and the android one (clang + libc++, the Java-first
-#      road through System.loadLibrary);
-#   6. the native suites cross-built for 64-bit ARM, run under qemu-user;
+#      to the reward) and the android one (clang + libc++, for arm64-v8a
+#      cross-built and run under qemu-user, and for x86_64): the device
+#      checks of liblumora.so, the logcat sink, the Java-first road through
+#      System.loadLibrary, the consumer rules under ProGuard, and the AAR;
+#   6. the native suites and the Java bridge's suites cross-built for 64-bit
+#      ARM, run under qemu-user (the Java ones with Debian's arm64 JRE);
 #   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
 # Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1, LUMORA_SKIP_ARM64=1 or
 # LUMORA_SKIP_FUZZ=1 to leave steps out locally.
@@ -114,18 +117,52 @@ if [ "$(uname -s)" != Darwin ]; then
   test ! -e build-xcframework-refused
 fi
 
-echo "== android configuration (clang + libc++): the Java-first road"
+aar_abis=(--abi x86_64)
+aar_dirs=(-DLUMORA_AAR_ABI_DIRS=)
+if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
+  # The arm64-v8a library of the AAR: clang + libc++ cross-built, its device
+  # checks, the logcat sink and the Java-first road run under qemu-user with
+  # Debian's arm64 JRE (unpacked by install-deps.sh).
+  echo "== android configuration, arm64-v8a (clang + libc++, cross; qemu-user)"
+  cmake -S . -B build-android-arm64 "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu-clang.cmake
+  cmake --build build-android-arm64 -j "$jobs"
+  ctest --test-dir build-android-arm64 -j "$jobs" --timeout 600
+  aar_abis+=(--abi arm64-v8a)
+  aar_dirs=(-DLUMORA_AAR_ABI_DIRS="arm64-v8a=$PWD/build-android-arm64/src")
+fi
+
+echo "== android configuration, x86_64 (clang + libc++): the Java-first road, the AAR"
 cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ "${aar_dirs[@]}"
 cmake --build build-android -j "$jobs"
 ctest --test-dir build-android -j "$jobs" --timeout 300
-# What an app gets from the package: liblumora.so, which Lumora::Lumora links.
+# What an app gets from the package: liblumora.so, which Lumora::Lumora links,
+# and the AAR with every ABI built here.
 android_prefix=$(mktemp -d)
 cmake --install build-android --prefix "$android_prefix" >/dev/null
 test -f "$android_prefix/lib/liblumora.so"
 grep -q 'INTERFACE_LINK_LIBRARIES "Lumora::shared' "$android_prefix/lib/cmake/Lumora/LumoraTargets.cmake"
-rm -rf "$android_prefix"
+aars=("$android_prefix"/share/lumora/android/lumora-*.aar)
+[ ${#aars[@]} = 1 ] && [ -f "${aars[0]}" ]
+./scripts/android/check-aar.py "${aars[0]}" --rules java/engine/proguard.txt "${aar_abis[@]}"
+# A game's library built against the installed package alone, with the same
+# C++ runtime, run Java-first to the reward; the finer targets link.
+android_game=$(mktemp -d)
+cmake -S examples/android-app/installed -B "$android_game" "${gen[@]}" -DCMAKE_PREFIX_PATH="$android_prefix" \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ >/dev/null
+cmake --build "$android_game" -j "$jobs" >/dev/null
+ctest --test-dir "$android_game" --timeout 120
+# Under the NDK's toolchain (ANDROID set), another C++ runtime is refused.
+if cmake -S examples/android-app/installed -B "$android_game/stl" -DCMAKE_PREFIX_PATH="$android_prefix" \
+  -DANDROID=ON -DANDROID_STL=c++_static >"$android_game/stl.log" 2>&1; then
+  echo "the android package accepted ANDROID_STL=c++_static" >&2
+  exit 1
+fi
+grep -q "ANDROID_STL=c++_shared" "$android_game/stl.log"
+rm -rf "$android_prefix" "$android_game"
 
 if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
   # Phones are 64-bit ARM, where char is unsigned: the suites that need no
@@ -136,6 +173,23 @@ if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
   cmake --build build-arm64 -j "$jobs"
   ctest --test-dir build-arm64 -j "$jobs" --timeout 300
+
+  # The Java suites on arm64: the bridge's suites (a VM created in-process
+  # from the arm64 libjvm of Debian's JRE, unpacked by install-deps.sh) and
+  # the stand-ins' own check, run under qemu-user. The JNI headers are the
+  # build machine's JDK's (the same on every Linux).
+  echo "== arm64 (qemu-user): the Java suites"
+  arm64_jre=${LUMORA_ARM64_SYSROOT:-/opt/lumora/arm64-sysroot}/usr/lib/jvm/java-17-openjdk-arm64
+  host_jdk=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
+  cmake -S . -B build-arm64-java "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
+    -DLUMORA_BUILD_GUI=OFF -DLUMORA_BUILD_BENCH=OFF \
+    -DJAVA_JVM_LIBRARY="$arm64_jre/lib/server/libjvm.so" \
+    -DJAVA_INCLUDE_PATH="$host_jdk/include" -DJAVA_INCLUDE_PATH2="$host_jdk/include/linux" \
+    -DJAVA_AWT_INCLUDE_PATH="$host_jdk/include"
+  cmake --build build-arm64-java -j "$jobs" --target java_text_test java_bridge_test java_adopt_test \
+    lumora_java_test_jar lumora_standins_selftest
+  ctest --test-dir build-arm64-java -j "$jobs" -L '^java$' -E '_NOT_BUILT$' --no-tests=error --timeout 600
 fi
 
 if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ] && [ -x scripts/run-fuzzers.sh ]; then

@@ -12,7 +12,10 @@
 #include <exception>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/handler_list.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora {
 
@@ -102,3 +105,5 @@ class ObservedRequest {
 };
 
 }  // namespace lumora
+
+LUMORA_API_END

@@ -14,6 +14,10 @@
 #include <memory>
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 class SceneObject;
 }  // namespace plexa
@@ -54,3 +58,5 @@ AdRoad& IosAdRoad();
 }  // namespace detail
 
 }  // namespace lumora
+
+LUMORA_API_END

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace lumora {
 
 enum class AdPlatform { Android, iOS };
@@ -40,3 +44,5 @@ class LMAds {
   // Hands the install-attribution conversion data to the native ad SDK.
   static void SetAppsFlyerConversionData(const std::string& conversionData);
 };
+
+LUMORA_API_END

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 
 namespace lumora {
 class AndroidRoad;
 class IosRoad;
 }  // namespace lumora
+
+LUMORA_API_BEGIN
 
 class LMBannerAds {
  public:
@@ -43,3 +46,5 @@ class LMBannerAds {
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };
+
+LUMORA_API_END

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 
 namespace lumora {
 class AndroidRoad;
 class IosRoad;
 }  // namespace lumora
+
+LUMORA_API_BEGIN
 
 class LMInterstitialAds {
  public:
@@ -42,3 +45,5 @@ class LMInterstitialAds {
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };
+
+LUMORA_API_END

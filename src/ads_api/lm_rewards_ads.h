@@ -7,12 +7,15 @@
 
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 
 namespace lumora {
 class AndroidRoad;
 class IosRoad;
 }  // namespace lumora
+
+LUMORA_API_BEGIN
 
 class LMRewardsAds {
  public:
@@ -52,3 +55,5 @@ class LMRewardsAds {
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };
+
+LUMORA_API_END

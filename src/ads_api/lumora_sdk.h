@@ -5,9 +5,15 @@
 
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 class LumoraSdk {
  public:
   static bool init(const std::string& callbackObjectName, const std::string& appid,
                    const std::string& pubKey);
   static void setAppsFlyerConversionData(const std::string& conversionData);
 };
+
+LUMORA_API_END

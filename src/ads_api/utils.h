@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/object.h>
+
+LUMORA_API_BEGIN
 
 namespace AndroidSdk::Utils {
 
@@ -42,3 +45,5 @@ class Utils {
 };
 
 }  // namespace AndroidSdk::Utils
+
+LUMORA_API_END

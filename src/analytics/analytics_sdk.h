@@ -7,7 +7,10 @@
 #include <optional>
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/object.h>
+
+LUMORA_API_BEGIN
 
 class AnalyticsSdk {
  public:
@@ -43,3 +46,5 @@ class Reporter {
   }
   static void SendRealActiveEvent() { AnalyticsSdk::SendRealActiveEvent(); }
 };
+
+LUMORA_API_END

@@ -20,6 +20,9 @@
 #include <string_view>
 
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 class AppsFlyerBehaviour : public plexa::Component {
  public:
@@ -75,3 +78,5 @@ class AppsFlyerBehaviour : public plexa::Component {
       {"onAppOpenAttributionFailure", &AppsFlyerBehaviour::onAppOpenAttributionFailure},
   };
 };
+
+LUMORA_API_END

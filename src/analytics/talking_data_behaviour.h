@@ -13,6 +13,9 @@
 #include <string_view>
 
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 class TalkingDataBehaviour : public plexa::Component {
  public:
@@ -29,3 +32,5 @@ class TalkingDataBehaviour : public plexa::Component {
  private:
   bool sessionStarted_ = false;
 };
+
+LUMORA_API_END

@@ -10,9 +10,12 @@
 
 #include <lumora/android/native_sdk_contract.h>
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/proxy.h>
+
+LUMORA_API_BEGIN
 
 class BannerAd : public plexa::Component {
  public:
@@ -52,3 +55,5 @@ class BannerAd : public plexa::Component {
   static const plexa::java::Object& Client();
   static plexa::java::Object bannerAdClient;
 };
+
+LUMORA_API_END

@@ -8,8 +8,11 @@
 
 #include <lumora/android/native_sdk_contract.h>
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 #include <lumora/platform/java/object.h>
+
+LUMORA_API_BEGIN
 
 class InterstitialAd : public plexa::Component {
  public:
@@ -42,3 +45,5 @@ class InterstitialAd : public plexa::Component {
   static const plexa::java::Object& Client();
   static plexa::java::Object interAdClient;
 };
+
+LUMORA_API_END

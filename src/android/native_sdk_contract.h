@@ -1,5 +1,9 @@
 #pragma once
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 // What the plugin relies on of the native ad SDK on Android: its Java class
 // names, the static methods the clients call through an instance, and the
 // callback methods to which the SDK delivers payloads.
@@ -47,3 +51,5 @@ inline constexpr char kInterstitialCallback[] = "AndroidInterstitialAdsCallBack"
 inline constexpr char kBannerCallback[] = "AndroidBannerAdsCallBack";
 
 }  // namespace AndroidSdk::Contract
+
+LUMORA_API_END

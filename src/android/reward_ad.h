@@ -10,8 +10,11 @@
 
 #include <lumora/android/native_sdk_contract.h>
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 #include <lumora/platform/java/object.h>
+
+LUMORA_API_BEGIN
 
 class RewardAd : public plexa::Component {
  public:
@@ -49,3 +52,5 @@ class RewardAd : public plexa::Component {
   static const plexa::java::Object& Client();
   static plexa::java::Object rewardClient;
 };
+
+LUMORA_API_END

@@ -20,6 +20,9 @@
 #include <lumora/ads_api/ad_observer.h>
 #include <lumora/inspector/model.h>
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora::inspector {
 
@@ -60,3 +63,5 @@ class AdInspector {
 };
 
 }  // namespace lumora::inspector
+
+LUMORA_API_END

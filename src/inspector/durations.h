@@ -10,6 +10,10 @@
 #include <deque>
 #include <optional>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace lumora::inspector {
 
 using Millis = std::chrono::milliseconds;
@@ -33,3 +37,5 @@ class Durations {
 };
 
 }  // namespace lumora::inspector
+
+LUMORA_API_END

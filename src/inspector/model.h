@@ -46,6 +46,9 @@
 #include <lumora/ads_api/ad_observer.h>
 #include <lumora/inspector/slot.h>
 #include <lumora/inspector/timeline.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora::inspector {
 
@@ -76,3 +79,5 @@ class Model {
 std::string EntryText(const AdObservation& observation);
 
 }  // namespace lumora::inspector
+
+LUMORA_API_END

@@ -9,6 +9,9 @@
 
 #include <lumora/ads_api/ad_observer.h>
 #include <lumora/inspector/slot.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora::inspector {
 
@@ -19,3 +22,5 @@ std::string_view ToString(SlotState state);      // "idle", ..., "failed"
 std::optional<AdFormat> ParseFormat(std::string_view name);
 
 }  // namespace lumora::inspector
+
+LUMORA_API_END

@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include <lumora/inspector/model.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora::inspector {
 
@@ -29,3 +32,5 @@ nlohmann::ordered_json CurrentReport();
 void WriteReport(const std::filesystem::path& path);
 
 }  // namespace lumora::inspector
+
+LUMORA_API_END

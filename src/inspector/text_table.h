@@ -20,6 +20,9 @@
 #include <vector>
 
 #include <lumora/inspector/model.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora::inspector {
 
@@ -33,3 +36,5 @@ std::vector<std::vector<std::string>> SlotTableCells(const Model& model);
 std::string SlotTable(const Model& model);
 
 }  // namespace lumora::inspector
+
+LUMORA_API_END

@@ -9,6 +9,9 @@
 
 #include <lumora/ads_api/ad_observer.h>
 #include <lumora/inspector/durations.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora::inspector {
 
@@ -47,3 +50,5 @@ class Timeline {
 };
 
 }  // namespace lumora::inspector
+
+LUMORA_API_END

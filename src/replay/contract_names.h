@@ -6,6 +6,10 @@
 
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace lumora::replay {
 
 bool IsRoadName(std::string_view road);
@@ -17,3 +21,5 @@ bool IsCallbackMethod(std::string_view road, std::string_view method);
 bool TakesSlotId(std::string_view method);
 
 }  // namespace lumora::replay
+
+LUMORA_API_END

@@ -15,10 +15,15 @@
 
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/replay/recording.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora::replay {
 
 RecordingRead ImportLog(std::string_view text);
 
 }  // namespace lumora::replay
+
+LUMORA_API_END

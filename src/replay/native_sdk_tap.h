@@ -16,6 +16,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace lumora::replay {
 
 enum class Road { Android, iOS };
@@ -67,3 +71,5 @@ auto NativeRequest(Road road, std::string_view method, std::initializer_list<std
 }
 
 }  // namespace lumora::replay
+
+LUMORA_API_END

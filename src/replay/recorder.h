@@ -15,6 +15,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace lumora::replay {
 
 class RecordingError : public std::runtime_error {
@@ -35,3 +39,5 @@ class Recorder {
 };
 
 }  // namespace lumora::replay
+
+LUMORA_API_END

@@ -23,6 +23,10 @@
 #include <variant>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace lumora::replay {
 
 inline constexpr int kRecordingFormatVersion = 1;
@@ -93,3 +97,5 @@ RecordingRead LoadRecording(const std::filesystem::path& path);
 std::string Describe(const std::string& source, const LineError& error);
 
 }  // namespace lumora::replay
+
+LUMORA_API_END

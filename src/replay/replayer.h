@@ -29,7 +29,10 @@
 #include <cstddef>
 #include <memory>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/replay/recording.h>
+
+LUMORA_API_BEGIN
 
 namespace lumora::replay {
 
@@ -58,3 +61,5 @@ class Replayer {
 };
 
 }  // namespace lumora::replay
+
+LUMORA_API_END

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/toolkit/json_mapper.h>
+
+LUMORA_API_BEGIN
 
 struct BaseInfoData {
   // Id of the build configuration that this entry describes.
@@ -28,3 +31,5 @@ struct BaseInfoSerialize {
   std::int32_t BuildId = 0;
 };
 LUMORA_TOOLKIT_RECORD(BaseInfoSerialize, BaseInfoList, BuildId)
+
+LUMORA_API_END

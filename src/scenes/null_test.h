@@ -11,6 +11,9 @@
 #include <string>
 
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 struct BaseInfoSerialize;
 
@@ -25,3 +28,5 @@ class NullTest : public plexa::Component {
  protected:
   void Start() override;
 };
+
+LUMORA_API_END

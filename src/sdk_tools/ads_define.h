@@ -1,5 +1,9 @@
 #pragma once
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace SdkTools {
 
 // The game's slot id constants.
@@ -10,3 +14,5 @@ struct AdsDefine {
 };
 
 }  // namespace SdkTools
+
+LUMORA_API_END

@@ -23,10 +23,13 @@
 
 #include <lumora/platform/engine/component.h>
 #include <lumora/platform/engine/scene.h>
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 #include <lumora/sdk_tools/ads_policy.h>
 #include <lumora/sdk_tools/interstitial_pacing.h>
 #include <lumora/sdk_tools/load_retry.h>
+
+LUMORA_API_BEGIN
 
 namespace SdkTools {
 
@@ -138,3 +141,5 @@ class AdsManager : public std::enable_shared_from_this<AdsManager> {
 };
 
 }  // namespace SdkTools
+
+LUMORA_API_END

@@ -24,6 +24,10 @@
 #include <cstdint>
 #include <optional>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace SdkTools {
 
 struct AdsPolicy {
@@ -56,3 +60,5 @@ struct AdsPolicy {
 };
 
 }  // namespace SdkTools
+
+LUMORA_API_END

@@ -10,6 +10,9 @@
 #include <string>
 
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace SdkTools {
 
@@ -36,3 +39,5 @@ class InterstitialPacing {
 };
 
 }  // namespace SdkTools
+
+LUMORA_API_END

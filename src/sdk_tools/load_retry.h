@@ -14,7 +14,10 @@
 #include <random>
 #include <string>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/sdk_tools/ads_policy.h>
+
+LUMORA_API_BEGIN
 
 namespace SdkTools {
 
@@ -57,3 +60,5 @@ class LoadRetry {
 };
 
 }  // namespace SdkTools
+
+LUMORA_API_END

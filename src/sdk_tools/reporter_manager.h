@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace SdkTools {
 
 class ReporterManager {
@@ -41,3 +45,5 @@ struct FaceBook_IOSEventTrack {
 };
 
 }  // namespace SdkTools
+
+LUMORA_API_END

@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include <lumora/platform/engine/scene.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 // The live component of type T on `sceneObject`, attaching a new one when it
 // has none; a second T is never attached. An absent or destroyed object is a
@@ -15,3 +18,5 @@ std::shared_ptr<T> GetOrAddComponent(const std::shared_ptr<plexa::SceneObject>& 
   if (auto existing = sceneObject->GetComponent<T>()) return existing;
   return sceneObject->AddComponent<T>();
 }
+
+LUMORA_API_END

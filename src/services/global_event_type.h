@@ -1,5 +1,9 @@
 #pragma once
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 // Names of the events the ads manager sends on MsgDispatcher.
 struct GlobalEventType {
   // Parms: slot id (std::string), reward flag (bool).
@@ -9,3 +13,5 @@ struct GlobalEventType {
   // Not sent by the plugin.
   static constexpr const char* Ads_BannerOnClose = "Ads_BannerOnClose";
 };
+
+LUMORA_API_END

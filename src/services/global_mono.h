@@ -7,6 +7,9 @@
 #include <memory>
 
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 class GlobalMono : public plexa::Component {
  public:
@@ -18,3 +21,5 @@ class GlobalMono : public plexa::Component {
  private:
   static std::shared_ptr<GlobalMono> m_Instance;
 };
+
+LUMORA_API_END

@@ -12,6 +12,9 @@
 
 #include <lumora/platform/engine/component.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::gui {
 class LabelList;
@@ -48,3 +51,5 @@ class LogComponent : public plexa::Component {
   // out only the entries in view. Made by the first GUI pass.
   std::shared_ptr<plexa::gui::LabelList> rows_;
 };
+
+LUMORA_API_END

@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/handler_list.h>
+
+LUMORA_API_BEGIN
 
 class MsgDispatcher {
  public:
@@ -57,3 +60,5 @@ class MsgDispatcher {
 
   static std::shared_ptr<MsgDispatcher> _instance;
 };
+
+LUMORA_API_END

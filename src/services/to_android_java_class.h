@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/arg.h>
 #include <lumora/platform/java/object.h>
+
+LUMORA_API_BEGIN
 
 class ToAndroidJavaClass {
  public:
@@ -33,3 +36,5 @@ class ToAndroidJavaClass {
   plexa::java::Class m_PlayerClass;
   static std::shared_ptr<ToAndroidJavaClass> m_Instance;
 };
+
+LUMORA_API_END

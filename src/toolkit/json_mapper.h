@@ -36,6 +36,10 @@
 #include <type_traits>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace Toolkit {
 
 // One declared field of a record: the member's name and the member.
@@ -179,3 +183,5 @@ std::optional<T> FromJson(std::string_view text) {
   LUMORA_TOOLKIT_EXPAND1_(           \
       LUMORA_TOOLKIT_EXPAND1_(LUMORA_TOOLKIT_EXPAND1_(LUMORA_TOOLKIT_EXPAND1_(__VA_ARGS__))))
 #define LUMORA_TOOLKIT_EXPAND1_(...) __VA_ARGS__
+
+LUMORA_API_END

@@ -7,6 +7,10 @@
 #include <variant>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace Tools {
 
 // One untyped argument of StringTools::Format. std::monostate is the absent
@@ -125,3 +129,5 @@ class StringTools {
 };
 
 }  // namespace Tools
+
+LUMORA_API_END

@@ -14,6 +14,10 @@
 #include <memory>
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa::clients {
 
 class AttributionClient {
@@ -35,3 +39,5 @@ void SetAttributionClient(std::shared_ptr<AttributionClient> client);
 std::shared_ptr<AttributionClient> CurrentAttributionClient();
 
 }  // namespace plexa::clients
+
+LUMORA_API_END

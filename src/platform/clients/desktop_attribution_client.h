@@ -19,6 +19,9 @@
 #include <vector>
 
 #include <lumora/platform/clients/attribution_client.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::clients {
 
@@ -80,3 +83,5 @@ class DesktopAttributionClient final : public AttributionClient {
 };
 
 }  // namespace plexa::clients
+
+LUMORA_API_END

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <lumora/platform/clients/session_analytics_client.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::clients {
 
@@ -29,3 +32,5 @@ class DesktopSessionAnalyticsClient final : public SessionAnalyticsClient {
 };
 
 }  // namespace plexa::clients
+
+LUMORA_API_END

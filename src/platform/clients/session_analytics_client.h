@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa::clients {
 
 class SessionAnalyticsClient {
@@ -26,3 +30,5 @@ void SetSessionAnalyticsClient(std::shared_ptr<SessionAnalyticsClient> client);
 std::shared_ptr<SessionAnalyticsClient> CurrentSessionAnalyticsClient();
 
 }  // namespace plexa::clients
+
+LUMORA_API_END

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 class Application {
@@ -19,3 +23,5 @@ class Application {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

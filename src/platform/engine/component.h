@@ -14,6 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 class SceneObject;
@@ -89,3 +93,5 @@ bool IsAlive(const std::shared_ptr<Component>& component);
 void Destroy(const std::shared_ptr<Component>& component);
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -6,6 +6,10 @@
 #include <functional>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 class Engine {
@@ -57,3 +61,5 @@ class Time {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

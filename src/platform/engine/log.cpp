@@ -11,6 +11,10 @@
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/quoted.h>
 
+#if LUMORA_LOGCAT
+#include "logcat_sink.h"
+#endif
+
 namespace plexa {
 namespace {
 
@@ -44,6 +48,9 @@ thread_local BufferStack tBuffers;
 
 void Emit(LogType type, const std::string& message, const std::string& stackTrace) {
   if (CurrentSink()) CurrentSink()(type, message);
+#if LUMORA_LOGCAT
+  WriteToLogcat(type, message);
+#endif
   Log::messageReceived().Raise(message, stackTrace, type);
 }
 

@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/handler_list.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa {
 
@@ -92,3 +95,5 @@ class Log {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -13,6 +13,10 @@
 #include <functional>
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 void SendMessage(std::string objectName, std::string methodName, std::string text);
@@ -29,3 +33,5 @@ using DeliveryObserver = std::function<void(const std::string& object, const std
 void ObserveDeliveries(DeliveryObserver observer);
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 // `text` with `"` and `\` escaped as `\"` and `\\`, newline, return and tab
@@ -33,3 +37,5 @@ std::string ControlsEscaped(std::string_view text);
 bool HasLineControls(std::string_view text);
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 class ResourceError : public std::invalid_argument {
@@ -38,3 +42,5 @@ class Resources {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa {
 
@@ -87,3 +90,5 @@ void Destroy(const std::shared_ptr<SceneObject>& object);
 void LoadScene();
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 class Settings {
@@ -25,3 +29,5 @@ class Settings {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

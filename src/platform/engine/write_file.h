@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 // Writes `bytes` to `path`, replacing what it held. The file is closed and
@@ -16,3 +20,5 @@ namespace plexa {
 void WriteFile(const std::filesystem::path& path, std::string_view bytes, std::string_view what);
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -27,6 +27,10 @@
 #include <memory>
 #include <utility>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 template <class T>
@@ -143,3 +147,5 @@ class AtomicSharedPtr {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -12,6 +12,10 @@
 #include <memory>
 #include <utility>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 template <class Signature>
@@ -54,3 +58,5 @@ class Connection {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

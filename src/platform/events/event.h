@@ -6,7 +6,10 @@
 
 #include <cstddef>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/handler_list.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa {
 
@@ -44,3 +47,5 @@ class Event<void(Args...), Owner> {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

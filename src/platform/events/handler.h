@@ -24,6 +24,10 @@
 #include <typeinfo>
 #include <utility>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa {
 
 template <class Signature>
@@ -142,3 +146,5 @@ class Handler<void(Args...)> {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

@@ -25,9 +25,12 @@
 #include <memory>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/events/atomic_shared_ptr.h>
 #include <lumora/platform/events/connection.h>
 #include <lumora/platform/events/handler.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa {
 
@@ -153,3 +156,5 @@ class HandlerList<void(Args...)> {
 };
 
 }  // namespace plexa
+
+LUMORA_API_END

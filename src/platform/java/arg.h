@@ -14,8 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/arg_view.h>
 #include <lumora/platform/java/ref.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java {
 
@@ -82,3 +85,5 @@ std::vector<ArgView> ViewsOf(std::span<const Arg> args);
 }  // namespace detail
 
 }  // namespace plexa::java
+
+LUMORA_API_END

@@ -14,7 +14,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/ref.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java {
 
@@ -116,3 +119,5 @@ constexpr bool KindFits(ArgKind declared, ArgKind given) {
 
 }  // namespace detail
 }  // namespace plexa::java
+
+LUMORA_API_END

@@ -12,6 +12,10 @@
 
 #include <cstddef>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa::java {
 
 namespace detail {
@@ -105,3 +109,5 @@ class LocalRefs {
 };
 
 }  // namespace plexa::java
+
+LUMORA_API_END

@@ -10,6 +10,10 @@
 #include <stdexcept>
 #include <string>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa::java {
 
 class Error : public std::runtime_error {
@@ -49,3 +53,5 @@ void ThrowToJava(JNIEnv* env, const char* className, const char* message) noexce
 
 }  // namespace detail
 }  // namespace plexa::java
+
+LUMORA_API_END

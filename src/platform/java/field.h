@@ -14,8 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/ref.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java {
 
@@ -37,3 +40,5 @@ class StaticField {
 };
 
 }  // namespace plexa::java
+
+LUMORA_API_END

@@ -9,9 +9,12 @@
 #include <span>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/arg_view.h>
 #include <lumora/platform/java/ref.h>
 #include <lumora/platform/java/result.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java::detail {
 
@@ -29,3 +32,5 @@ void CallByName(const GlobalRef& self, std::string_view name, std::span<const Ar
                 ResultSlot& out);
 
 }  // namespace plexa::java::detail
+
+LUMORA_API_END

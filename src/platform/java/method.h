@@ -23,12 +23,15 @@
 #include <span>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/arg_view.h>
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/invocation.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/resolution.h>
 #include <lumora/platform/java/result.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java {
 
@@ -107,3 +110,5 @@ class Method<R(P...)> {
 };
 
 }  // namespace plexa::java
+
+LUMORA_API_END

@@ -30,11 +30,14 @@
 #include <utility>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/arg.h>
 #include <lumora/platform/java/arg_view.h>
 #include <lumora/platform/java/invocation.h>
 #include <lumora/platform/java/ref.h>
 #include <lumora/platform/java/result.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java {
 
@@ -141,3 +144,5 @@ struct ResultOf<Object> {
 }  // namespace detail
 
 }  // namespace plexa::java
+
+LUMORA_API_END

@@ -25,8 +25,11 @@
 #include <variant>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/arg.h>
 #include <lumora/platform/java/object.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java {
 
@@ -85,3 +88,5 @@ class Proxy {
 };
 
 }  // namespace plexa::java
+
+LUMORA_API_END

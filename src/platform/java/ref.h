@@ -9,6 +9,10 @@
 #include <memory>
 #include <type_traits>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa::java {
 
 class GlobalRef {
@@ -27,3 +31,5 @@ class GlobalRef {
 };
 
 }  // namespace plexa::java
+
+LUMORA_API_END

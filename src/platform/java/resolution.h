@@ -20,8 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/arg_view.h>
 #include <lumora/platform/java/ref.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java::detail {
 
@@ -86,3 +89,5 @@ ResolvedMethod Resolve(JNIEnv* env, const GlobalRef& owner, bool isStatic, std::
 const Overload& Choose(JNIEnv* env, const ResolvedMethod& method, std::span<const ArgView> args);
 
 }  // namespace plexa::java::detail
+
+LUMORA_API_END

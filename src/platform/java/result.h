@@ -11,7 +11,10 @@
 #include <string>
 #include <utility>
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/ref.h>
+
+LUMORA_API_BEGIN
 
 namespace plexa::java::detail {
 
@@ -59,3 +62,5 @@ struct ResultOf<std::optional<std::string>> {
 };
 
 }  // namespace plexa::java::detail
+
+LUMORA_API_END

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 // What the sanitizers need in a process that hosts HotSpot, as text pieces
 // for the hooks that a sanitizer runtime reads from the executable at start
 // (__asan_default_options, __lsan_default_suppressions,
@@ -56,3 +60,5 @@
   "called_from_lib:libjimage.so\n"        \
   "called_from_lib:libverify.so\n"        \
   "called_from_lib:libz.so.1\n"
+
+LUMORA_API_END

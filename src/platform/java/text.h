@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa::java {
 
 void AppendUtf16(std::string_view utf8, std::u16string& out);
@@ -23,3 +27,5 @@ jstring NewJavaString(JNIEnv* env, std::string_view utf8);
 std::optional<std::string> ReadJavaString(JNIEnv* env, jstring text);
 
 }  // namespace plexa::java
+
+LUMORA_API_END

@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa::java {
 
 // Optional hooks handed to JNI_CreateJavaVM.
@@ -70,3 +74,5 @@ class Vm {
 };
 
 }  // namespace plexa::java
+
+LUMORA_API_END

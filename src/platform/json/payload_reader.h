@@ -44,6 +44,10 @@
 #include <string_view>
 #include <vector>
 
+#include <lumora/platform/events/api.h>
+
+LUMORA_API_BEGIN
+
 namespace plexa::json {
 
 // Longest payload accepted, in bytes.
@@ -124,3 +128,5 @@ class PayloadReader {
 };
 
 }  // namespace plexa::json
+
+LUMORA_API_END

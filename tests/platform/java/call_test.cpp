@@ -311,22 +311,52 @@ TEST_F(JavaCallTest, JavaExceptionsSurfaceWithClassAndMessageAndTheNextCallWorks
   }
 }
 
-// -Xcheck:jni counts the live local references of the current frame and
-// warns once they pass the frame's planned capacity (capacity + 32); the
-// fixture fails on the warning. So a loop inside a small frame shows a leak of
-// even one reference per call within a few dozen calls.
+// A local reference the bridge forgets keeps its object strongly reachable
+// until the frame is popped. So inside a frame, objects that went through the
+// bridge's calls (arguments it made, results it received) and that C++ has
+// dropped must all be collectable; plexa.test.Tracker counts those that are
+// not. (-Xcheck:jni used to warn once a frame's live local references passed
+// its planned capacity; JDK 17.0.17 and later, arm64's 17.0.21 among them, no
+// longer check that, so the warning cannot be the test's question.)
 TEST_F(JavaCallTest, LocalReferencesDoNotPileUpOverManyCalls) {
   JNIEnv* env = plexa::java::Env();
+  const Class tracker = Class::ForName("plexa.test.Tracker");
+  tracker.CallStatic<std::int32_t>("aliveAndReset");
 
-  // First show that the VM reports a leak in such a frame at all.
+  // First show that the question catches a leak: local references kept in a
+  // frame hold their objects, and popping the frame lets them go.
+  jclass trackerClass = env->FindClass("plexa/test/Tracker");
+  ASSERT_NE(trackerClass, nullptr);
+  jmethodID make = env->GetStaticMethodID(trackerClass, "make", "()Ljava/lang/Object;");
   ASSERT_EQ(env->PushLocalFrame(16), 0);
-  for (int i = 0; i < 64; ++i) env->NewStringUTF("leak");
+  for (int i = 0; i < 64; ++i) {
+    env->CallStaticObjectMethod(trackerClass, make);
+    ASSERT_FALSE(env->ExceptionCheck());
+  }
+  EXPECT_EQ(tracker.CallStatic<std::int32_t>("aliveAndReset"), 64);
   env->PopLocalFrame(nullptr);
-  const std::vector<std::string> warnings =
-      lumora::testing::VmWarnings(lumora::testing::TakeVmOutput());
-  ASSERT_FALSE(warnings.empty());
-  EXPECT_NE(warnings.front().find("JNI local refs"), std::string::npos) << warnings.front();
+  lumora::testing::TakeVmOutput();  // the planted leak's warning, where the VM still gives it
+  for (int i = 0; i < 64; ++i) {
+    jobject made = env->CallStaticObjectMethod(trackerClass, make);
+    ASSERT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(made);
+  }
+  EXPECT_EQ(tracker.CallStatic<std::int32_t>("aliveAndReset"), 0);
+  env->DeleteLocalRef(trackerClass);
 
+  // Through the bridge: every argument it makes and every result it takes.
+  ASSERT_EQ(env->PushLocalFrame(16), 0);
+  const StaticMethod<void(std::string, Object)> take(tracker, "take");
+  for (int i = 0; i < 200; ++i) {
+    const Object made = tracker.CallStatic<Object>("make");
+    tracker.CallStatic<void>("take", std::string("argument"), made);
+    take(std::string("through a handle"), tracker.CallStatic<Object>("make"));
+  }
+  EXPECT_EQ(tracker.CallStatic<std::int32_t>("aliveAndReset"), 0);
+  env->PopLocalFrame(nullptr);
+
+  // Every other kind of call, many times over, in one small frame: a VM that
+  // still checks the frame's capacity warns, and the fixture fails on it.
   const Object counter = Object::New("plexa.test.Counter");
   const Object list = calls.CallStatic<Object>("newList", "x");
   const StaticField currentActivity(Class::ForName("plexa.engine.PlexaPlayer"), "currentActivity");

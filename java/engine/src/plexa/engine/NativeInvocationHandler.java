@@ -58,8 +58,12 @@ public final class NativeInvocationHandler implements InvocationHandler {
     invokeNative(id, method.getName(), args == null ? NO_ARGUMENTS : args);
     // Keeps the handler reachable until the native call has looked its id up:
     // otherwise a caller that dropped the proxy before calling it could let
-    // the release of the id overtake the call.
-    Reference.reachabilityFence(this);
+    // the release of the id overtake the call. A lock on the handler after the
+    // call does what Reference.reachabilityFence does, which Android has only
+    // from API 28 (and Java from 9); this jar runs from API 24.
+    synchronized (this) {
+      // nothing: the lock is the fence
+    }
     return defaultResult(method.getReturnType());
   }
 
