@@ -201,8 +201,8 @@ bool AdsManager::ScheduleRetry(LoadSeries& series, const std::string& slotId) {
   GlobalMono::Instance()->Invoke(
       attempt->delay, [weak = weak_from_this(), &series, slotId, ticket = attempt->ticket] {
         const auto self = weak.lock();
-        // The retry ends with the callback object; a success or a newer
-        // failure of the slot has made it stale.
+        // A retry does nothing once the callback object is gone, or once a
+        // success or a newer failure of the slot has made it stale.
         if (!self || !plexa::IsAlive(self->m_AdsObject) || !series.retry.Current(slotId, ticket))
           return;
         self->LoadOnItsOwn(series, std::string(series.subject) + " retry", slotId);
