@@ -8,7 +8,6 @@
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/sdk_tools/ads_manager.h>
-#include <lumora/services/get_or_add_component.h>
 #include <lumora/services/global_event_type.h>
 #include <lumora/services/global_mono.h>
 #include <lumora/services/msg_dispatcher.h>
@@ -21,12 +20,27 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 constexpr const char* kRewardSlotLabel = "slotid: ";
 constexpr const char* kInterSlotLabel = "slotId:";
 
+// Adds `method` of the manager to `event` and keeps the connection with the
+// manager. The handler holds the manager weakly, so the lists keep nothing
+// alive, and the connection takes the handler out when the manager ends.
+template <class... Args, class Owner>
+void Subscribe(std::vector<plexa::Connection>& subscriptions,
+               plexa::Event<void(Args...), Owner>& event, std::weak_ptr<AdsManager> manager,
+               void (AdsManager::*method)(Args...)) {
+  subscriptions.push_back(event.Subscribe(
+      plexa::Handler<void(Args...)>::Of([manager = std::move(manager), method](Args... args) {
+        if (const auto self = manager.lock()) ((*self).*method)(args...);
+      })));
+}
+
 }  // namespace
 
 std::shared_ptr<AdsManager> AdsManager::m_Instance;
 
 AdsManager::AdsManager(std::shared_ptr<plexa::SceneObject> adsObject)
-    : m_AdsObject(std::move(adsObject)) {}
+    : m_AdsObject(std::move(adsObject)),
+      rewardLoads_{"reward ad load", kRewardSlotLabel, true, LoadRetry()},
+      interLoads_{"interstitial ad load", kInterSlotLabel, false, LoadRetry()} {}
 
 std::shared_ptr<AdsManager> AdsManager::Instance() {
   plexa::Engine::RequireMainThread("AdsManager::Instance");
@@ -50,8 +64,8 @@ void AdsManager::Init() {
   plexa::Engine::RequireMainThread("AdsManager::Init");
   if (m_IsInit) return;
   policy_ = AdsPolicy::FromSettings();
-  rewardRetry_ = LoadRetry(policy_.retry);
-  interRetry_ = LoadRetry(policy_.retry);
+  rewardLoads_.retry = LoadRetry(policy_.retry);
+  interLoads_.retry = LoadRetry(policy_.retry);
   pacing_ = InterstitialPacing(policy_.interstitialMinInterval, policy_.interstitialMaxPerSession);
   adsPlayCountDic.emplace();
   AddAdsComponent(m_AdsObject);
@@ -75,33 +89,21 @@ void AdsManager::InitAds() {
   }
   const bool initialised = LMAds::InitializeSDK(adsObjName, pubId, pubKey.value_or(""));
 
-  auto self = shared_from_this();
-  LMRewardsAds::onLoadSuccessHandler.Add(
-      LMRewardsAds::LMRewardAdsLoadSuccess::Bind(self, &AdsManager::rewardAdOnLoadSuccess));
-  LMRewardsAds::onLoadErrorHandler.Add(
-      LMRewardsAds::LMRewardAdsLoadError::Bind(self, &AdsManager::rewardAdOnLoadError));
-  LMRewardsAds::onShowHandler.Add(
-      LMRewardsAds::LMRewardAdsDidShow::Bind(self, &AdsManager::rewardAdOnShowStart));
-  LMRewardsAds::onCloseHandler.Add(
-      LMRewardsAds::LMRewardAdsDidClose::Bind(self, &AdsManager::rewardAdOnShowFinish));
-  LMRewardsAds::onShowErrorHandler.Add(
-      LMRewardsAds::LMRewardAdsFailedToShow::Bind(self, &AdsManager::rewardAdOnShowError));
-  LMInterstitialAds::onLoadSuccessHandler.Add(
-      LMInterstitialAds::LMInterAdsLoadSuccess::Bind(self, &AdsManager::interAdOnLoadSuccess));
-  LMInterstitialAds::onLoadErrorHandler.Add(
-      LMInterstitialAds::LMInterAdsLoadError::Bind(self, &AdsManager::interAdOnLoadError));
-  LMInterstitialAds::onCloseHandler.Add(
-      LMInterstitialAds::LMInterAdsDidClose::Bind(self, &AdsManager::interAdOnClose));
-  LMInterstitialAds::onClickedHandler.Add(
-      LMInterstitialAds::LMInterAdsDidClicked::Bind(self, &AdsManager::interAdOnClicked));
-  LMBannerAds::onLoadSuccessHandler.Add(
-      LMBannerAds::LMBannerAdsLoadSuccess::Bind(self, &AdsManager::bannerAdOnLoadSuccess));
-  LMBannerAds::onLoadErrorHandler.Add(
-      LMBannerAds::LMBannerAdsLoadError::Bind(self, &AdsManager::bannerAdOnLoadError));
-  LMBannerAds::onClickedHandler.Add(
-      LMBannerAds::LMBannerAdsDidClicked::Bind(self, &AdsManager::bannerAdOnClicked));
-  LMBannerAds::onCloseHandler.Add(
-      LMBannerAds::LMBannerAdsDidClose::Bind(self, &AdsManager::bannerAdOnClose));
+  const std::weak_ptr<AdsManager> self = weak_from_this();
+  auto& subs = subscriptions_;
+  Subscribe(subs, LMRewardsAds::onLoadSuccessHandler, self, &AdsManager::rewardAdOnLoadSuccess);
+  Subscribe(subs, LMRewardsAds::onLoadErrorHandler, self, &AdsManager::rewardAdOnLoadError);
+  Subscribe(subs, LMRewardsAds::onShowHandler, self, &AdsManager::rewardAdOnShowStart);
+  Subscribe(subs, LMRewardsAds::onCloseHandler, self, &AdsManager::rewardAdOnShowFinish);
+  Subscribe(subs, LMRewardsAds::onShowErrorHandler, self, &AdsManager::rewardAdOnShowError);
+  Subscribe(subs, LMInterstitialAds::onLoadSuccessHandler, self, &AdsManager::interAdOnLoadSuccess);
+  Subscribe(subs, LMInterstitialAds::onLoadErrorHandler, self, &AdsManager::interAdOnLoadError);
+  Subscribe(subs, LMInterstitialAds::onCloseHandler, self, &AdsManager::interAdOnClose);
+  Subscribe(subs, LMInterstitialAds::onClickedHandler, self, &AdsManager::interAdOnClicked);
+  Subscribe(subs, LMBannerAds::onLoadSuccessHandler, self, &AdsManager::bannerAdOnLoadSuccess);
+  Subscribe(subs, LMBannerAds::onLoadErrorHandler, self, &AdsManager::bannerAdOnLoadError);
+  Subscribe(subs, LMBannerAds::onClickedHandler, self, &AdsManager::bannerAdOnClicked);
+  Subscribe(subs, LMBannerAds::onCloseHandler, self, &AdsManager::bannerAdOnClose);
 
   Log("Ads Init -> ", TrueFalse(initialised));
 }
@@ -178,48 +180,46 @@ std::optional<std::chrono::milliseconds> AdsManager::InterstitialAllowedIn() con
   return pacing_.AllowedIn(plexa::Time::Now());
 }
 
-const AdsManager::LoadSeries AdsManager::kRewardSeries = {&AdsManager::rewardRetry_,
-                                                          &AdsManager::LoadRewardAds,
-                                                          "reward ad load", kRewardSlotLabel, true};
-const AdsManager::LoadSeries AdsManager::kInterSeries = {
-    &AdsManager::interRetry_, &AdsManager::LoadInterstitialAds, "interstitial ad load",
-    kInterSlotLabel, false};
-
-bool AdsManager::ScheduleRetry(const LoadSeries& series, const std::string& slotId) {
-  LoadRetry& slots = this->*series.retry;
-  if (!slots.Enabled()) return false;
+bool AdsManager::ScheduleRetry(LoadSeries& series, const std::string& slotId) {
+  if (!series.retry.Enabled()) return false;
   if (!plexa::IsAlive(m_AdsObject)) {
     plexa::Log::Warning("AdsManager: ", series.subject, " not retried, ", series.slotLabel, slotId,
                         ": the callback object \"", adsObjName, "\" is gone");
     return false;
   }
-  const auto attempt = slots.Failed(slotId);
+  const auto attempt = series.retry.Failed(slotId);
   if (!attempt) {
     Log(series.subject, " not retried, ", series.slotLabel, slotId,
-        " ,retries used up: ", std::to_string(slots.Policy().maxAttempts));
+        " ,retries used up: ", std::to_string(series.retry.Policy().maxAttempts));
     return false;
   }
   Log(series.subject, " retry, ", series.slotLabel, slotId,
       " ,attempt: ", std::to_string(attempt->number), "/",
-      std::to_string(slots.Policy().maxAttempts),
+      std::to_string(series.retry.Policy().maxAttempts),
       " ,delay: ", std::to_string(attempt->delay.count()), " ms");
-  GetOrAddComponent<Tasks>(m_AdsObject)
-      ->Invoke(attempt->delay,
-               [weak = weak_from_this(), &series, slotId, ticket = attempt->ticket] {
-                 const auto self = weak.lock();
-                 // A success or a newer failure of the slot has made this retry stale.
-                 if (!self || !((*self).*series.retry).Current(slotId, ticket)) return;
-                 self->LoadOnItsOwn(series, std::string(series.subject) + " retry", slotId);
-               });
+  // The manager is no component: its timed tasks run on the persistent host.
+  GlobalMono::Instance()->Invoke(
+      attempt->delay, [weak = weak_from_this(), &series, slotId, ticket = attempt->ticket] {
+        const auto self = weak.lock();
+        // A retry does nothing once the callback object is gone, or once a
+        // success or a newer failure of the slot has made it stale.
+        if (!self || !plexa::IsAlive(self->m_AdsObject) || !series.retry.Current(slotId, ticket))
+          return;
+        self->LoadOnItsOwn(series, std::string(series.subject) + " retry", slotId);
+      });
   return true;
 }
 
-void AdsManager::LoadOnItsOwn(const LoadSeries& series, const std::string& request,
+void AdsManager::LoadOnItsOwn(LoadSeries& series, const std::string& request,
                               const std::string& slotId) {
   std::string error;
   try {
     // Through the guard: a slot that is ready is not loaded.
-    (this->*series.load)(slotId);
+    if (series.rewarded) {
+      LoadRewardAds(slotId);
+    } else {
+      LoadInterstitialAds(slotId);
+    }
     return;
   } catch (const std::exception& e) {
     error = e.what();
@@ -229,7 +229,7 @@ void AdsManager::LoadOnItsOwn(const LoadSeries& series, const std::string& reque
   plexa::Log::Exception("AdsManager: " + request + ", " + series.slotLabel + slotId +
                         " threw: " + error);
   const bool willRetry = ScheduleRetry(series, slotId);
-  if (series.raisesRewardEvents) onRewardLoadFailed.Raise(slotId, error, willRetry);
+  if (series.rewarded) onRewardLoadFailed.Raise(slotId, error, willRetry);
 }
 
 std::int32_t AdsManager::AddAdsPlayNum(const std::string& slotId, std::int32_t addNum) {
@@ -250,13 +250,13 @@ void AdsManager::AddUpAdsCount(const std::string& slotId) { AddAdsPlayNum(slotId
 
 void AdsManager::rewardAdOnLoadSuccess(const std::string& slotId) {
   Log("reward ad on load success , slotid: ", slotId);
-  rewardRetry_.Succeeded(slotId);
+  rewardLoads_.retry.Succeeded(slotId);
   onRewardLoaded.Raise(slotId);
 }
 
 void AdsManager::rewardAdOnLoadError(const std::string& slotId, const std::string& error) {
   Log("reward ad on load error, slotid: ", slotId, " ,error: ", error);
-  const bool willRetry = ScheduleRetry(kRewardSeries, slotId);
+  const bool willRetry = ScheduleRetry(rewardLoads_, slotId);
   onRewardLoadFailed.Raise(slotId, error, willRetry);
 }
 
@@ -269,7 +269,7 @@ void AdsManager::rewardAdOnShowFinish(const std::string& slotId, bool isReward) 
   MsgDispatcher::SendMessage(GlobalEventType::Ads_RewardShowFinish,
                              MsgDispatcher::Args(slotId, isReward));
   // As after an interstitial: the game hears of the close before the reload.
-  if (policy_.rewardedPreload) LoadOnItsOwn(kRewardSeries, "reward ad preload", slotId);
+  if (policy_.rewardedPreload) LoadOnItsOwn(rewardLoads_, "reward ad preload", slotId);
 }
 
 void AdsManager::rewardAdOnShowError(const std::string& slotId, const std::string& error) {
@@ -279,12 +279,12 @@ void AdsManager::rewardAdOnShowError(const std::string& slotId, const std::strin
 
 void AdsManager::interAdOnLoadSuccess(const std::string& slotId) {
   Log("interstitial ad on laod success, slotId:", slotId);
-  interRetry_.Succeeded(slotId);
+  interLoads_.retry.Succeeded(slotId);
 }
 
 void AdsManager::interAdOnLoadError(const std::string& slotId, const std::string& error) {
   Log("interstitial ad on laod error, slotId:", slotId, " ,error: ", error);
-  ScheduleRetry(kInterSeries, slotId);
+  ScheduleRetry(interLoads_, slotId);
 }
 
 void AdsManager::interAdOnClose(const std::string& slotId) {
@@ -297,7 +297,7 @@ void AdsManager::interAdOnClose(const std::string& slotId) {
     return;
   }
   // Reload through the guard: only when no interstitial is ready for the slot.
-  LoadOnItsOwn(kInterSeries, "interstitial ad reload", slotId);
+  LoadOnItsOwn(interLoads_, "interstitial ad reload", slotId);
 }
 
 void AdsManager::interAdOnClicked(const std::string& slotId) {

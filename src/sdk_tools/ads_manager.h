@@ -20,10 +20,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include <lumora/platform/engine/component.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/events/api.h>
+#include <lumora/platform/events/connection.h>
 #include <lumora/platform/events/event.h>
 #include <lumora/sdk_tools/ads_policy.h>
 #include <lumora/sdk_tools/interstitial_pacing.h>
@@ -79,10 +80,6 @@ class AdsManager : public std::enable_shared_from_this<AdsManager> {
   plexa::Event<void(const std::string& slotId, const std::string& error), AdsManager>
       onRewardShowFailed;
 
-  // The component on "AdsObject" that runs the manager's retries: they end
-  // with it. Attached when the first retry is scheduled.
-  class Tasks final : public plexa::Component {};
-
  private:
   explicit AdsManager(std::shared_ptr<plexa::SceneObject> adsObject);
 
@@ -106,35 +103,34 @@ class AdsManager : public std::enable_shared_from_this<AdsManager> {
   static void Log(const Pieces&... pieces);
   static void AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go);
 
-  // One format's load series: its retries, its guarded load, the texts of
-  // its retry lines and whether the game hears of its failures.
+  // One format's load series: its retries and the texts of its retry lines.
+  // The rewarded series loads through LoadRewardAds and tells the game of its
+  // failures; the interstitial one loads through LoadInterstitialAds.
   struct LoadSeries {
-    LoadRetry AdsManager::*retry;
-    void (AdsManager::*load)(const std::string&);
     const char* subject;    // "reward ad load"
     const char* slotLabel;  // "slotid: "
-    bool raisesRewardEvents;
+    bool rewarded;
+    LoadRetry retry;
   };
-  static const LoadSeries kRewardSeries;
-  static const LoadSeries kInterSeries;
   // After a failed load of `slotId`: schedules the retry that the series
   // allows (logging it) and returns true, or logs why there is none.
-  bool ScheduleRetry(const LoadSeries& series, const std::string& slotId);
+  bool ScheduleRetry(LoadSeries& series, const std::string& slotId);
   // A load the manager makes itself (`request` names it: "reward ad
   // preload", say). One that throws is logged once as an exception entry
   // and counts as a failed attempt of the slot's series: the next retry is
   // scheduled, or the series ends (and a rewarded slot's game is told so).
-  void LoadOnItsOwn(const LoadSeries& series, const std::string& request,
-                    const std::string& slotId);
+  void LoadOnItsOwn(LoadSeries& series, const std::string& request, const std::string& slotId);
 
   bool m_IsInit = false;
   std::optional<std::map<std::string, std::int32_t>> adsPlayCountDic;
   std::shared_ptr<plexa::SceneObject> m_AdsObject;
 
   AdsPolicy policy_;
-  LoadRetry rewardRetry_;
-  LoadRetry interRetry_;
+  LoadSeries rewardLoads_;
+  LoadSeries interLoads_;
   InterstitialPacing pacing_;
+  // The manager's handlers on the three APIs: they end with it.
+  std::vector<plexa::Connection> subscriptions_;
 
   static std::shared_ptr<AdsManager> m_Instance;
   friend struct AdsManagerTestAccess;

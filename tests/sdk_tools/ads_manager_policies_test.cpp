@@ -150,7 +150,6 @@ TEST_P(AdsManagerPoliciesTest, WithoutSettingsAFailedLoadIsNotRetried) {
                    "PlexaLog->interstitial ad on laod error, slotId:60300 ,error: no fill"}));
   EXPECT_EQ(Calls("loadRewardAd").size(), 1u);
   EXPECT_EQ(Calls("loadInterstitialAd").size(), 1u);
-  EXPECT_TRUE(plexa::FindObject("AdsObject")->GetComponent<AdsManager::Tasks>() == nullptr);
 }
 
 TEST_P(AdsManagerPoliciesTest, RetriesBackOffToTheCapUntilTheAttemptsAreUsedUp) {

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,27 @@ TEST_F(AdsManagerTest, InitRunsOnceAndRegistersEachHandlerOnce) {
   EXPECT_TRUE(adsObject->GetComponent<RewardAd>());
   EXPECT_TRUE(plexa::FindObject("AppsFlyerObj"));
   EXPECT_TRUE(plexa::FindObject("GlobalMono"));
+}
+
+// The handlers on the three APIs' lists hold the manager weakly and go with
+// it: the lists keep nothing alive and are left as before Init.
+TEST_F(AdsManagerTest, TheManagersHandlersEndWithIt) {
+  const auto registered = [] {
+    return LMRewardsAds::onLoadSuccessHandler.Size() + LMRewardsAds::onLoadErrorHandler.Size() +
+           LMRewardsAds::onShowHandler.Size() + LMRewardsAds::onCloseHandler.Size() +
+           LMRewardsAds::onShowErrorHandler.Size() +
+           LMInterstitialAds::onLoadSuccessHandler.Size() +
+           LMInterstitialAds::onLoadErrorHandler.Size() + LMInterstitialAds::onCloseHandler.Size() +
+           LMInterstitialAds::onClickedHandler.Size() + LMBannerAds::onLoadSuccessHandler.Size() +
+           LMBannerAds::onLoadErrorHandler.Size() + LMBannerAds::onClickedHandler.Size() +
+           LMBannerAds::onCloseHandler.Size();
+  };
+  std::weak_ptr<AdsManager> weak = AdsManager::Instance();
+  weak.lock()->Init();
+  EXPECT_EQ(registered(), 13u);
+  SdkTools::AdsManagerTestAccess::Forget();
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(registered(), 0u);
 }
 
 TEST_F(AdsManagerTest, AnExistingAdsObjectIsUsedAsFound) {

@@ -16,11 +16,13 @@ struct AdsManagerTestAccess {
   static std::int32_t AddAdsPlayNum(AdsManager& m, const std::string& slot, std::int32_t n) {
     return m.AddAdsPlayNum(slot, n);
   }
+  // Lets go of the single manager, as if the process ended.
+  static void Forget() { AdsManager::m_Instance.reset(); }
   // Retries wait their nominal delay exactly.
   static void WithoutJitter(AdsManager& m) {
     const auto none = [](std::chrono::milliseconds) { return std::chrono::milliseconds(0); };
-    m.rewardRetry_.SetJitter(none);
-    m.interRetry_.SetJitter(none);
+    m.rewardLoads_.retry.SetJitter(none);
+    m.interLoads_.retry.SetJitter(none);
   }
 };
 
