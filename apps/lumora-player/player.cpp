@@ -38,6 +38,7 @@
 #include <lumora/platform/engine/settings.h>
 #include <lumora/platform/gui/headless_host.h>
 #include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/vm.h>
 #include <lumora/scenes/ads_main.h>

@@ -12,6 +12,7 @@
 #include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/settings.h>
+#include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/vm.h>
 #include <lumora/sdk_tools/ads_manager.h>

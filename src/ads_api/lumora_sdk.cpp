@@ -11,27 +11,28 @@ using AndroidSdk::Utils::Utils;
 bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& appid,
                      const std::string& pubKey) {
   plexa::Log::Info("调用init LumoraSdk");
+  // The whole contract is checked once, before its first call: a method the
+  // SDK lacks is reported here, with every other one, and not at its first use.
+  static const bool resolved = (contract::Resolve(), true);
+  (void)resolved;
   const auto sdk = plexa::java::Object::New(Utils::quendaH_class);
   const auto holder = plexa::java::Object::New(Utils::quenda_holder);
   // Each static method is resolved once, in the class of the first instance.
-  static const plexa::java::StaticMethod<void(bool)> setPlexa(holder.GetClass(),
-                                                              contract::kSetPlexa);
+  static const plexa::java::StaticMethod setPlexa(holder.GetClass(), contract::kSetPlexa);
   setPlexa(true);
-  static const plexa::java::StaticMethod<void(plexa::java::Object)> setPlexaActivity(
-      holder.GetClass(), contract::kSetPlexaActivity);
-  setPlexaActivity(Utils::GetPlexaObject());
-  static const plexa::java::StaticMethod<void(std::string, plexa::java::Object, std::string,
-                                              std::string)>
-      initSdk(sdk.GetClass(), contract::kInitSdk);
+  static const plexa::java::StaticMethod setPlexaActivity(holder.GetClass(),
+                                                          contract::kSetPlexaActivity);
+  setPlexaActivity(contract::Activity(Utils::GetPlexaObject()));
+  static const plexa::java::StaticMethod initSdk(sdk.GetClass(), contract::kInitSdk);
   // The activity is looked up again for this call.
-  initSdk(callbackObjectName, Utils::GetPlexaObject(), appid, pubKey);
+  initSdk(callbackObjectName, contract::Activity(Utils::GetPlexaObject()), appid, pubKey);
   return true;
 }
 
 void LumoraSdk::setAppsFlyerConversionData(const std::string& conversionData) {
   plexa::Log::Info("load method SetAppsFlyerConversionData:", conversionData);
   const auto sdk = plexa::java::Object::New(Utils::quendaH_class);
-  static const plexa::java::StaticMethod<void(std::string)> setAppsFlyerConversionData(
+  static const plexa::java::StaticMethod setAppsFlyerConversionData(
       sdk.GetClass(), contract::kSetAppsFlyerConversionData);
   setAppsFlyerConversionData(conversionData);
 }

@@ -30,20 +30,20 @@ const plexa::java::Object& RewardAd::Client() {
 // Each request resolves its static method once, in the class of the client
 // it makes sure of the first time; the client is never released.
 void RewardAd::LoadAd(const std::string& slotId) {
-  static const plexa::java::StaticMethod<void(std::string)> loadRewardAd(
-      Client().GetClass(), AndroidSdk::Contract::kLoadRewardAd);
+  static const plexa::java::StaticMethod loadRewardAd(Client().GetClass(),
+                                                      AndroidSdk::Contract::kLoadRewardAd);
   loadRewardAd(slotId);
 }
 
 bool RewardAd::IsReady(const std::string& slotId) {
-  static const plexa::java::StaticMethod<bool(std::string)> isRewardAdReady(
-      Client().GetClass(), AndroidSdk::Contract::kIsRewardAdReady);
+  static const plexa::java::StaticMethod isRewardAdReady(Client().GetClass(),
+                                                         AndroidSdk::Contract::kIsRewardAdReady);
   return isRewardAdReady(slotId);
 }
 
 void RewardAd::Show(const std::string& slotId) {
-  static const plexa::java::StaticMethod<void(std::string)> showRewardAd(
-      Client().GetClass(), AndroidSdk::Contract::kShowRewardAd);
+  static const plexa::java::StaticMethod showRewardAd(Client().GetClass(),
+                                                      AndroidSdk::Contract::kShowRewardAd);
   showRewardAd(slotId);
 }
 

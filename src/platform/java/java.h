@@ -2,7 +2,6 @@
 
 // The Java bridge in one include.
 
-#include <lumora/platform/java/arg.h>
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/field.h>
@@ -10,5 +9,6 @@
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/proxy.h>
 #include <lumora/platform/java/ref.h>
+#include <lumora/platform/java/signature.h>
 #include <lumora/platform/java/text.h>
 #include <lumora/platform/java/vm.h>

@@ -13,20 +13,9 @@ struct Jdk {
   GlobalRef loader;  // the application class loader
   jmethodID loadClass = nullptr;
 
-  GlobalRef classClass, objectClass, stringClass, integerClass, booleanClass, throwableClass,
-      methodClass, fieldClass;
-  jmethodID classGetName = nullptr, classGetMethods = nullptr, classGetField = nullptr,
-            classIsPrimitive = nullptr;
-  jmethodID methodGetName = nullptr, methodGetParameterTypes = nullptr,
-            methodGetReturnType = nullptr, methodGetModifiers = nullptr, methodIsBridge = nullptr;
-  jmethodID fieldGetType = nullptr, fieldGetModifiers = nullptr;
-  jmethodID throwableGetMessage = nullptr;
-  jmethodID integerValueOf = nullptr, integerIntValue = nullptr;
-  jmethodID booleanValueOf = nullptr, booleanBooleanValue = nullptr;
-
-  // The primitive types' Class objects (int.class and the others).
-  GlobalRef voidType, booleanType, byteType, charType, shortType, intType, longType, floatType,
-      doubleType;
+  GlobalRef classClass, stringClass, integerClass, booleanClass, throwableClass;
+  jmethodID classGetName = nullptr, throwableGetMessage = nullptr;
+  jmethodID integerIntValue = nullptr, booleanBooleanValue = nullptr;
 
   GlobalRef playerClass;             // plexa.engine.PlexaPlayer
   GlobalRef invocationHandlerClass;  // plexa.engine.NativeInvocationHandler
