@@ -32,8 +32,7 @@ class StaticField {
   StaticField(const Class& owner, std::string_view name) : owner_(owner) {
     if (!owner) throw Error("static field " + std::string(name) + " looked up in a null class");
     JNIEnv* env = Env();
-    id_ = env->GetStaticFieldID(owner.Get(), std::string(name).c_str(),
-                                detail::JniType<T>::kText.chars);
+    id_ = env->GetStaticFieldID(owner.Get(), std::string(name).c_str(), detail::kJniType<T>.chars);
     detail::ThrowIfPending(env);
   }
 

@@ -2,7 +2,7 @@
 
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/exception.h>
-#include <lumora/platform/java/jdk.h>
+#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java::detail {
 namespace {
@@ -52,9 +52,7 @@ void ResolveJdk(JNIEnv* env, Jdk& jdk) {
   jdk.stringClass = r.Class("java/lang/String");
   jdk.integerClass = r.Class("java/lang/Integer");
   jdk.booleanClass = r.Class("java/lang/Boolean");
-  jdk.throwableClass = r.Class("java/lang/Throwable");
   jdk.classGetName = r.Method(jdk.classClass, "getName", "()Ljava/lang/String;");
-  jdk.throwableGetMessage = r.Method(jdk.throwableClass, "getMessage", "()Ljava/lang/String;");
   jdk.integerIntValue = r.Method(jdk.integerClass, "intValue", "()I");
   jdk.booleanBooleanValue = r.Method(jdk.booleanClass, "booleanValue", "()Z");
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <lumora/platform/java/object.h>
@@ -44,57 +45,51 @@ constexpr auto Join(const FixedText<N>&... parts) {
 template <FixedText Name>
 class Typed : public Object {
  public:
+  static constexpr FixedText kName = Name;
   Typed() = default;
   explicit Typed(Object object) : Object(std::move(object)) {}
 };
 
 namespace detail {
 
-template <std::size_t N>
-constexpr FixedText<N> Slashed(FixedText<N> name) {
-  for (char& c : name.chars) c = c == '.' ? '/' : c;
-  return name;
+template <class T>
+inline constexpr bool kIsTyped = requires {
+  T::kName;
+}
+&&std::is_base_of_v<Object, T>;
+
+// The JNI type of T; a type without one does not compile.
+template <class T>
+constexpr auto JniTypeOf() {
+  if constexpr (std::is_void_v<T>) {
+    return FixedText{"V"};
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return FixedText{"Z"};
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    return FixedText{"I"};
+  } else if constexpr (std::is_same_v<T, std::string> ||
+                       std::is_same_v<T, std::optional<std::string>>) {
+    return FixedText{"Ljava/lang/String;"};
+  } else if constexpr (std::is_same_v<T, Object>) {
+    return FixedText{"Ljava/lang/Object;"};
+  } else if constexpr (std::is_same_v<T, Class>) {
+    return FixedText{"Ljava/lang/Class;"};
+  } else {
+    static_assert(kIsTyped<T>, "the type has no Java type (see signature.h)");
+    FixedText name = T::kName;
+    for (char& c : name.chars) c = c == '.' ? '/' : c;
+    return Join(FixedText{"L"}, name, FixedText{";"});
+  }
 }
 
 template <class T>
-struct JniType;
-template <>
-struct JniType<void> {
-  static constexpr FixedText kText{"V"};
-};
-template <>
-struct JniType<bool> {
-  static constexpr FixedText kText{"Z"};
-};
-template <>
-struct JniType<std::int32_t> {
-  static constexpr FixedText kText{"I"};
-};
-template <>
-struct JniType<std::string> {
-  static constexpr FixedText kText{"Ljava/lang/String;"};
-};
-template <>
-struct JniType<std::optional<std::string>> : JniType<std::string> {};
-template <>
-struct JniType<Object> {
-  static constexpr FixedText kText{"Ljava/lang/Object;"};
-};
-template <>
-struct JniType<Class> {
-  static constexpr FixedText kText{"Ljava/lang/Class;"};
-};
-template <FixedText Name>
-struct JniType<Typed<Name>> {
-  static constexpr auto kText = Join(FixedText{"L"}, Slashed(Name), FixedText{";"});
-};
+inline constexpr auto kJniType = JniTypeOf<T>();
 
 template <class Signature>
 struct SignatureOf;
 template <class R, class... P>
 struct SignatureOf<R(P...)> {
-  static constexpr auto kText =
-      Join(FixedText{"("}, JniType<P>::kText..., FixedText{")"}, JniType<R>::kText);
+  static constexpr auto kText = Join(FixedText{"("}, kJniType<P>..., FixedText{")"}, kJniType<R>);
 };
 
 }  // namespace detail

@@ -67,8 +67,8 @@ std::string JavaTestClasspath() {
   return classpath;
 }
 
-plexa::java::Vm& EnsureJavaVm() {
-  static plexa::java::Vm* vm = [] {
+plexa::java::Vm& EnsureJavaVm(const std::string& firstJar) {
+  static plexa::java::Vm* vm = [&] {
     std::vector<std::string> options = {"-Xcheck:jni"};
     // Extra options for a debugging session, e.g. "-verbose:jni".
     for (std::string& option : SplitOptions(std::getenv("LUMORA_JVM_OPTIONS"))) {
@@ -76,7 +76,9 @@ plexa::java::Vm& EnsureJavaVm() {
     }
     plexa::java::VmHooks hooks;
     hooks.vfprintf = &CaptureVmOutput;
-    return &plexa::java::Vm::Create(JavaTestClasspath(), options, hooks);
+    const std::string classpath =
+        firstJar.empty() ? JavaTestClasspath() : firstJar + ":" + JavaTestClasspath();
+    return &plexa::java::Vm::Create(classpath, options, hooks);
   }();
   return *vm;
 }
