@@ -8,6 +8,7 @@ namespace plexa::java {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::size_t kStackUnits = 256;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -87,6 +88,12 @@ void AppendUtf16(std::string_view utf8, std::u16string& out) {
   out.resize(start + utf8.size());
   char16_t* to = out.data() + start;
   for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      *to++ = byte;
+      ++i;
+      continue;
+    }
     const char32_t value = DecodeOne(utf8, i);
     if (value < 0x10000) {
       *to++ = static_cast<char16_t>(value);
@@ -137,11 +144,19 @@ jstring NewJavaString(JNIEnv* env, std::string_view utf8) {
 
 std::optional<std::string> ReadJavaString(JNIEnv* env, jstring text) {
   if (text == nullptr) return std::nullopt;
-  std::u16string units(static_cast<std::size_t>(env->GetStringLength(text)), u'\0');
-  env->GetStringRegion(text, 0, static_cast<jsize>(units.size()),
-                       reinterpret_cast<jchar*>(units.data()));
+  const jsize length = env->GetStringLength(text);
+  jchar stackUnits[kStackUnits];
+  std::u16string heapUnits;
+  jchar* units = stackUnits;
+  if (static_cast<std::size_t>(length) > kStackUnits) {
+    heapUnits.resize(static_cast<std::size_t>(length));
+    units = reinterpret_cast<jchar*>(heapUnits.data());
+  }
+  env->GetStringRegion(text, 0, length, units);
   std::string out;
-  AppendUtf8(units, out);
+  AppendUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(units),
+                                 static_cast<std::size_t>(length)),
+             out);
   return out;
 }
 
