@@ -11,4 +11,4 @@ set_target_properties(lumora_version PROPERTIES EXPORT_NAME version)
 add_library(Lumora::version ALIAS lumora_version)
 install(FILES ${LUMORA_GENERATED_INCLUDE}/lumora/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumora)
-install(TARGETS lumora_version EXPORT LumoraTargets)
+install(TARGETS lumora_version EXPORT LumoraTargets COMPONENT lumora)

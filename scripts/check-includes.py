@@ -2,7 +2,8 @@
 """Checks the includes of our headers, before anything is compiled:
 
 - layers: a file under src/ may include headers of its own subsystem and of
-  the layers below it (DESIGN.md), nothing upward or sideways;
+  the subsystems that src/CMakeLists.txt adds before it (its bottom-up
+  order, read from there), nothing of one added after it;
 - public headers: a header of src/ included from another folder (of src/,
   apps/, tests/, bench/, fuzz/, examples/) is listed under HEADERS of the
   lumora_library() in its folder's CMakeLists.txt. Only listed headers are
@@ -15,21 +16,12 @@ import pathlib
 import re
 import sys
 
-# Bottom up; subsystems on one row share a layer and may not include each other.
-LAYERS = [
-    ["platform/events"],
-    ["platform/engine"],
-    ["platform/java", "platform/json", "platform/gui", "platform/clients"],
-    ["toolkit"],
-    ["services", "tools"],
-    ["android", "ios"],
-    ["ads_api"],
-    ["inspector"],
-    ["analytics"],
-    ["sdk_tools"],
-    ["scenes"],
-]
-LAYER = {name: level for level, row in enumerate(LAYERS) for name in row}
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SRC = ROOT / "src"
+# The layers, bottom up, in the order in which src/CMakeLists.txt adds them.
+SUBDIRECTORY = re.compile(r"^\s*add_subdirectory\(\s*([\w/]+)\s*\)", re.M)
+LAYERS = SUBDIRECTORY.findall((SRC / "CMakeLists.txt").read_text(encoding="utf-8"))
+LAYER = {name: level for level, name in enumerate(LAYERS)}
 # A quoted include (group 1) or one of the plugin's own, <lumora/...> (group 2).
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<lumora/([^>]+)>)', re.M)
 
@@ -44,8 +36,6 @@ def subsystem(path: str) -> str | None:
     return None
 
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-SRC = ROOT / "src"
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".mm")
 USERS = ["src", "apps", "tests", "bench", "fuzz", "examples", "scripts"]
 
@@ -119,7 +109,7 @@ def main() -> int:
         rel = file.relative_to(src).as_posix()
         own = subsystem(rel)
         if own is None:
-            errors.append(f"src/{rel}: not in a known subsystem (add its folder to LAYERS)")
+            errors.append(f"src/{rel}: not in a subsystem that src/CMakeLists.txt adds")
             continue
         text = file.read_text(encoding="utf-8", errors="replace")
         for match in INCLUDE.finditer(text):
@@ -130,10 +120,10 @@ def main() -> int:
             other = subsystem(target)
             if other is None or other == own:
                 continue
-            if LAYER[other] >= LAYER[own]:
+            if LAYER[other] > LAYER[own]:
                 line = text.count("\n", 0, match.start()) + 1
-                way = "upward" if LAYER[other] > LAYER[own] else "sideways"
-                errors.append(f"src/{rel}:{line}: includes {target} ({way}: {own} -> {other})")
+                errors.append(f"src/{rel}:{line}: includes {target} (upward: {own} -> {other}, "
+                              "which src/CMakeLists.txt adds later)")
     for error in errors:
         print(error, file=sys.stderr)
     return 1 if errors else 0

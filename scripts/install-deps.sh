@@ -1,26 +1,56 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
+# Installs the Debian packages the project needs, by purpose:
+#   scripts/install-deps.sh run     build and run the desktop player (./scripts/run.sh)
+#   scripts/install-deps.sh build   build the package and a game against it (no GUI)
+#   scripts/install-deps.sh test    everything the full test command needs (the default):
+#                                   the above, the test frameworks, clang and libc++,
+#                                   a virtual display, and the 64-bit ARM step's cross
+#                                   compiler, qemu-user and arm64 libraries (which adds
+#                                   the arm64 architecture to dpkg)
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
+purpose=${1:-test}
 
-packages=(
-  build-essential cmake ninja-build pkg-config python3 clang-format
-  clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+# Building the package and a game against it: the plugin a game ships
+# (Lumora::Lumora), its Java side and the stand-ins.
+build_packages=(
+  build-essential cmake ninja-build pkg-config
   openjdk-17-jdk-headless
   libsimdjson-dev nlohmann-json3-dev libpcre2-dev
+)
+# Running the desktop player: the GUI layer (Dear ImGui, SDL2) and a CJK font.
+run_packages=(
   libimgui-dev libsdl2-dev libstb-dev
   fonts-wqy-microhei
+)
+# The full test command: the checks, the test and benchmark frameworks, the
+# second compiler and its standard library, a virtual display for the window
+# tests, and the 64-bit ARM step.
+test_packages=(
+  python3 clang-format
+  clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
+  clang-tools-14
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   g++-aarch64-linux-gnu qemu-user
 )
 # 64-bit ARM libraries for the cross-built suites (installed beside the
-# build machine's own through Debian's multiarch).
+# build machine's own through Debian's multiarch; test only).
 arm64_packages=(libpcre2-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
 # simdjson's development package cannot be installed beside its amd64 twin:
-# its arm64 files are unpacked into a sysroot of their own instead.
+# its arm64 files are unpacked into a sysroot of their own instead (test only).
 arm64_sysroot=${LUMORA_ARM64_SYSROOT:-/opt/lumora/arm64-sysroot}
 arm64_unpacked=(libsimdjson-dev libsimdjson14)
+
+case $purpose in
+  build) packages=("${build_packages[@]}") ;;
+  run) packages=("${build_packages[@]}" "${run_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|build|test]" >&2
+    exit 2
+    ;;
+esac
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -32,14 +62,17 @@ installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  echo "install-deps: adding the arm64 architecture"
-  "${sudo_cmd[@]}" dpkg --add-architecture arm64
-  updated=0
+if [ "$purpose" = test ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    echo "install-deps: adding the arm64 architecture"
+    "${sudo_cmd[@]}" dpkg --add-architecture arm64
+    updated=0
+  fi
+  packages+=("${arm64_packages[@]}")
 fi
 
 missing=()
-for p in "${packages[@]}" "${arm64_packages[@]}"; do
+for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
 
@@ -50,7 +83,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -f "$arm64_sysroot/usr/include/simdjson.h" ]; then
+if [ "$purpose" = test ] && [ ! -f "$arm64_sysroot/usr/include/simdjson.h" ]; then
   echo "install-deps: unpacking arm64 simdjson into $arm64_sysroot"
   [ "${updated:-}" = 1 ] || "${sudo_cmd[@]}" apt-get update -qq
   download=$(mktemp -d)
@@ -60,4 +93,4 @@ if [ ! -f "$arm64_sysroot/usr/include/simdjson.h" ]; then
   for deb in "$download"/*.deb; do "${sudo_cmd[@]}" dpkg-deb -x "$deb" "$arm64_sysroot"; done
   rm -rf "$download"
 fi
-echo "install-deps: all packages present"
+echo "install-deps: all packages for '$purpose' present"

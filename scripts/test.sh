@@ -10,8 +10,10 @@
 #      "concurrency" (they race threads; Java threads among them);
 #   4. clang with libc++ (the standard library of Android's toolchain): all
 #      suites but the GUI's;
-#   5. the ios configuration (no Java) and the android one (clang + libc++,
-#      the Java-first road through System.loadLibrary);
+#   5. the ios configuration (no Java, clang + libc++, no call that iOS 13
+#      lacks; its one archive liblumora.a linked by a C native half and run
+#      to the reward) and the android one (clang + libc++, the Java-first
+#      road through System.loadLibrary);
 #   6. the native suites cross-built for 64-bit ARM, run under qemu-user;
 #   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
 # Set LUMORA_SKIP_SANITIZERS=1, LUMORA_SKIP_LIBCXX=1, LUMORA_SKIP_ARM64=1 or
@@ -19,7 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 
 echo "== structure"
 ./scripts/check-includes.py
@@ -39,7 +41,9 @@ run_with_display() {
 }
 
 echo "== normal build"
-cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Everything, also in a build folder that ./scripts/run.sh configured for the player alone.
+cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMORA_BUILD_TESTS=ON -DLUMORA_BUILD_BENCH=ON -DLUMORA_BUILD_PLAYER=ON
 cmake --build build -j "$jobs"
 run_with_display ctest --test-dir build -j "$jobs" --timeout 300
 
@@ -83,15 +87,32 @@ if [ "${LUMORA_SKIP_LIBCXX:-0}" != 1 ]; then
   ctest --test-dir build-libcxx -j "$jobs" --timeout 300
 fi
 
-echo "== ios configuration: no Java at all"
+echo "== ios configuration: no Java at all; clang + libc++, as Xcode builds it"
 cmake -S . -B build-ios "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_PLATFORM=ios \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON
+  -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DLUMORA_GTEST_SOURCE_DIR=/usr/src/googletest
+# Nothing that Apple's libc++ or libc lacks at the minimum iOS (13).
+./scripts/check-ios-availability.py build-ios
 cmake --build build-ios -j "$jobs"
 if ninja -C build-ios -t deps | grep -E 'jni\.h|platform/java/'; then
   echo "the ios configuration includes JNI or the Java bridge" >&2
   exit 1
 fi
 ctest --test-dir build-ios -j "$jobs" --timeout 300
+# The installed ios package from outside: the game on the iOS road.
+./scripts/check-install.sh build-ios
+# What an Xcode project links: liblumora.a, the seam header, a C native half.
+./scripts/check-ios-archive.sh build-ios
+# Without Xcode the xcframework script refuses before building anything.
+if [ "$(uname -s)" != Darwin ]; then
+  if ./scripts/make-xcframework.sh build-xcframework-refused 2>build-ios/xcframework.err; then
+    echo "make-xcframework.sh ran without Xcode" >&2
+    exit 1
+  fi
+  grep -q "needs macOS with Xcode" build-ios/xcframework.err
+  test ! -e build-xcframework-refused
+fi
 
 echo "== android configuration (clang + libc++): the Java-first road"
 cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \

@@ -338,10 +338,19 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("unknown platform " + Quoted(platform) + " (android or ios)");
       }
       options.ios = platform == "ios";
+      options.platformGiven = true;
     } else if (arg == "--inspector") {
       options.inspector = true;
     } else if (arg == "--inspect-json") {
       options.inspectJson = std::filesystem::path(value());
+    } else if (arg == "--record" || arg == "--replay" || arg == "--replay-log") {
+      if (options.record || options.replay || options.replayLog) {
+        throw UsageError("give one of --record, --replay and --replay-log, once");
+      }
+      auto& target = arg == "--record"   ? options.record
+                     : arg == "--replay" ? options.replay
+                                         : options.replayLog;
+      target = std::filesystem::path(value());
     } else if (arg == "--resources") {
       const std::string& folder = value();
       std::error_code error;
@@ -412,6 +421,12 @@ output, one line per entry; the player's own notes go to standard error.
   --inspector         show the ad inspector from the start, beside the panel
                       (default size then 1620x960); F1 shows and hides it
   --inspect-json FILE write the ad inspector's JSON report to FILE at quit
+  --record FILE       records the ad session (the SDK's requests and
+                      payloads, no keys) into FILE, as JSON Lines
+  --replay FILE       plays a recorded session back: the SDK's requests are
+                      answered from FILE, on its road, whatever --network says
+  --replay-log FILE   plays back the callback payloads of a log (the plugin's
+                      standard output or a logcat dump), in order
   --help              this text
 
 Actions: click LABEL, type TEXT (replaces the slot id field's text),

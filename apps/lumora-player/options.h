@@ -80,6 +80,13 @@ struct Options {
   // The ad inspector: shown from the start; its JSON report written at quit.
   bool inspector = false;
   std::optional<std::filesystem::path> inspectJson;
+  // An ad session: recorded into a file, or played back from a recording or
+  // from a plain log (one of the three at most).
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
+  std::optional<std::filesystem::path> replayLog;
+  // Whether --platform was given (a replay otherwise takes its recording's road).
+  bool platformGiven = false;
   bool help = false;
 };
 

@@ -46,6 +46,8 @@
 #include <lumora/scenes/null_test.h>
 #include <lumora/sdk_tools/ads_manager.h>
 #include <lumora/services/log_component.h>
+
+#include "session.h"
 #if LUMORA_PLAYER_HAVE_WINDOW
 #include <SDL.h>
 
@@ -63,7 +65,6 @@ constexpr const char* kHostActivity = "plexa.standins.HostActivity";
 
 // The player's own notes go to standard error; standard output carries the
 // engine log alone, so that a run can be compared line by line.
-void Note(const std::string& text) { std::fprintf(stderr, "lumora-player: %s\n", text.c_str()); }
 
 std::filesystem::path ExecutableFolder() {
   std::error_code error;
@@ -404,6 +405,8 @@ void QuietStandins(bool ios) {
 
 }  // namespace
 
+void Note(const std::string& text) { std::fprintf(stderr, "lumora-player: %s\n", text.c_str()); }
+
 Installation FindInstallation() {
   Installation built{LUMORA_ENGINE_JAR, LUMORA_STANDINS_JAR, LUMORA_PLAYER_RESOURCES};
   const std::filesystem::path here = ExecutableFolder();
@@ -421,19 +424,22 @@ Installation FindInstallation() {
 int Run(const Options& options) {
   plexa::Engine::BindMainThread();
   const Installation installation = FindInstallation();
+  Session session(options);
+  const bool ios = session.ReplayOnIos().value_or(options.ios);
   // The road is fixed by the plugin's first call: choose it before anything.
-  if (options.ios) {
+  if (ios) {
     lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
     IOSSdk::Standin::Install();
   }
   StartJava(installation);
   SupplySettings(options);
-  ConfigureNetwork(options.network, options.ios);
+  ConfigureNetwork(options.network, ios);
   plexa::Resources::SetFolder(options.resources.value_or(installation.resources));
 
   bool window = false;
   std::unique_ptr<gui::Host> host = OpenHost(options, window);
-  BuildScene(options.scene, options.ios);
+  session.Begin();
+  BuildScene(options.scene, ios);
   Driver driver(*host, window);
 
   // Without a script a window waits for the user's clicks; a headless run plays the walk-through.
@@ -471,7 +477,8 @@ int Run(const Options& options) {
       status = 1;
     }
   }
-  QuietStandins(options.ios);
+  if (!session.End()) status = 1;
+  QuietStandins(ios);
   return status;
 }
 

@@ -39,6 +39,9 @@ inline constexpr const char* kAppsFlyerDevKeyVariable = "LUMORA_APPSFLYER_DEV_KE
 inline constexpr const char* kAppsFlyerAppIdVariable = "LUMORA_APPSFLYER_APP_ID";
 inline constexpr const char* kTalkingDataAppKeyVariable = "LUMORA_TALKINGDATA_APP_KEY";
 
+// Writes one of the player's own notes to standard error.
+void Note(const std::string& text);
+
 // Runs the player; returns the process's exit status. Throws ActionError or
 // what the start-up throws.
 int Run(const Options& options);

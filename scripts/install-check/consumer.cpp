@@ -6,6 +6,7 @@
 #include <exception>
 
 #include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/inspector/ad_inspector.h>
 #include <lumora/platform/java/vm.h>
 #include <lumora/sdk_tools/ads_manager.h>
 #include <lumora/tools/string_tools.h>
@@ -22,6 +23,8 @@ int main() {
     return 1;
   }
   try {
+    // The inspector's model is part of the plugin a game ships.
+    lumora::inspector::AdInspector::Instance().Enable();
     plexa::java::Vm::Create(std::string(LUMORA_ENGINE_JAR) + ":" + LUMORA_STANDINS_JAR);
     // The call goes down through the Android client to the stand-in SDK.
     const bool ready = LMRewardsAds::IsAdReady("consumer", "unit");

@@ -1,27 +1,29 @@
 #include <atomic>
 #include <stdexcept>
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
-#include <lumora/ads_api/lm_banner_ads.h>
-#include <lumora/ads_api/lm_interstitial_ads.h>
-#include <lumora/ads_api/lm_rewards_ads.h>
-#if LUMORA_ANDROID_ROAD
-#include <lumora/ads_api/lumora_sdk.h>
-#endif
-#include <lumora/ios/ios_native_sdk.h>
 #include <lumora/platform/engine/log.h>
 
 namespace lumora {
 namespace {
 
-// The chosen platform in the low bits, and whether a call has fixed it. A
-// build without the Android road (the ios configuration) has only iOS.
-constexpr int kFixed = 0x100;
+// The roads of this build. One without the Android road (the ios
+// configuration) has only iOS.
 #if LUMORA_ANDROID_ROAD
-std::atomic<int> gPlatform{static_cast<int>(AdPlatform::Android)};
+constexpr bool kHasAndroidRoad = true;
+AdRoad& RoadOf(AdPlatform platform) {
+  return platform == AdPlatform::iOS ? detail::IosAdRoad() : detail::AndroidAdRoad();
+}
 #else
-std::atomic<int> gPlatform{static_cast<int>(AdPlatform::iOS)};
+constexpr bool kHasAndroidRoad = false;
+AdRoad& RoadOf(AdPlatform) { return detail::IosAdRoad(); }
 #endif
+
+// The chosen platform in the low bits, and whether a call has fixed it.
+constexpr int kFixed = 0x100;
+std::atomic<int> gPlatform{
+    static_cast<int>(kHasAndroidRoad ? AdPlatform::Android : AdPlatform::iOS)};
 
 AdPlatform PlatformOf(int state) { return static_cast<AdPlatform>(state & ~kFixed); }
 
@@ -38,10 +40,8 @@ std::optional<AdPlatform> ParseAdPlatform(std::string_view name) {
 }
 
 void SelectAdPlatform(AdPlatform platform) {
-#if !LUMORA_ANDROID_ROAD
-  if (platform == AdPlatform::Android)
+  if (!kHasAndroidRoad && platform == AdPlatform::Android)
     throw std::logic_error("this build has no Android road (it was configured for ios)");
-#endif
   int state = gPlatform.load(std::memory_order_acquire);
   for (;;) {
     if ((state & kFixed) != 0) {
@@ -59,8 +59,8 @@ void SelectAdPlatform(AdPlatform platform) {
 
 AdPlatform SelectedAdPlatform() { return PlatformOf(gPlatform.load(std::memory_order_acquire)); }
 
-AdPlatform detail::UseAdPlatform() {
-  return PlatformOf(gPlatform.fetch_or(kFixed, std::memory_order_acq_rel));
+AdRoad& UseAdRoad() {
+  return RoadOf(PlatformOf(gPlatform.fetch_or(kFixed, std::memory_order_acq_rel)));
 }
 
 }  // namespace lumora
@@ -68,29 +68,10 @@ AdPlatform detail::UseAdPlatform() {
 bool LMAds::InitializeSDK(const std::string& callbackObjectName, const std::string& appid,
                           const std::string& pubKey) {
   plexa::Log::Info("调用InitializeSDK");
-  if (lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS) {
-    // The SDK reports only after its initialisation; wired before it, the
-    // APIs hear every event, whichever request comes first.
-    LMRewardsAds::setIOSDelegate();
-    LMInterstitialAds::setIOSDelegate();
-    LMBannerAds::setIOSDelegate();
-    IOSSdk::NativeSdk::InitSdk(callbackObjectName, appid, pubKey);
-    return true;
-  }
-#if LUMORA_ANDROID_ROAD
-  return LumoraSdk::init(callbackObjectName, appid, pubKey);
-#else
-  return false;
-#endif
+  return lumora::UseAdRoad().InitializeSDK(callbackObjectName, appid, pubKey);
 }
 
 void LMAds::SetAppsFlyerConversionData(const std::string& conversionData) {
   plexa::Log::Info("调用SetAppsFlyerConversionData");
-  if (lumora::detail::UseAdPlatform() == lumora::AdPlatform::iOS) {
-    IOSSdk::NativeSdk::SetAppsFlyerConversionData(conversionData);
-    return;
-  }
-#if LUMORA_ANDROID_ROAD
-  LumoraSdk::setAppsFlyerConversionData(conversionData);
-#endif
+  lumora::UseAdRoad().SetAppsFlyerConversionData(conversionData);
 }

@@ -17,8 +17,8 @@ std::string_view ToString(AdPlatform platform);
 // takes it); nothing for any other text.
 std::optional<AdPlatform> ParseAdPlatform(std::string_view name);
 
-// Chooses the road of LMAds and of every ad request: Android (the default)
-// or iOS, where the calls go to the iOS native SDK registered through
+// Chooses the road of LMAds and of every ad request (ad_road.h): Android
+// (the default) or iOS, where the calls go to the iOS native SDK registered through
 // ios/lumora_ios_native.h. Make the choice at start-up: the plugin's first
 // call (InitializeSDK, SetAppsFlyerConversionData or any request) fixes the
 // road, and choosing the other platform afterwards throws std::logic_error.
@@ -26,11 +26,6 @@ void SelectAdPlatform(AdPlatform platform);
 // The chosen road (Android until something else is chosen; always iOS in a
 // build without the Android road, where choosing Android throws).
 AdPlatform SelectedAdPlatform();
-
-namespace detail {
-// The road of a plugin call; fixes the choice.
-AdPlatform UseAdPlatform();
-}  // namespace detail
 
 }  // namespace lumora
 

@@ -8,6 +8,11 @@
 
 #include <lumora/platform/events/event.h>
 
+namespace lumora {
+class AndroidRoad;
+class IosRoad;
+}  // namespace lumora
+
 class LMBannerAds {
  public:
   using LMBannerAdsLoadSuccess = plexa::Handler<void(const std::string& unitId)>;
@@ -32,8 +37,9 @@ class LMBannerAds {
 
  private:
   friend struct LMBannerAdsTestAccess;
-  // Wires the iOS road at initialisation.
-  friend class LMAds;
+  // The roads wire the API before their requests (ad_road.h).
+  friend class lumora::AndroidRoad;
+  friend class lumora::IosRoad;
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };

@@ -6,6 +6,11 @@
 
 #include <lumora/platform/events/event.h>
 
+namespace lumora {
+class AndroidRoad;
+class IosRoad;
+}  // namespace lumora
+
 class LMInterstitialAds {
  public:
   using LMInterAdsLoadSuccess = plexa::Handler<void(const std::string& unitId)>;
@@ -31,8 +36,9 @@ class LMInterstitialAds {
 
  private:
   friend struct LMInterstitialAdsTestAccess;
-  // Wires the iOS road at initialisation.
-  friend class LMAds;
+  // The roads wire the API before their requests (ad_road.h).
+  friend class lumora::AndroidRoad;
+  friend class lumora::IosRoad;
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };

@@ -1,14 +1,18 @@
 #pragma once
 
-// LMRewardsAds: the game-facing rewarded-video API. Requests go to the
-// platform client (RewardAd on Android, the iOS native SDK on iOS, see
-// lumora::SelectAdPlatform); each load and play first re-wires the API
-// callbacks onto the lists of the platform's client (RewardAd or
-// LMRewardAdsClient_iOS), and the callbacks log and raise the API's lists.
+// LMRewardsAds: the game-facing rewarded-video API. Requests go to the chosen
+// road (ad_road.h), which re-wires the API callbacks onto its client's lists
+// (RewardAd or LMRewardAdsClient_iOS) before each load and play; the
+// callbacks log and raise the API's lists.
 
 #include <string>
 
 #include <lumora/platform/events/event.h>
+
+namespace lumora {
+class AndroidRoad;
+class IosRoad;
+}  // namespace lumora
 
 class LMRewardsAds {
  public:
@@ -42,8 +46,9 @@ class LMRewardsAds {
 
  private:
   friend struct LMRewardsAdsTestAccess;
-  // Wires the iOS road at initialisation.
-  friend class LMAds;
+  // The roads wire the API before their requests (ad_road.h).
+  friend class lumora::AndroidRoad;
+  friend class lumora::IosRoad;
   static void setAndroidDelegate();
   static void setIOSDelegate();
 };

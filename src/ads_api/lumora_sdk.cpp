@@ -4,9 +4,16 @@
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
+#include <lumora/replay/native_sdk_tap.h>
 
 namespace contract = AndroidSdk::Contract;
 using AndroidSdk::Utils::Utils;
+using lumora::replay::Road;
+
+namespace {
+// How the current activity, an object, appears among a request's texts.
+constexpr std::string_view kActivity = "<activity>";
+}  // namespace
 
 bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& appid,
                      const std::string& pubKey) {
@@ -19,13 +26,19 @@ bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& a
   const auto holder = plexa::java::Object::New(Utils::quenda_holder);
   // Each static method is resolved once, in the class of the first instance.
   static const plexa::java::StaticMethod setPlexa(holder.GetClass(), contract::kSetPlexa);
-  setPlexa(true);
+  lumora::replay::NativeRequest(Road::Android, contract::kSetPlexa.name, {"true"},
+                                [&] { setPlexa(true); });
   static const plexa::java::StaticMethod setPlexaActivity(holder.GetClass(),
                                                           contract::kSetPlexaActivity);
-  setPlexaActivity(contract::Activity(Utils::GetPlexaObject()));
+  lumora::replay::NativeRequest(Road::Android, contract::kSetPlexaActivity.name, {kActivity}, [&] {
+    setPlexaActivity(contract::Activity(Utils::GetPlexaObject()));
+  });
   static const plexa::java::StaticMethod initSdk(sdk.GetClass(), contract::kInitSdk);
   // The activity is looked up again for this call.
-  initSdk(callbackObjectName, contract::Activity(Utils::GetPlexaObject()), appid, pubKey);
+  lumora::replay::NativeRequest(
+      Road::Android, contract::kInitSdk.name, {callbackObjectName, kActivity, appid, pubKey}, [&] {
+        initSdk(callbackObjectName, contract::Activity(Utils::GetPlexaObject()), appid, pubKey);
+      });
   return true;
 }
 
@@ -34,5 +47,7 @@ void LumoraSdk::setAppsFlyerConversionData(const std::string& conversionData) {
   const auto sdk = plexa::java::Object::New(Utils::quendaH_class);
   static const plexa::java::StaticMethod setAppsFlyerConversionData(
       sdk.GetClass(), contract::kSetAppsFlyerConversionData);
-  setAppsFlyerConversionData(conversionData);
+  lumora::replay::NativeRequest(Road::Android, contract::kSetAppsFlyerConversionData.name,
+                                {conversionData},
+                                [&] { setAppsFlyerConversionData(conversionData); });
 }

@@ -8,7 +8,7 @@ namespace AndroidSdk::Utils {
 
 namespace contract = AndroidSdk::Contract;
 
-const std::string Utils::plexa_class = plexa::HostPlayer::kClassName;
+const std::string Utils::plexa_class = lumora::HostPlayer::kClassName;
 const std::string Utils::analytics_class = "navo.kelmut.tresk.lite.AnalyticsSdk";
 const std::string Utils::analytics_builder_class =
     "navo.kelmut.tresk.lite.AnalyticsBuilder$Builder";
@@ -29,7 +29,7 @@ plexa::java::Class Utils::GetPlexaClass() { return plexa::java::Class::ForName(p
 
 plexa::java::Object Utils::GetPlexaObject() {
   // A new class handle each time, so the field is looked up each time too.
-  return plexa::java::StaticField(GetPlexaClass(), plexa::HostPlayer::kActivityField).Get();
+  return plexa::java::StaticField(GetPlexaClass(), lumora::HostPlayer::kActivityField).Get();
 }
 
 std::optional<plexa::java::Object> Utils::dicToMap(

@@ -3,6 +3,7 @@
 #include <lumora/android/native_sdk_contract.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
+#include <lumora/replay/native_sdk_tap.h>
 
 namespace {
 
@@ -40,14 +41,21 @@ const plexa::java::Object& BannerAd::Client() {
 void BannerAd::ShowAd(const std::string& slotId, std::int32_t postion) {
   static const plexa::java::StaticMethod showAd(Client().GetClass(),
                                                 AndroidSdk::Contract::kShowBannerAd);
-  const plexa::java::Proxy listener = InterListener::Create();
-  showAd(slotId, postion, AndroidSdk::Contract::BannerAdListener(listener.JavaObject()));
+  const std::string position = std::to_string(postion);
+  lumora::replay::NativeRequest(
+      lumora::replay::Road::Android, AndroidSdk::Contract::kShowBannerAd.name,
+      {slotId, position, "<listener>"}, [&] {
+        const plexa::java::Proxy listener = InterListener::Create();
+        showAd(slotId, postion, AndroidSdk::Contract::BannerAdListener(listener.JavaObject()));
+      });
 }
 
 void BannerAd::DestroyAd(const std::string& slotId) {
   static const plexa::java::StaticMethod destroyAd(Client().GetClass(),
                                                    AndroidSdk::Contract::kDestroyBannerAd);
-  destroyAd(slotId);
+  lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                AndroidSdk::Contract::kDestroyBannerAd.name, {slotId},
+                                [&] { destroyAd(slotId); });
 }
 
 void BannerAd::AndroidBannerAdsCallBack(const std::string& data) {

@@ -3,6 +3,7 @@
 #include <lumora/android/native_sdk_contract.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
+#include <lumora/replay/native_sdk_tap.h>
 
 namespace {
 
@@ -33,19 +34,25 @@ const plexa::java::Object& InterstitialAd::Client() {
 void InterstitialAd::LoadAd(const std::string& slotId) {
   static const plexa::java::StaticMethod loadInterstitialAd(
       Client().GetClass(), AndroidSdk::Contract::kLoadInterstitialAd);
-  loadInterstitialAd(slotId);
+  lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                AndroidSdk::Contract::kLoadInterstitialAd.name, {slotId},
+                                [&] { loadInterstitialAd(slotId); });
 }
 
 bool InterstitialAd::IsReady(const std::string& slotId) {
   static const plexa::java::StaticMethod isInterstitialAdReady(
       Client().GetClass(), AndroidSdk::Contract::kIsInterstitialAdReady);
-  return isInterstitialAdReady(slotId);
+  return lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                       AndroidSdk::Contract::kIsInterstitialAdReady.name, {slotId},
+                                       [&] { return isInterstitialAdReady(slotId); });
 }
 
 void InterstitialAd::Show(const std::string& slotId) {
   static const plexa::java::StaticMethod showInterstitialAd(
       Client().GetClass(), AndroidSdk::Contract::kShowInterstitialAd);
-  showInterstitialAd(slotId);
+  lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                AndroidSdk::Contract::kShowInterstitialAd.name, {slotId},
+                                [&] { showInterstitialAd(slotId); });
 }
 
 void InterstitialAd::AndroidInterstitialAdsCallBack(const std::string& data) {

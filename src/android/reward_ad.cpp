@@ -3,6 +3,7 @@
 #include <lumora/android/reward_ad.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
+#include <lumora/replay/native_sdk_tap.h>
 
 namespace {
 
@@ -32,19 +33,25 @@ const plexa::java::Object& RewardAd::Client() {
 void RewardAd::LoadAd(const std::string& slotId) {
   static const plexa::java::StaticMethod loadRewardAd(Client().GetClass(),
                                                       AndroidSdk::Contract::kLoadRewardAd);
-  loadRewardAd(slotId);
+  lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                AndroidSdk::Contract::kLoadRewardAd.name, {slotId},
+                                [&] { loadRewardAd(slotId); });
 }
 
 bool RewardAd::IsReady(const std::string& slotId) {
   static const plexa::java::StaticMethod isRewardAdReady(Client().GetClass(),
                                                          AndroidSdk::Contract::kIsRewardAdReady);
-  return isRewardAdReady(slotId);
+  return lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                       AndroidSdk::Contract::kIsRewardAdReady.name, {slotId},
+                                       [&] { return isRewardAdReady(slotId); });
 }
 
 void RewardAd::Show(const std::string& slotId) {
   static const plexa::java::StaticMethod showRewardAd(Client().GetClass(),
                                                       AndroidSdk::Contract::kShowRewardAd);
-  showRewardAd(slotId);
+  lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                AndroidSdk::Contract::kShowRewardAd.name, {slotId},
+                                [&] { showRewardAd(slotId); });
 }
 
 void RewardAd::AndroidRewardAdsCallBack(const std::string& data) {

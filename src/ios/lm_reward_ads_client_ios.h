@@ -17,8 +17,8 @@
 class LMRewardAdsClient_iOS : public plexa::Component {
  public:
   // Instances come only from the class itself (Instance) and from the engine
-  // attaching the component to a scene object, so the constructor takes a
-  // key that only those two can make.
+  // attaching the component to a scene object (SceneObject::AddComponent),
+  // so the constructor takes a key that only those two can make.
   class ConstructionKey {
     ConstructionKey() = default;
     friend class LMRewardAdsClient_iOS;
@@ -61,17 +61,3 @@ class LMRewardAdsClient_iOS : public plexa::Component {
 
   bool ReceiveMessage(std::string_view method, const std::string& text) override;
 };
-
-namespace plexa {
-
-// The engine attaches the component through the construction key.
-template <>
-inline std::shared_ptr<::LMRewardAdsClient_iOS>
-SceneObject::AddComponent<::LMRewardAdsClient_iOS>() {
-  auto component =
-      std::make_shared<::LMRewardAdsClient_iOS>(::LMRewardAdsClient_iOS::ConstructionKey{});
-  Attach(component);
-  return component;
-}
-
-}  // namespace plexa

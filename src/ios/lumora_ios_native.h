@@ -23,36 +23,97 @@
  *
  *   {"callbackFunc":"AdDidClose","unitIdKey":"60300","shouldReward":"true"}
  *
- * Texts. Every text in both directions is UTF-8 ended by a NUL character. A
- * pointer the plugin passes is valid only for the duration of the call: the
- * SDK copies what it keeps. The plugin copies what it receives before
- * LumoraIOS_SendMessage returns.
+ * Threads. The plugin calls every function of the table on the engine's
+ * main thread: the thread that runs the game's frames (the one that called
+ * plexa::Engine::BindMainThread, or made the first engine call). That need
+ * not be UIKit's main thread, so:
  *
- * Threads. The plugin calls the SDK's functions on the engine's main thread,
- * one at a time; they must return without waiting for the outcome, which is
- * reported later as a payload. LumoraIOS_SendMessage may be called on any
- * thread: it only queues the payload, and the engine hands it to the
- * receivers on its main thread during the next frame.
+ *   - showRewardAd, showInterstitialAd, showBannerAd and destroyBannerAd
+ *     present or remove views: the app hands each to the main queue
+ *     (dispatch_async(dispatch_get_main_queue(), ...)) and returns;
+ *   - initSdk, setAppsFlyerConversionData and the loads start their work
+ *     and return; when the native SDK needs the main queue for them, the app
+ *     hands them over the same way;
+ *   - isRewardAdReady and isInterstitialAdReady answer at once from what the
+ *     app can read on the calling thread; they never wait for the main
+ *     queue (dispatch_sync to it can deadlock while UIKit waits for a frame).
+ *
+ * The calls come one at a time and none may wait for the outcome, which
+ * arrives later as a payload. LumoraIOS_SendMessage may be called from any
+ * thread, at any time, also from several threads at once and from inside a
+ * function of the table: it only queues the payload, never waits for a
+ * frame, and the engine hands the payload to the receivers on its main
+ * thread during its next frame.
+ *
+ * Texts. Every text in both directions is UTF-8 ended by a NUL character.
+ * Every text the plugin passes (callbackObjectName, appId, pubKey,
+ * conversionData, unitId) is valid only until the function returns: the app
+ * copies what it keeps, and what it hands to the main queue (an NSString
+ * made with @(unitId) is such a copy; the pointer itself is not). The plugin
+ * copies object, method and text before LumoraIOS_SendMessage returns, so
+ * the caller may free them at once.
  *
  * Errors. No function of either side may let a C++ exception or an
  * Objective-C exception escape. The plugin's functions report bad arguments
  * through their result.
  *
- * Example (Objective-C):
+ * Example: the whole table, as C or Objective-C (a .m file writes the same,
+ * with its functions forwarding to the native SDK); docs/integrating.md
+ * shows the Objective-C side with the main-queue hand-off.
  *
- *   static void LoadReward(void* context, const char* unitId) {
- *     [(__bridge AdBridge*)context loadRewardAd:@(unitId)];
+ *   #include <stdio.h>
+ *
+ *   #include <lumora/ios/lumora_ios_native.h>
+ *
+ *   static void InitSdk(void* context, const char* callbackObjectName,
+ *                       const char* appId, const char* pubKey) {
+ *     (void)context, (void)callbackObjectName, (void)appId, (void)pubKey;
  *   }
- *   ...
- *   LumoraIOSNativeSdk sdk = {LUMORA_IOS_NATIVE_SDK_VERSION};
- *   sdk.context = (__bridge void*)bridge;   // kept alive by the app
- *   sdk.loadRewardAd = LoadReward;
- *   ...                                      // every function is required
- *   LumoraIOS_RegisterNativeSdk(&sdk);
+ *   static void SetConversionData(void* context, const char* data) {
+ *     (void)context, (void)data;
+ *   }
+ *   static void Load(void* context, const char* unitId) {
+ *     (void)context, (void)unitId;
+ *   }
+ *   static bool IsReady(void* context, const char* unitId) {
+ *     (void)context, (void)unitId;
+ *     return false;
+ *   }
+ *   static void Show(void* context, const char* unitId) {
+ *     (void)context, (void)unitId;       // hand it to the main queue
+ *   }
+ *   static void ShowBanner(void* context, const char* unitId, int32_t position) {
+ *     (void)context, (void)unitId, (void)position;
+ *   }
  *
- *   // in the SDK's delegate:
- *   LumoraIOS_SendMessage(callbackObject.UTF8String, "OCRewardAdsCallBack",
- *                         payload.UTF8String);
+ *   LumoraIOSResult RegisterAds(void* bridge) {  // bridge: kept alive by the app
+ *     const LumoraIOSNativeSdk sdk = {
+ *         .version = LUMORA_IOS_NATIVE_SDK_VERSION,
+ *         .context = bridge,
+ *         .initSdk = InitSdk,
+ *         .setAppsFlyerConversionData = SetConversionData,
+ *         .loadRewardAd = Load,
+ *         .isRewardAdReady = IsReady,
+ *         .showRewardAd = Show,
+ *         .loadInterstitialAd = Load,
+ *         .isInterstitialAdReady = IsReady,
+ *         .showInterstitialAd = Show,
+ *         .showBannerAd = ShowBanner,
+ *         .destroyBannerAd = Show,
+ *     };                                  // every function is required
+ *     return LumoraIOS_RegisterNativeSdk(&sdk);
+ *   }
+ *
+ *   // In the native SDK's delegate, on any thread:
+ *   void OnRewardClosed(const char* callbackObject, const char* unitId) {
+ *     char payload[256];
+ *     snprintf(payload, sizeof payload,
+ *              "{\"callbackFunc\":\"AdDidClose\",\"unitIdKey\":\"%s\","
+ *              "\"shouldReward\":\"true\"}", unitId);
+ *     LumoraIOS_SendMessage(callbackObject, "OCRewardAdsCallBack", payload);
+ *   }
+ *
+ * (End of example.)
  */
 
 #include <stdbool.h>
@@ -131,7 +192,8 @@ LUMORA_IOS_API LumoraIOSResult LumoraIOS_RegisterNativeSdk(const LumoraIOSNative
 /*
  * Delivers `text` to the method `method` of the components of the scene
  * object named `object`, on the engine's main thread during its next frame.
- * Any thread. Refuses null pointers.
+ * Any thread, any time (see Threads above); the three texts are copied
+ * before it returns. Refuses null pointers.
  */
 LUMORA_IOS_API LumoraIOSResult LumoraIOS_SendMessage(const char* object, const char* method,
                                                      const char* text);

@@ -1,20 +1,13 @@
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/analytics/app_flyer_behaviour.h>
-#include <lumora/sdk_tools/ads_manager.h>
-#if LUMORA_ANDROID_ROAD
-#include <lumora/android/banner_ad.h>
-#include <lumora/android/interstitial_ad.h>
-#include <lumora/android/reward_ad.h>
-#endif
-#include <lumora/ios/lm_banner_ads_client_ios.h>
-#include <lumora/ios/lm_interstitial_ads_client_ios.h>
-#include <lumora/ios/lm_reward_ads_client_ios.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/settings.h>
+#include <lumora/sdk_tools/ads_manager.h>
 #include <lumora/services/get_or_add_component.h>
 #include <lumora/services/global_event_type.h>
 #include <lumora/services/global_mono.h>
@@ -67,14 +60,7 @@ void AdsManager::Init() {
 
 void AdsManager::AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go) {
   if (!plexa::IsAlive(go)) return;
-  GetOrAddComponent<LMRewardAdsClient_iOS>(go);
-  GetOrAddComponent<LMInterstitialAdsClient_iOS>(go);
-  GetOrAddComponent<LMBannerAdsClient_iOS>(go);
-#if LUMORA_ANDROID_ROAD
-  GetOrAddComponent<RewardAd>(go);
-  GetOrAddComponent<InterstitialAd>(go);
-  GetOrAddComponent<BannerAd>(go);
-#endif
+  lumora::UseAdRoad().AttachClients(go);
   AppsFlyerBehaviour::CreateAppsFlyer();
 }
 

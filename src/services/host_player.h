@@ -1,12 +1,12 @@
 #pragma once
 
-// The engine's host player class on the Java side: its static field holds
-// the current activity, and its native SendMessage delivers native callbacks
-// to the scene.
+// What the plugin knows of the engine's host player class on the Java side:
+// its static field holds the current activity, and its native SendMessage
+// delivers native callbacks to the scene.
 
-namespace plexa::HostPlayer {
+namespace lumora::HostPlayer {
 
 inline constexpr const char* kClassName = "plexa.engine.PlexaPlayer";
 inline constexpr const char* kActivityField = "currentActivity";
 
-}  // namespace plexa::HostPlayer
+}  // namespace lumora::HostPlayer

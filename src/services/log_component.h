@@ -45,7 +45,6 @@ class LogComponent : public plexa::Component {
   std::pair<float, float> m_scroll{0.0f, 180.0f};
   std::vector<std::string> mLogs;
   // The GUI pass's measured row of each entry of mLogs, so that a frame lays
-  // out only the entries in view. Made by the GUI pass (builds without the
-  // GUI layer never make one, hence a pointer to a type declared only here).
+  // out only the entries in view. Made by the first GUI pass.
   std::shared_ptr<plexa::gui::LabelList> rows_;
 };

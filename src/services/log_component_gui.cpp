@@ -1,12 +1,9 @@
 // LogComponent's GUI pass: two small buttons that show or hide and clear the
 // collected entries, and, while shown, the entries in a scroll view below
-// them. Builds without the GUI layer get a pass that draws nothing.
-#include <lumora/services/log_component.h>
-
-#if LUMORA_SERVICES_HAVE_GUI
-
+// them.
 #include <lumora/platform/gui/gui.h>
 #include <lumora/platform/gui/label_list.h>
+#include <lumora/services/log_component.h>
 
 namespace gui = plexa::gui;
 
@@ -49,9 +46,3 @@ void LogComponent::OnGUI() {
   gui::EndScrollView();
   gui::EndArea();
 }
-
-#else
-
-void LogComponent::OnGUI() {}
-
-#endif

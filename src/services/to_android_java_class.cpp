@@ -10,8 +10,8 @@ std::shared_ptr<ToAndroidJavaClass> ToAndroidJavaClass::Instance() {
 }
 
 plexa::java::Object ToAndroidJavaClass::CurrentActivity() {
-  if (!m_PlayerClass) m_PlayerClass = plexa::java::Class::ForName(plexa::HostPlayer::kClassName);
+  if (!m_PlayerClass) m_PlayerClass = plexa::java::Class::ForName(lumora::HostPlayer::kClassName);
   // The activity is read anew on every call; the method called on it is
   // named at run time and so resolved on every call too.
-  return plexa::java::StaticField(m_PlayerClass, plexa::HostPlayer::kActivityField).Get();
+  return plexa::java::StaticField(m_PlayerClass, lumora::HostPlayer::kActivityField).Get();
 }

@@ -1,3 +1,4 @@
+#include <lumora/tools/double_text.h>
 #include <lumora/tools/string_tools.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -5,10 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 namespace Tools {
 
@@ -219,12 +218,7 @@ std::string ArgText(const FormatArg& arg) {
     std::string operator()(std::int32_t value) const { return std::to_string(value); }
     std::string operator()(std::int64_t value) const { return std::to_string(value); }
     std::string operator()(bool value) const { return value ? "True" : "False"; }
-    std::string operator()(double value) const {
-      std::array<char, 64> buffer{};
-      const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-      if (ec != std::errc()) return std::to_string(value);
-      return std::string(buffer.data(), end);
-    }
+    std::string operator()(double value) const { return ShortestDoubleText(value); }
   };
   return std::visit(Visitor{}, arg);
 }

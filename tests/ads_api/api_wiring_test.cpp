@@ -53,7 +53,7 @@ class ApiWiringTest : public ::testing::Test {
     return {"<client message missing>"};
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   std::vector<std::string> game;
 };
 

@@ -52,7 +52,7 @@ class AppsFlyerBehaviourTest : public ::testing::Test {
 
   std::shared_ptr<hooks_test::RecordingAttributionClient> client =
       std::make_shared<hooks_test::RecordingAttributionClient>();
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
 TEST_F(AppsFlyerBehaviourTest, TwoCreationsLeaveOnePersistentHostWithOneComponentStartedOnce) {
@@ -204,7 +204,7 @@ class AppsFlyerWithStandInTest : public ::testing::Test {
         [&] { return standIn.AnswersSent() == 1 && plexa::PendingMessageCount() == 0; }, 10s);
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
 TEST_F(AppsFlyerWithStandInTest, DeliveredAnswersLogTheirExactLines) {

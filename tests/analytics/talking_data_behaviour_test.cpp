@@ -31,7 +31,7 @@ class TalkingDataBehaviourTest : public ::testing::Test {
 
   std::shared_ptr<hooks_test::RecordingSessionClient> client =
       std::make_shared<hooks_test::RecordingSessionClient>();
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
 TEST_F(TalkingDataBehaviourTest, StartsTheSessionWhenAttachedAndStopsItOnQuit) {
@@ -80,7 +80,7 @@ TEST(TalkingDataWithStandIn, RecordsTheSessionWithTheKeyRedacted) {
   hooks_test::SetAllSettings();
   auto standIn = std::make_shared<plexa::clients::DesktopSessionAnalyticsClient>();
   plexa::clients::SetSessionAnalyticsClient(standIn);
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 
   plexa::CreateObject("Main Camera")->AddComponent<TalkingDataBehaviour>();
   EXPECT_EQ(standIn->OpenSessions(), 1u);

@@ -50,7 +50,7 @@ class AndroidParseTest : public ::testing::Test {
     return log.Lines();
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   // What the client lists raised, as list_recorder.h writes it.
   std::vector<std::string> raised;
 };

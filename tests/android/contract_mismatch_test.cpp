@@ -17,7 +17,7 @@ using lumora::testing::RecordedCalls;
 
 class ContractMismatchTest : public lumora::testing::StandinTest {
  protected:
-  static void SetUpTestSuite() { plexa::testing::EnsureJavaVm(LUMORA_CONTRACT_MISMATCH_JAR); }
+  static void SetUpTestSuite() { lumora::testing::EnsureJavaVm(LUMORA_CONTRACT_MISMATCH_JAR); }
 };
 
 const std::string kExpected =

@@ -8,24 +8,20 @@
 #include <cstdint>
 #include <string>
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
-#include <lumora/android/banner_ad.h>
-#include <lumora/android/interstitial_ad.h>
-#include <lumora/android/reward_ad.h>
 #include <lumora/inspector/ad_inspector.h>
 #include <lumora/inspector/names.h>
 #include <lumora/inspector/text_table.h>
-#include <lumora/ios/lm_banner_ads_client_ios.h>
-#include <lumora/ios/lm_interstitial_ads_client_ios.h>
-#include <lumora/ios/lm_reward_ads_client_ios.h>
 #include <lumora/ios/standin/ios_sdk_standin.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/java/object.h>
 
+#include "ios_standin_road.h"
 #include "java/java_test.h"
 #include "log_capture.h"
 
@@ -112,16 +108,8 @@ const char* const kSessionTable =
 class IosRoad : public Road, public ::testing::Test {
  protected:
   void SetUp() override {
-    using IOSSdk::Standin::Network;
-    lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
-    IOSSdk::Standin::Install();
-    Network::Reset();
-    Network::SetLatency(0ms);
-    Network::SetShowDuration(0ms);
-    auto object = plexa::CreateObject(kObject);
-    object->AddComponent<LMRewardAdsClient_iOS>();
-    object->AddComponent<LMInterstitialAdsClient_iOS>();
-    object->AddComponent<LMBannerAdsClient_iOS>();
+    lumora::testing::UseIosStandinRoad();
+    lumora::UseAdRoad().AttachClients(plexa::CreateObject(kObject));
   }
   void TearDown() override { IOSSdk::Standin::Network::Reset(); }
 
@@ -133,10 +121,10 @@ class IosRoad : public Road, public ::testing::Test {
     IOSSdk::Standin::Network::NextLoadFails(error);
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
-class AndroidRoad : public Road, public plexa::testing::JavaTest {
+class AndroidRoad : public Road, public lumora::testing::JavaTest {
  protected:
   static plexa::java::Class Network() {
     return plexa::java::Class::ForName("plexa.standins.NetworkControl");
@@ -149,10 +137,7 @@ class AndroidRoad : public Road, public plexa::testing::JavaTest {
     Network().CallStatic<void>("latencyMs", std::int32_t{0});
     Network().CallStatic<void>("showDurationMs", std::int32_t{0});
     plexa::java::Class::ForName("plexa.standins.HostActivity").CallStatic<void>("install");
-    auto object = plexa::CreateObject(kObject);
-    object->AddComponent<RewardAd>();
-    object->AddComponent<InterstitialAd>();
-    object->AddComponent<BannerAd>();
+    lumora::UseAdRoad().AttachClients(plexa::CreateObject(kObject));
   }
   void TearDown() override {
     Network().CallStatic<void>("reset");
@@ -167,7 +152,7 @@ class AndroidRoad : public Road, public plexa::testing::JavaTest {
     Network().CallStatic<void>("nextLoadFails", error);
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
 TEST_F(IosRoad, SessionLeavesEachSlotsStateCountsTimingsAndLastError) {

@@ -68,7 +68,7 @@ class IosParseTest : public ::testing::Test {
             "传入的data为:" + payload, "解析的dic为:" + mapText};
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   // What the receivers' lists raised, as list_recorder.h writes it.
   std::vector<std::string> raised;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -23,9 +24,10 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
-#include <lumora/services/get_or_add_component.h>
 
 #include "api_game_recorder.h"
+#include "attached_components.h"
+#include "ios_standin_road.h"
 #include "log_capture.h"
 
 namespace {
@@ -43,15 +45,8 @@ const std::string kPubKey = "5f0c1e2d3b4a59687766554433221100";
 class IosRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
-    IOSSdk::Standin::Install();
-    Network::Reset();
-    Network::SetLatency(0ms);
-    Network::SetShowDuration(0ms);
-    auto object = plexa::CreateObject("AdsObject");
-    GetOrAddComponent<LMRewardAdsClient_iOS>(object);
-    GetOrAddComponent<LMInterstitialAdsClient_iOS>(object);
-    GetOrAddComponent<LMBannerAdsClient_iOS>(object);
+    lumora::testing::UseIosStandinRoad();
+    lumora::UseAdRoad().AttachClients(plexa::CreateObject("AdsObject"));
     lumora::testing::RecordApiEvents(game, {.rewarded = "rewarded", .notRewarded = "not rewarded"});
   }
 
@@ -77,7 +72,7 @@ class IosRoadTest : public ::testing::Test {
     return Lines(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   Texts game;
 };
 
@@ -251,6 +246,15 @@ TEST_F(IosRoadTest, FirstCallFixesThePlatform) {
   EXPECT_NO_THROW(lumora::SelectAdPlatform(lumora::AdPlatform::iOS));
   EXPECT_THROW(lumora::SelectAdPlatform(lumora::AdPlatform::Android), std::logic_error);
   EXPECT_EQ(lumora::SelectedAdPlatform(), lumora::AdPlatform::iOS);
+}
+
+// The iOS road attaches its three receivers and no Android client, once.
+TEST_F(IosRoadTest, TheRoadAttachesItsReceiversOnly) {
+  auto object = plexa::CreateObject("Callbacks");
+  lumora::UseAdRoad().AttachClients(object);
+  lumora::UseAdRoad().AttachClients(object);
+  EXPECT_TRUE((lumora::testing::HoldsComponents<LMRewardAdsClient_iOS, LMInterstitialAdsClient_iOS,
+                                                LMBannerAdsClient_iOS>(*object)));
 }
 
 TEST_F(IosRoadTest, RequestsFailClearlyWithoutARegisteredSdk) {

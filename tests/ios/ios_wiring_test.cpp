@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
@@ -17,7 +18,6 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
-#include <lumora/services/get_or_add_component.h>
 
 #include "api_game_recorder.h"
 #include "log_capture.h"
@@ -75,15 +75,7 @@ template <class List, class Handler>
 
 class IosWiringTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto object = plexa::CreateObject("AdsObject");
-    GetOrAddComponent<RewardAd>(object);
-    GetOrAddComponent<InterstitialAd>(object);
-    GetOrAddComponent<BannerAd>(object);
-    GetOrAddComponent<RewardClient>(object);
-    GetOrAddComponent<InterClient>(object);
-    GetOrAddComponent<BannerClient>(object);
-  }
+  void SetUp() override { lumora::UseAdRoad().AttachClients(plexa::CreateObject("AdsObject")); }
   Lines Deliver(const char* method, const std::string& payload) {
     log.Clear();
     plexa::SendMessage("AdsObject", method, payload);
@@ -98,7 +90,7 @@ class IosWiringTest : public ::testing::Test {
   }
   void AddGameHandlers() { lumora::testing::RecordApiEvents(game); }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   std::vector<std::string> game;
 };
 

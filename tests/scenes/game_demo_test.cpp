@@ -66,7 +66,7 @@ class GameDemoTest : public lumora::testing::StandinTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
   lumora::testing::GuiDriver gui;
   std::shared_ptr<GameDemo> game;
 };

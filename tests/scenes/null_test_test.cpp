@@ -71,7 +71,7 @@ class NullTestCheck : public lumora::testing::StandinTest,
 
   std::filesystem::path folder;
   std::filesystem::path outside;
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
 };
 
 TEST_P(NullTestCheck, SelectsTheTrafficIdAndAlwaysLogsItsThreeLines) {

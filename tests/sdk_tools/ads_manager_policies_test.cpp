@@ -20,19 +20,10 @@
 #include <lumora/services/global_event_type.h>
 #include <lumora/services/msg_dispatcher.h>
 
+#include "ads_manager_test_access.h"
+#include "ios_standin_road.h"
 #include "java/standins.h"
 #include "quiet_attribution_client.h"
-
-namespace SdkTools {
-struct AdsManagerTestAccess {
-  // Retries wait their nominal delay exactly.
-  static void WithoutJitter(AdsManager& m) {
-    const auto none = [](std::chrono::milliseconds) { return std::chrono::milliseconds(0); };
-    m.rewardRetry_.SetJitter(none);
-    m.interRetry_.SetJitter(none);
-  }
-};
-}  // namespace SdkTools
 
 namespace {
 
@@ -56,13 +47,7 @@ class AdsManagerPoliciesTest : public lumora::testing::StandinTest,
   void SetUp() override {
     StandinTest::SetUp();
     InstallActivity();
-    if (Ios()) {
-      lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
-      ios::Install();
-      ios::Network::Reset();
-      ios::Network::SetLatency(0ms);
-      ios::Network::SetShowDuration(0ms);
-    }
+    if (Ios()) lumora::testing::UseIosStandinRoad();
     plexa::Settings::Set(AdsManager::kPubKeySetting, "fedcba9876543210fedcba9876543210");
     plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
     plexa::Settings::Set("appsflyer.appId", "1234567890123456");
@@ -134,7 +119,7 @@ class AdsManagerPoliciesTest : public lumora::testing::StandinTest,
     return lines;
   }
 
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
 
   static void RecordLoadEvents(AdsManager& manager, std::shared_ptr<Lines> events) {
     manager.onRewardLoaded += decltype(manager.onRewardLoaded)::HandlerType::Of(

@@ -17,16 +17,9 @@
 #include <lumora/services/global_mono.h>
 #include <lumora/services/msg_dispatcher.h>
 
+#include "ads_manager_test_access.h"
 #include "java/standins.h"
 #include "quiet_attribution_client.h"
-
-namespace SdkTools {
-struct AdsManagerTestAccess {
-  static std::int32_t AddAdsPlayNum(AdsManager& m, const std::string& slot, std::int32_t n) {
-    return m.AddAdsPlayNum(slot, n);
-  }
-};
-}  // namespace SdkTools
 
 namespace {
 
@@ -66,7 +59,7 @@ class AdsManagerTest : public lumora::testing::StandinTest {
     return {"<missing: " + first + ">"};
   }
 
-  plexa::testing::QuietAttributionClient attribution;
+  lumora::testing::QuietAttributionClient attribution;
 };
 
 TEST_F(AdsManagerTest, RewardedVideoRoadEndToEnd) {

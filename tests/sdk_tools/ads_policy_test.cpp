@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 using SdkTools::AdsPolicy;
 
 TEST(AdsPolicyTest, NothingSetMeansEveryPolicyIsOffAndNothingIsLogged) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   const AdsPolicy policy = AdsPolicy::FromSettings();
   EXPECT_FALSE(policy.retry.Enabled());
   EXPECT_FALSE(policy.rewardedPreload);
@@ -26,7 +26,7 @@ TEST(AdsPolicyTest, NothingSetMeansEveryPolicyIsOffAndNothingIsLogged) {
 }
 
 TEST(AdsPolicyTest, ValuesInRangeAreTaken) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   plexa::Settings::Set(AdsPolicy::kRetryMaxAttempts, "4");
   plexa::Settings::Set(AdsPolicy::kRetryBaseDelayMs, "250");
   plexa::Settings::Set(AdsPolicy::kRetryMaxDelayMs, "8000");
@@ -60,7 +60,7 @@ TEST(AdsPolicyTest, UnusableValuesAreIgnoredWithAWarning) {
       {AdsPolicy::kInterstitialMaxPerSession, " 2", "a whole number of at least 0"},
   };
   for (const Case& c : cases) {
-    plexa::testing::LogCapture log;
+    lumora::testing::LogCapture log;
     plexa::Settings::Set(c.key, c.value);
     const AdsPolicy policy = AdsPolicy::FromSettings();
     plexa::Settings::Erase(c.key);

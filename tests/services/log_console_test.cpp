@@ -50,7 +50,7 @@ class LogConsoleTest : public ::testing::Test {
     return entry.ends_with("][tag]\r\n" + message + "\r\n");
   }
 
-  plexa::testing::LogCapture log;  // keeps standard output quiet
+  lumora::testing::LogCapture log;  // keeps standard output quiet
   lumora::testing::GuiDriver gui;
   std::shared_ptr<LogComponent> console;
 };

@@ -1,12 +1,14 @@
 #include "log_capture.h"
 
-namespace plexa::testing {
+namespace lumora::testing {
+
+using plexa::Log;
 
 LogCapture::LogCapture(bool echo)
     : state_(std::make_shared<State>()),
       handler_(Log::MessageEvent::HandlerType::Of([state = state_](const std::string& message,
                                                                    const std::string& stackTrace,
-                                                                   LogType type) {
+                                                                   plexa::LogType type) {
         state->entries.push_back({message, stackTrace, type});
       })) {
   Log::messageReceived().Add(handler_);
@@ -25,4 +27,4 @@ std::vector<std::string> LogCapture::Lines() const {
   return lines;
 }
 
-}  // namespace plexa::testing
+}  // namespace lumora::testing

@@ -8,12 +8,12 @@
 
 #include <lumora/platform/engine/log.h>
 
-namespace plexa::testing {
+namespace lumora::testing {
 
 struct LogEntry {
   std::string message;
   std::string stackTrace;
-  LogType type;
+  plexa::LogType type;
 };
 
 class LogCapture {
@@ -34,8 +34,8 @@ class LogCapture {
     std::vector<LogEntry> entries;
   };
   std::shared_ptr<State> state_;
-  Log::MessageEvent::HandlerType handler_;
-  Log::Sink previousSink_;
+  plexa::Log::MessageEvent::HandlerType handler_;
+  plexa::Log::Sink previousSink_;
 };
 
-}  // namespace plexa::testing
+}  // namespace lumora::testing

@@ -14,14 +14,15 @@
 #include <lumora/platform/clients/attribution_client.h>
 #include <lumora/platform/clients/desktop_attribution_client.h>
 
-namespace plexa::testing {
+namespace lumora::testing {
 
 class QuietAttributionClient {
  public:
-  QuietAttributionClient() : client_(std::make_shared<clients::DesktopAttributionClient>(Quiet())) {
-    clients::SetAttributionClient(client_);
+  QuietAttributionClient()
+      : client_(std::make_shared<plexa::clients::DesktopAttributionClient>(Quiet())) {
+    plexa::clients::SetAttributionClient(client_);
   }
-  ~QuietAttributionClient() { clients::SetAttributionClient(nullptr); }
+  ~QuietAttributionClient() { plexa::clients::SetAttributionClient(nullptr); }
   QuietAttributionClient(const QuietAttributionClient&) = delete;
   QuietAttributionClient& operator=(const QuietAttributionClient&) = delete;
 
@@ -29,13 +30,13 @@ class QuietAttributionClient {
   std::vector<std::string> Calls() const { return client_->Calls(); }
 
  private:
-  static clients::DesktopAttributionClient::Options Quiet() {
-    clients::DesktopAttributionClient::Options options;
+  static plexa::clients::DesktopAttributionClient::Options Quiet() {
+    plexa::clients::DesktopAttributionClient::Options options;
     options.delay = std::chrono::hours(1);
     return options;
   }
 
-  std::shared_ptr<clients::DesktopAttributionClient> client_;
+  std::shared_ptr<plexa::clients::DesktopAttributionClient> client_;
 };
 
-}  // namespace plexa::testing
+}  // namespace lumora::testing

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -67,6 +70,46 @@ TEST(StringToolsFormat, ReplacesPlaceholdersInOrderOnTheTextAsItBecomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.str);
     EXPECT_EQ(StringTools::Format(c.str, c.args), c.expected);
+  }
+}
+
+// A double gives the shortest text that reads back as it, fixed or
+// scientific notation, whichever is shorter (fixed on a tie), integers with
+// their exact digits: the texts of the plain std::to_chars overload.
+TEST(StringToolsFormat, DoublesGiveTheirShortestTextThatReadsBack) {
+  struct Case {
+    double value;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3, "0.3333333333333333"},
+      {123456.0, "123456"},
+      {1e5, "1e+05"},  // "100000" is longer
+      {0.001, "0.001"},
+      {1e-5, "1e-05"},
+      {1e21, "1e+21"},
+      {1.5e300, "1.5e+300"},
+      {-2.5e-7, "-2.5e-07"},
+      {18446744073709551616.0, "18446744073709551616"},  // 2^64: exact digits
+      {9007199254740993.0, "9007199254740992"},          // 2^53 + 1 is not a double
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      // Powers of two, where the gap below is half the gap above: the
+      // correctly rounded 16 digits do not read back, the next ones up do.
+      {std::ldexp(1.0, -24), "5.960464477539063e-08"},
+      {std::ldexp(1.0, -44), "5.684341886080802e-14"},
+      {std::ldexp(1.0, 89), "6.189700196426902e+26"},
+      {-0.0, "-0"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const std::string text = StringTools::Format("{0}", std::vector<FormatArg>{c.value});
+    EXPECT_EQ(text, c.expected);
+    if (std::isfinite(c.value)) EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value);
   }
 }
 
@@ -502,7 +545,7 @@ TEST(StringToolsInstance, IsCreatedOnceAndKept) {
 }
 
 TEST(StringToolsLogging, NoOperationLogs) {
-  plexa::testing::LogCapture capture;
+  lumora::testing::LogCapture capture;
   StringTools::GetFirstMatch("a1", "[0-9]");
   StringTools::GetAllMatchs("ab", "[0-9]");
   StringTools::Split(std::nullopt, ",");

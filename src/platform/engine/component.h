@@ -40,7 +40,9 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // Delivers a message sent by name. Returns false when this component has no
   // message method of that name.
-  virtual bool ReceiveMessage(std::string_view method, const std::string& text) { return false; }
+  virtual bool ReceiveMessage(std::string_view /*method*/, const std::string& /*text*/) {
+    return false;
+  }
 
   // Whether OnGUI does anything; the GUI pass skips components without one.
   virtual bool HasGui() const { return false; }

@@ -33,6 +33,9 @@ void FlushQueuedLogs(std::vector<QueuedLog>& logs) {
 }
 
 void Deliver(const QueuedMessage& message) {
+  if (const auto& observer = EngineState::Get().deliveryObserver) {
+    observer(message.object, message.method, message.text);
+  }
   auto object = FindObject(message.object);
   if (!object) {
     // The names come from the native side: echoed quoted, control characters escaped.

@@ -20,6 +20,7 @@
 
 #include <lumora/platform/engine/component.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/mpsc_queue.h>
 #include <lumora/platform/engine/scene.h>
 
@@ -68,6 +69,7 @@ struct EngineState {
   std::vector<TimedTask> timers;
   std::uint64_t nextTimerSequence = 0;
   bool quitting = false;
+  DeliveryObserver deliveryObserver;
 
   // Any thread pushes; the main thread drains.
   MpscQueue<QueuedMessage> messages;

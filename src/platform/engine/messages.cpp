@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <lumora/platform/engine/engine_state.h>
 #include <lumora/platform/engine/messages.h>
 
@@ -11,6 +13,10 @@ void SendMessage(std::string objectName, std::string methodName, std::string tex
 
 std::size_t PendingMessageCount() {
   return EngineState::Get().pendingMessages.load(std::memory_order_relaxed);
+}
+
+void ObserveDeliveries(DeliveryObserver observer) {
+  EngineState::Get().deliveryObserver = std::move(observer);
 }
 
 }  // namespace plexa

@@ -10,6 +10,7 @@
 // next one.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace plexa {
@@ -19,5 +20,12 @@ void SendMessage(std::string objectName, std::string methodName, std::string tex
 // Messages sent and not yet delivered. While other threads send, it may count
 // their sends in progress, never fewer than are waiting.
 std::size_t PendingMessageCount();
+
+// Called on the main thread with each message just before the frame step
+// delivers it, whether or not a component takes it: how a recorder hears
+// what native code sent. One observer at a time; empty for none.
+using DeliveryObserver = std::function<void(const std::string& object, const std::string& method,
+                                            const std::string& text)>;
+void ObserveDeliveries(DeliveryObserver observer);
 
 }  // namespace plexa

@@ -43,11 +43,19 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     return nullptr;
   }
 
-  // Attaches a new component of type T (runs its Awake and OnEnable).
+  // Attaches a new component of type T (runs its Awake and OnEnable). A
+  // component that only its own class and the engine may make has a
+  // constructor taking a T::ConstructionKey, whose default constructor is
+  // private and open to SceneObject.
   template <class T>
   std::shared_ptr<T> AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
-    auto component = std::make_shared<T>();
+    std::shared_ptr<T> component;
+    if constexpr (requires { typename T::ConstructionKey; }) {
+      component = std::make_shared<T>(typename T::ConstructionKey{});
+    } else {
+      component = std::make_shared<T>();
+    }
     Attach(component);
     return component;
   }

@@ -39,11 +39,12 @@
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/object.h>
-#include <lumora/platform/java/proxy.h>
 #include <lumora/platform/java/signature.h>
 #include <lumora/platform/java/text.h>
 
 namespace plexa::java {
+
+class Proxy;  // proxy.h; a call that passes one has it
 
 // A static method a native library relies on: its class (dotted), its name
 // and, in the type, its signature. A handle is made from it where the call is

@@ -8,7 +8,7 @@
 //   activity.Call<void>("InitAnalyticsSdk", productName);
 //
 // Call and CallStatic are for method names known only at run time: they make
-// a method handle (method.h, which defines them) for one call, its signature
+// a method handle (method.h, included below, defines them) for one call, its signature
 // derived from the result type and the arguments' types (a text is a
 // java.lang.String, std::int32_t an int, bool a boolean, Object a
 // java.lang.Object, Typed<"a.B"> an a.B). A call that repeats holds a handle.
@@ -84,3 +84,6 @@ class Class {
 };
 
 }  // namespace plexa::java
+
+// The definitions of Call and CallStatic, which need the method handles.
+#include <lumora/platform/java/method.h>  // IWYU pragma: export

@@ -191,7 +191,7 @@ TEST_F(IosStandinTest, ReportsGoToTheLatestCallbackObject) {
 }
 
 TEST_F(IosStandinTest, TextsAreEscapedInPayloadsAndRecordedOnOneLine) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   auto object = plexa::FindObject("Cam");
   object->AddComponent<LMRewardAdsClient_iOS>();
   std::vector<std::string> errors;

@@ -22,7 +22,7 @@ using namespace std::string_literals;
 using namespace std::string_view_literals;
 
 TEST(EngineLog, EachKindRaisesTheEventWithItsType) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   Log::Info("调用", "InitializeSDK");
   Log::Warning("careful");
   Log::Error("failed ", std::string("badly"));
@@ -139,7 +139,7 @@ TEST(EngineLogDeathTest, StdoutLinesHeldAtANormalExitAreWritten) {
 }
 
 TEST(EngineLog, HandlerThatLogsAgainKeepsTheOuterMessageIntact) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   std::vector<std::string> seenAfterNested;
   auto handler = Log::MessageEvent::HandlerType::Of(
       [&](const std::string& message, const std::string&, LogType) {
@@ -157,7 +157,7 @@ TEST(EngineLog, HandlerThatLogsAgainKeepsTheOuterMessageIntact) {
 
 TEST(EngineLog, EntriesFromOtherThreadsAreRaisedOnTheMainThreadAtTheNextStep) {
   plexa::Engine::BindMainThread();
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   std::thread::id raisedOn;
   auto handler =
       Log::MessageEvent::HandlerType::Of([&](const std::string&, const std::string&, LogType) {

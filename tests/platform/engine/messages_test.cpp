@@ -56,7 +56,7 @@ TEST(MessageDelivery, DeliversOnTheFrameStepToEveryComponentWithTheMethod) {
 }
 
 TEST(MessageDelivery, MissingObjectOrMethodWarnsAndDrops) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   auto object = plexa::CreateObject("AdsObject");
   auto rx = object->AddComponent<Receiver>();
   plexa::SendMessage("Nobody", "OnPayload", "x");
@@ -75,7 +75,7 @@ TEST(MessageDelivery, MissingObjectOrMethodWarnsAndDrops) {
 
 // Names from the native side cannot cut the warning, forge a line or drive a terminal.
 TEST(MessageDelivery, DroppedMessageNamesAreQuotedWithControlCharactersEscaped) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
   plexa::SendMessage(std::string("No\0body\n[error] forged", 22), "On\x1b[2JPayload", "x");
   plexa::SendMessage("AdsObject", "Miss\ring", "y");
@@ -89,7 +89,7 @@ TEST(MessageDelivery, DroppedMessageNamesAreQuotedWithControlCharactersEscaped) 
 }
 
 TEST(MessageDelivery, ThrowingReceiverIsLoggedAndTheLoopGoesOn) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
   plexa::SendMessage("AdsObject", "OnPayload", "throw");
   plexa::SendMessage("AdsObject", "OnPayload", "next");
@@ -105,7 +105,7 @@ TEST(MessageDelivery, ReceiverDestroyedMeanwhileGetsNothing) {
   auto rx = object->AddComponent<Receiver>();
   plexa::SendMessage("AdsObject", "OnPayload", "late");
   plexa::Destroy(std::static_pointer_cast<Component>(rx));
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   Engine::Step();
   EXPECT_TRUE(rx->got.empty());
   EXPECT_EQ(log.Lines().size(), 1u);  // dropped with a warning
@@ -260,7 +260,7 @@ TEST(MessageDeliveryConcurrency, ConcurrentSendersLoseNothingAndKeepTheirOrder) 
 namespace {
 
 TEST(MessageDelivery, ALogHandlerThatThrowsLosesNoQueuedMessage) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   auto rx = plexa::CreateObject("AdsObject")->AddComponent<Receiver>();
   const auto failing = plexa::Log::MessageEvent::HandlerType::Of(
       [](const std::string&, const std::string&, plexa::LogType type) {

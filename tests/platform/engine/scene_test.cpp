@@ -134,7 +134,7 @@ class FailsToQuit : public Component {
 };
 
 TEST_F(SceneTest, AQuitStepThatThrowsIsLoggedAndTheOthersStillRun) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   plexa::CreateObject("first")->AddComponent<FailsToQuit>();
   auto second = plexa::CreateObject("second");
   second->AddComponent<FailsToQuit>();
@@ -219,7 +219,7 @@ class Thrower : public plexa::Component {
 };
 
 TEST_F(SceneTest, AFailingStartOrTimedTaskIsLoggedAndTheRestOfTheFrameRuns) {
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
   auto object = plexa::CreateObject("o");
   object->AddComponent<Thrower>();
   object->AddComponent<Recorder>();

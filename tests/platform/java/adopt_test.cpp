@@ -34,7 +34,7 @@ jint JNICALL Capture(FILE*, const char* format, va_list args) {
 }
 
 JavaVM* StartRawVm() {
-  std::string classpath = "-Djava.class.path=" + plexa::testing::JavaTestClasspath();
+  std::string classpath = "-Djava.class.path=" + lumora::testing::JavaTestClasspath();
   char checkJni[] = "-Xcheck:jni";
   char vfprintfName[] = "vfprintf";
   JavaVMOption options[] = {{classpath.data(), nullptr},

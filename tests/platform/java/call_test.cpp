@@ -41,7 +41,7 @@ static_assert(
 static_assert(std::string_view(plexa::java::kSignature<void(Typed<"a.b.C$D">, Listener)>) ==
               "(La/b/C$D;Lplexa/test/Listener;)V");
 
-class JavaCallTest : public plexa::testing::JavaTest {
+class JavaCallTest : public lumora::testing::JavaTest {
  protected:
   void SetUp() override {
     JavaTest::SetUp();
@@ -309,7 +309,7 @@ TEST_F(JavaCallTest, LocalReferencesDoNotPileUpOverManyCalls) {
   for (int i = 0; i < 64; ++i) env->NewStringUTF("leak");
   env->PopLocalFrame(nullptr);
   const std::vector<std::string> warnings =
-      plexa::testing::VmWarnings(plexa::testing::TakeVmOutput());
+      lumora::testing::VmWarnings(lumora::testing::TakeVmOutput());
   ASSERT_FALSE(warnings.empty());
   EXPECT_NE(warnings.front().find("JNI local refs"), std::string::npos) << warnings.front();
 

@@ -65,7 +65,7 @@ std::string Describe(const ProxyCall& call) {
   return line + ")";
 }
 
-class JavaProxyTest : public plexa::testing::JavaTest {
+class JavaProxyTest : public lumora::testing::JavaTest {
  protected:
   Proxy MakeListener(const std::shared_ptr<Seen>& seen) {
     return Proxy::Implement(kListener,

@@ -38,7 +38,7 @@ class Receiver : public plexa::Component {
   static constexpr plexa::MessageMethod<Receiver> kMessages[] = {{"OnText", &Receiver::OnText}};
 };
 
-class JavaSendMessageTest : public plexa::testing::JavaTest {
+class JavaSendMessageTest : public lumora::testing::JavaTest {
  protected:
   void SetUp() override {
     JavaTest::SetUp();

@@ -21,7 +21,7 @@ using plexa::java::Object;
 // The name native threads get when the bridge attaches them.
 constexpr const char* kAttachedName = "plexa-native";
 
-class JavaThreadTest : public plexa::testing::JavaTest {
+class JavaThreadTest : public lumora::testing::JavaTest {
  protected:
   static int AttachedThreads() {
     return Class::ForName("plexa.test.Threads")

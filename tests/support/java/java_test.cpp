@@ -9,7 +9,7 @@
 #include <mutex>
 #include <sstream>
 
-namespace plexa::testing {
+namespace lumora::testing {
 namespace {
 
 std::mutex g_outputMutex;
@@ -115,4 +115,4 @@ void JavaTest::TearDown() {
   }
 }
 
-}  // namespace plexa::testing
+}  // namespace lumora::testing

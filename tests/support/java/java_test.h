@@ -6,7 +6,7 @@
 // hook: it is echoed to standard error and kept, and a test fails when the
 // VM printed a warning (JNI checks included) while it ran.
 //
-//   class MyTest : public plexa::testing::JavaTest {};
+//   class MyTest : public lumora::testing::JavaTest {};
 //   TEST_F(MyTest, Calls) { plexa::java::Object::New("plexa.test.Counter"); }
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 #include <lumora/platform/java/vm.h>
 
-namespace plexa::testing {
+namespace lumora::testing {
 
 // Starts the VM on the first call, with `firstJar` (when given) before the
 // usual class path; later calls return it.
@@ -37,4 +37,4 @@ class JavaTest : public ::testing::Test {
   void TearDown() override;
 };
 
-}  // namespace plexa::testing
+}  // namespace lumora::testing

@@ -49,10 +49,10 @@ inline std::string Redacted(const std::string& key) {
 
 // A fresh VM-side state for each test: recorder, network (no latency) and
 // analytics reset, and a host activity installed.
-class StandinTest : public plexa::testing::JavaTest {
+class StandinTest : public lumora::testing::JavaTest {
  protected:
   void SetUp() override {
-    plexa::testing::JavaTest::SetUp();
+    lumora::testing::JavaTest::SetUp();
     plexa::Engine::BindMainThread();
     Recorder().CallStatic<void>("reset");
     Network().CallStatic<void>("reset");
@@ -71,7 +71,7 @@ class StandinTest : public plexa::testing::JavaTest {
     plexa::Engine::Step();
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
 }  // namespace lumora::testing

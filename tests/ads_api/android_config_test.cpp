@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -24,9 +25,9 @@
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/java/exception.h>
-#include <lumora/services/get_or_add_component.h>
 
 #include "api_game_recorder.h"
+#include "attached_components.h"
 #include "log_capture.h"
 
 namespace {
@@ -39,13 +40,7 @@ class AndroidConfigTest : public ::testing::Test {
   void SetUp() override {
     IOSSdk::Standin::Install();
     IOSSdk::Standin::Network::Reset();
-    auto object = plexa::CreateObject("AdsObject");
-    GetOrAddComponent<RewardAd>(object);
-    GetOrAddComponent<InterstitialAd>(object);
-    GetOrAddComponent<BannerAd>(object);
-    GetOrAddComponent<LMRewardAdsClient_iOS>(object);
-    GetOrAddComponent<LMInterstitialAdsClient_iOS>(object);
-    GetOrAddComponent<LMBannerAdsClient_iOS>(object);
+    lumora::UseAdRoad().AttachClients(plexa::CreateObject("AdsObject"));
   }
   Lines Request(const std::function<void()>& request) {
     log.Clear();
@@ -66,7 +61,7 @@ class AndroidConfigTest : public ::testing::Test {
            LMBannerAdsClient_iOS::onClickedHandler.Size();
   }
 
-  plexa::testing::LogCapture log;
+  lumora::testing::LogCapture log;
 };
 
 TEST_F(AndroidConfigTest, EveryCallTakesTheAndroidRoadWithItsOwnLines) {
@@ -103,6 +98,18 @@ TEST_F(AndroidConfigTest, EveryCallTakesTheAndroidRoadWithItsOwnLines) {
   EXPECT_EQ(InterstitialAd::onAdClosedHandler.Size(), 1u);
   EXPECT_EQ(BannerAd::onAdClosedHandler.Size(), 1u);
   EXPECT_THROW(lumora::SelectAdPlatform(lumora::AdPlatform::iOS), std::logic_error);
+}
+
+// The Android road attaches every client, the iOS receivers first, and a
+// second attaching finds them all.
+TEST_F(AndroidConfigTest, TheRoadAttachesEveryClientOnce) {
+  auto object = plexa::CreateObject("Callbacks");
+  lumora::UseAdRoad().AttachClients(object);
+  lumora::UseAdRoad().AttachClients(object);
+  EXPECT_TRUE(
+      (lumora::testing::HoldsComponents<LMRewardAdsClient_iOS, LMInterstitialAdsClient_iOS,
+                                        LMBannerAdsClient_iOS, RewardAd, InterstitialAd, BannerAd>(
+          *object)));
 }
 
 TEST_F(AndroidConfigTest, IosPayloadsReachNoApiWhileAndroidOnesDo) {

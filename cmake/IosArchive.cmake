@@ -1,0 +1,77 @@
+# The ios configuration's artifact for an Xcode project: one static library,
+# liblumora.a, that holds every library of the plugin built here (the desktop
+# stand-ins left out) and PCRE2, beside the public headers and a module map
+# for the seam header (include/lumora/ios/module.modulemap, module LumoraIOS).
+# An app links it with -lc++ and simdjson (see docs/integrating.md).
+#
+# The CMake package's libraries stay installed as well, for a game that
+# builds with CMake; Xcode links the one archive.
+
+# The minimum iOS (cmake/toolchains/ios.cmake): std::filesystem needs 13.
+set(LUMORA_IOS_MINIMUM 13.0)
+if(CMAKE_SYSTEM_NAME STREQUAL "iOS" AND CMAKE_OSX_DEPLOYMENT_TARGET VERSION_LESS LUMORA_IOS_MINIMUM)
+  message(FATAL_ERROR "CMAKE_OSX_DEPLOYMENT_TARGET is '${CMAKE_OSX_DEPLOYMENT_TARGET}': the "
+                      "plugin needs iOS ${LUMORA_IOS_MINIMUM} or later (std::filesystem)")
+endif()
+
+# Every static library declared under src/, in the order CMake saw them.
+function(lumora_collect_static_libraries dir out)
+  set(found "")
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" AND NOT target MATCHES "standin")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    lumora_collect_static_libraries(${subdir} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+lumora_collect_static_libraries(${PROJECT_SOURCE_DIR}/src lumora_ios_archive_libraries)
+
+# PCRE2 is C: its static library goes into the archive as it is, the one
+# beside the library that pkg-config found for the platform being built for.
+get_target_property(pcre2_libraries PkgConfig::PCRE2 INTERFACE_LINK_LIBRARIES)
+set(pcre2_dirs "")
+foreach(library IN LISTS pcre2_libraries)
+  get_filename_component(dir ${library} DIRECTORY)
+  list(APPEND pcre2_dirs ${dir})
+endforeach()
+find_library(LUMORA_PCRE2_STATIC NAMES libpcre2-8.a HINTS ${pcre2_dirs} NO_DEFAULT_PATH)
+if(NOT LUMORA_PCRE2_STATIC)
+  message(FATAL_ERROR "the ios archive holds PCRE2: no libpcre2-8.a beside ${pcre2_libraries}")
+endif()
+
+set(lumora_ios_archive ${PROJECT_BINARY_DIR}/ios/liblumora.a)
+set(archives "")
+foreach(library IN LISTS lumora_ios_archive_libraries)
+  list(APPEND archives "$<TARGET_FILE:${library}>")
+endforeach()
+list(APPEND archives ${LUMORA_PCRE2_STATIC})
+
+if(APPLE)
+  # Apple's libtool merges archives, several architectures' too.
+  set(merge libtool -static -o ${lumora_ios_archive} ${archives})
+else()
+  # GNU ar and llvm-ar read an MRI script; ADDLIB keeps objects of the same
+  # name from different libraries apart.
+  set(mri ${PROJECT_BINARY_DIR}/ios/liblumora.mri)
+  list(TRANSFORM archives PREPEND "ADDLIB " OUTPUT_VARIABLE addlibs)
+  list(JOIN addlibs "\n" addlibs)
+  file(GENERATE OUTPUT ${mri} CONTENT "CREATE ${lumora_ios_archive}\n${addlibs}\nSAVE\nEND\n")
+  set(merge ${CMAKE_COMMAND} -DAR=${CMAKE_AR} -DOUTPUT=${lumora_ios_archive} -DMRI=${mri}
+    -P ${CMAKE_CURRENT_LIST_DIR}/MergeArchives.cmake)
+endif()
+add_custom_command(OUTPUT ${lumora_ios_archive}
+  COMMAND ${merge}
+  DEPENDS ${lumora_ios_archive_libraries} ${LUMORA_PCRE2_STATIC}
+  COMMENT "One archive for an Xcode project: ${lumora_ios_archive}")
+add_custom_target(lumora_ios_archive ALL DEPENDS ${lumora_ios_archive})
+
+install(FILES ${lumora_ios_archive} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/src/ios/module.modulemap
+  DESTINATION ${LUMORA_INSTALL_INCLUDE_ROOT}/lumora/ios)

@@ -1,0 +1,111 @@
+// Feeds arbitrary bytes to the recording reader and to the import of plain
+// logs, and checks after every input that:
+//  - every entry the reader accepts is one the contract allows (a request or
+//    callback method of the header's road, a payload within the size limit);
+//  - each accepted entry, written again, reads back to the same entry, so
+//    what a replay delivers is exactly what the file held;
+//  - a refused line is named by a line number that the input has;
+//  - every payload the log import takes is named with a callback method of
+//    its road and fits the payload limit.
+// Any disagreement aborts, so the fuzzer reports it as a crash.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <lumora/replay/contract_names.h>
+#include <lumora/replay/log_import.h>
+#include <lumora/replay/recording.h>
+
+namespace {
+
+using namespace lumora::replay;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "fuzz_recording_reader: %s\n", what);
+  std::abort();
+}
+
+void CheckLines(const RecordingRead& read, std::string_view text) {
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  for (const LineError& error : read.errors) {
+    if (error.line > lines) Fail("an error names a line the input does not have");
+    if (error.reason.empty()) Fail("an error gives no reason");
+  }
+}
+
+void CheckRecording(std::string_view text) {
+  const RecordingRead read = ReadRecording(text);
+  CheckLines(read, text);
+  if (!read.recording) return;
+  const Recording& recording = *read.recording;
+  if (!IsRoadName(recording.header.road)) Fail("a recording of an unknown road was accepted");
+  std::string again = HeaderLine(recording.header) + "\n";
+  for (const RecordedEntry& entry : recording.entries) {
+    if (const auto* request = std::get_if<RecordedRequest>(&entry)) {
+      if (!IsRequestMethod(recording.header.road, request->method))
+        Fail("a request outside the contract");
+      if (IsReadinessQuery(request->method) != request->answer.has_value())
+        Fail("a query's answer");
+      again += RequestLine(*request) + "\n";
+    } else {
+      const auto& payload = std::get<RecordedPayload>(entry);
+      if (!IsCallbackMethod(recording.header.road, payload.method))
+        Fail("a callback outside the contract");
+      if (payload.text.size() > kMaxPayloadBytes) Fail("a payload over the limit");
+      if (payload.object.empty()) Fail("a payload without a callback object");
+      again += PayloadLine(payload) + "\n";
+    }
+  }
+  const RecordingRead back = ReadRecording(again);
+  if (!back.recording || !back.errors.empty()) Fail("accepted entries do not read back");
+  if (back.recording->entries.size() != recording.entries.size())
+    Fail("entries lost on reading back");
+  for (std::size_t i = 0; i < recording.entries.size(); ++i) {
+    const auto& a = recording.entries[i];
+    const auto& b = back.recording->entries[i];
+    if (a.index() != b.index()) Fail("an entry changed its kind");
+    if (const auto* request = std::get_if<RecordedRequest>(&a)) {
+      const auto& other = std::get<RecordedRequest>(b);
+      if (request->method != other.method || request->args != other.args ||
+          request->answer != other.answer || request->ms != other.ms) {
+        Fail("a request reads back otherwise");
+      }
+    } else {
+      const auto& payload = std::get<RecordedPayload>(a);
+      const auto& other = std::get<RecordedPayload>(b);
+      // Texts that were not UTF-8 are written with U+FFFD; the rest is kept.
+      if (payload.object != other.object || payload.method != other.method ||
+          payload.ms != other.ms) {
+        Fail("a payload reads back otherwise");
+      }
+    }
+  }
+}
+
+void CheckLogImport(std::string_view text) {
+  const RecordingRead read = ImportLog(text);
+  CheckLines(read, text);
+  if (!read.recording) return;
+  for (const RecordedEntry& entry : read.recording->entries) {
+    const auto* payload = std::get_if<RecordedPayload>(&entry);
+    if (payload == nullptr) Fail("a plain log gave a request");
+    if (!IsCallbackMethod(read.recording->header.road, payload->method))
+      Fail("a log payload's method");
+    if (payload->text.size() > kMaxPayloadBytes) Fail("a log payload over the limit");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckRecording(text);
+  CheckLogImport(text);
+  return 0;
+}

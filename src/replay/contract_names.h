@@ -1,0 +1,19 @@
+#pragma once
+
+// The names a recording may hold: the requests of each road's native ad SDK
+// and the callback methods to which it delivers payloads. A recording naming
+// anything else is refused, so a replay only ever sends what the SDK sends.
+
+#include <string_view>
+
+namespace lumora::replay {
+
+bool IsRoadName(std::string_view road);
+bool IsRequestMethod(std::string_view road, std::string_view method);
+bool IsReadinessQuery(std::string_view method);
+bool IsCallbackMethod(std::string_view road, std::string_view method);
+// Whether the request's first argument is a slot id (by which a replay
+// matches a request to the recorded one).
+bool TakesSlotId(std::string_view method);
+
+}  // namespace lumora::replay

@@ -1,0 +1,95 @@
+#pragma once
+
+// A recording of an ad session: a JSON Lines text. The first line is the
+// header, each further line one request the plugin made of the native ad SDK
+// or one payload the SDK delivered, in the order they happened:
+//
+//   {"lumora_recording":1,"road":"android","plugin":"0.2.0","started":"2026-12-25T14:07:05Z"}
+//   {"t":0,"request":"initSdk","args":["Main Camera","<activity>","appid","<secret>"]}
+//   {"t":12,"request":"isRewardAdReady","args":["60300"],"answer":false}
+//   {"t":230,"object":"Main Camera","method":"AndroidRewardAdsCallBack","payload":"{...}"}
+//
+// "t" is engine time in milliseconds since the recording started; a request
+// carries its method's name in the SDK's contract and its texts, a readiness
+// query also the SDK's answer; a payload the callback object, the callback
+// method and the payload text.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace lumora::replay {
+
+inline constexpr int kRecordingFormatVersion = 1;
+// A payload longer than the payload reader takes is refused.
+inline constexpr std::size_t kMaxPayloadBytes = std::size_t{1} << 20;
+// A recording file larger than this is not read (a session of a few events
+// a minute stays far below it).
+inline constexpr std::uintmax_t kMaxRecordingBytes = std::uintmax_t{64} << 20;
+
+struct RecordingHeader {
+  int version = kRecordingFormatVersion;
+  std::string road;  // "android" or "ios"
+  std::string plugin;
+  std::string started;
+};
+
+struct RecordedRequest {
+  std::int64_t ms = 0;
+  std::string method;
+  std::vector<std::string> args;
+  std::optional<bool> answer;  // readiness queries only
+};
+
+struct RecordedPayload {
+  // Empty for a payload taken from a plain log without times: it follows the
+  // one before it by a frame.
+  std::optional<std::int64_t> ms;
+  // Empty for a payload taken from a plain log: the callback object that the
+  // game names when it initialises the SDK.
+  std::string object;
+  std::string method;
+  std::string text;
+};
+
+using RecordedEntry = std::variant<RecordedRequest, RecordedPayload>;
+
+struct Recording {
+  RecordingHeader header;
+  std::vector<RecordedEntry> entries;
+};
+
+// A line that was refused, and why; nothing of it is replayed.
+struct LineError {
+  std::size_t line = 0;  // from 1
+  std::string reason;
+};
+
+struct RecordingRead {
+  // Empty when the recording cannot be used at all (no header, an unknown
+  // format version, a file that cannot be read).
+  std::optional<Recording> recording;
+  std::vector<LineError> errors;
+};
+
+std::string HeaderLine(const RecordingHeader& header);
+std::string RequestLine(const RecordedRequest& request);
+std::string PayloadLine(const RecordedPayload& payload);
+
+// Reads a recording from its text. Lines that break the format (not a JSON
+// object, a missing or mistyped field, a request or callback method that the
+// road's contract does not have, a payload longer than kMaxPayloadBytes, a
+// time earlier than the line before) are refused one by one.
+RecordingRead ReadRecording(std::string_view text);
+// The same from a file of at most kMaxRecordingBytes.
+RecordingRead LoadRecording(const std::filesystem::path& path);
+
+// One line of text for a LineError: `FILE:LINE: reason`.
+std::string Describe(const std::string& source, const LineError& error);
+
+}  // namespace lumora::replay

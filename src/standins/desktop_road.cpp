@@ -1,0 +1,63 @@
+#include <filesystem>
+
+#include <lumora/ios/standin/ios_sdk_standin.h>
+#include <lumora/platform/engine/engine.h>
+#include <lumora/standins/desktop_road.h>
+
+#if LUMORA_ANDROID_ROAD
+#include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/object.h>
+#include <lumora/platform/java/vm.h>
+#endif
+
+namespace lumora::standins::detail {
+
+std::string InstalledClassPath(std::string_view header) {
+#if LUMORA_ANDROID_ROAD
+  namespace fs = std::filesystem;
+  // PREFIX/<includedir>/lumora/standins/desktop_road.h: up four folders
+  // (one more for each folder of a deeper include directory).
+  fs::path prefix = fs::absolute(fs::path(header)).lexically_normal().parent_path();
+  for (const auto& part : fs::path(LUMORA_INSTALL_INCLUDEDIR "/lumora/standins")) {
+    (void)part;
+    prefix = prefix.parent_path();
+  }
+  const fs::path java = prefix / LUMORA_INSTALL_JAVADIR;
+  std::string classPath;
+  for (const char* jar : {"lumora-engine.jar", "lumora-standins.jar"}) {
+    if (!fs::is_regular_file(java / jar)) {
+      throw plexa::java::Error("the desktop road cannot start: no " + (java / jar).string() +
+                               " beside the installed headers (define LUMORA_STANDINS_CLASS_PATH "
+                               "as the jars' class path)");
+    }
+    if (!classPath.empty()) classPath += ':';
+    classPath += (java / jar).string();
+  }
+  return classPath;
+#else
+  (void)header;
+  return {};
+#endif
+}
+
+void StartDesktopRoad(const DesktopRoadOptions& options, std::string_view packageClassPath) {
+  plexa::Engine::BindMainThread();
+  // The road is fixed by the plugin's first call: choose it before anything.
+  const AdPlatform platform = options.platform.value_or(SelectedAdPlatform());
+  SelectAdPlatform(platform);
+  if (platform == AdPlatform::iOS) IOSSdk::Standin::Install();
+#if LUMORA_ANDROID_ROAD
+  std::string classPath(packageClassPath);
+  for (const std::string& entry : options.classPath) {
+    if (!classPath.empty()) classPath += ':';
+    classPath += entry;
+  }
+  plexa::java::Vm::Create(classPath, options.jvmOptions);
+  // The game's activity, which a device has before the game starts.
+  plexa::java::Class::ForName("plexa.standins.HostActivity").CallStatic<void>("install");
+#else
+  (void)packageClassPath;
+#endif
+}
+
+}  // namespace lumora::standins::detail

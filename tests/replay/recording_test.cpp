@@ -1,0 +1,137 @@
+// The recording's format: what the recorder writes reads back the same, and
+// every kind of bad line is refused with its line number while the good
+// lines around it are kept.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <lumora/replay/recording.h>
+
+namespace {
+
+using lumora::replay::ReadRecording;
+using lumora::replay::RecordedPayload;
+using lumora::replay::RecordedRequest;
+
+const std::string kHeader =
+    R"({"lumora_recording":1,"road":"android","plugin":"0.2.0","started":"2026-12-25T10:00:00Z"})";
+
+TEST(RecordingFormat, WrittenLinesReadBackAsTheyWere) {
+  const RecordedRequest load{12, "loadRewardAd", {"60300"}, std::nullopt};
+  const RecordedRequest ready{40, "isRewardAdReady", {"60300"}, true};
+  const RecordedPayload payload{
+      230, "AdsObject", "AndroidRewardAdsCallBack",
+      "{\"functionName\":\"onLoad\",\"slotId\":\"60300\",\"x\":\"广告\\n\"}"};
+  const std::string text = lumora::replay::HeaderLine({1, "android", "0.2.0", "now"}) + "\n" +
+                           RequestLine(load) + "\n" + RequestLine(ready) + "\n" +
+                           PayloadLine(payload) + "\n";
+  EXPECT_EQ(RequestLine(load), R"({"t":12,"request":"loadRewardAd","args":["60300"]})");
+
+  const auto read = ReadRecording(text);
+  ASSERT_TRUE(read.recording);
+  EXPECT_TRUE(read.errors.empty());
+  EXPECT_EQ(read.recording->header.road, "android");
+  EXPECT_EQ(read.recording->header.plugin, "0.2.0");
+  ASSERT_EQ(read.recording->entries.size(), 3u);
+  const auto& first = std::get<RecordedRequest>(read.recording->entries[0]);
+  EXPECT_EQ(first.method, "loadRewardAd");
+  EXPECT_EQ(first.args, std::vector<std::string>{"60300"});
+  EXPECT_FALSE(first.answer);
+  EXPECT_EQ(std::get<RecordedRequest>(read.recording->entries[1]).answer, true);
+  const auto& back = std::get<RecordedPayload>(read.recording->entries[2]);
+  EXPECT_EQ(back.ms, 230);
+  EXPECT_EQ(back.object, "AdsObject");
+  EXPECT_EQ(back.text, payload.text);
+}
+
+struct BadLine {
+  const char* name;
+  std::string line;
+  std::string reason;  // a part of the error's text
+};
+
+class RecordingBadLines : public ::testing::TestWithParam<BadLine> {};
+
+// The bad line sits between two good ones; only it is refused.
+TEST_P(RecordingBadLines, AreRefusedWithTheirLineAndNothingElse) {
+  const std::string good1 = R"({"t":5,"request":"loadRewardAd","args":["1"]})";
+  const std::string good2 =
+      R"({"t":9,"object":"A","method":"AndroidRewardAdsCallBack","payload":"{}"})";
+  const auto read = ReadRecording(kHeader + "\n" + good1 + "\n" + GetParam().line + "\n" + good2);
+  ASSERT_TRUE(read.recording);
+  ASSERT_EQ(read.errors.size(), 1u);
+  EXPECT_EQ(read.errors[0].line, 3u);
+  EXPECT_NE(read.errors[0].reason.find(GetParam().reason), std::string::npos)
+      << read.errors[0].reason;
+  EXPECT_EQ(read.recording->entries.size(), 2u);
+}
+
+const std::vector<BadLine> kBadLines = {
+    BadLine{"NotJson", "{\"t\":6,", "not a JSON object"},
+    BadLine{"Array", "[1,2]", "not a JSON object"},
+    BadLine{"NoTime", R"({"request":"loadRewardAd","args":["1"]})", "\"t\""},
+    BadLine{"NegativeTime", R"({"t":-1,"request":"loadRewardAd","args":["1"]})", "\"t\""},
+    BadLine{"TimeGoesBack", R"({"t":4,"request":"loadRewardAd","args":["1"]})", "earlier"},
+    BadLine{"UnknownRequest", R"({"t":6,"request":"Runtime.exec","args":["rm"]})",
+            "not in the android native SDK's contract"},
+    BadLine{"IosRequestOnAndroid", R"({"t":6,"request":"showBannerAd","args":["1","2"]})",
+            "not in the android native SDK's contract"},
+    BadLine{"UnknownCallback",
+            R"({"t":6,"object":"A","method":"OnApplicationQuit","payload":"{}"})",
+            "not in the android native SDK's contract"},
+    BadLine{"NoObject", R"({"t":6,"object":"","method":"AndroidRewardAdsCallBack","payload":"{}"})",
+            "names no callback object"},
+    BadLine{"ArgumentNotText", R"({"t":6,"request":"loadRewardAd","args":[60300]})", "not a text"},
+    BadLine{"NoSlot", R"({"t":6,"request":"loadRewardAd","args":[]})", "no slot id"},
+    BadLine{"QueryWithoutAnswer", R"({"t":6,"request":"isRewardAdReady","args":["1"]})",
+            "no \"answer\""},
+    BadLine{"AnswerOnRequest", R"({"t":6,"request":"loadRewardAd","args":["1"],"answer":true})",
+            "answers nothing"},
+    BadLine{"NeitherKind", R"({"t":6})", "neither a request"},
+    BadLine{"PayloadTooLong",
+            R"({"t":6,"object":"A","method":"AndroidRewardAdsCallBack","payload":")" +
+                std::string(lumora::replay::kMaxPayloadBytes + 1, 'x') + "\"}",
+            "more than the 1048576"}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordingBadLines, ::testing::ValuesIn(kBadLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadHeader {
+  const char* name;
+  std::string text;
+  std::string reason;
+};
+
+class RecordingBadHeaders : public ::testing::TestWithParam<BadHeader> {};
+
+TEST_P(RecordingBadHeaders, RefuseTheWholeRecording) {
+  const auto read = ReadRecording(GetParam().text);
+  EXPECT_FALSE(read.recording);
+  ASSERT_EQ(read.errors.size(), 1u);
+  EXPECT_EQ(read.errors[0].line, 1u);
+  EXPECT_NE(read.errors[0].reason.find(GetParam().reason), std::string::npos)
+      << read.errors[0].reason;
+}
+
+const std::vector<BadHeader> kBadHeaders = {
+    BadHeader{"Empty", "", "empty"}, BadHeader{"NotJson", "hello\n", "not a JSON object"},
+    BadHeader{"EntryFirst", R"({"t":0,"request":"loadRewardAd","args":["1"]})",
+              "no \"lumora_recording\""},
+    BadHeader{"FutureVersion", R"({"lumora_recording":2,"road":"android"})",
+              "unknown recording format version 2"},
+    BadHeader{"UnknownRoad", R"({"lumora_recording":1,"road":"windows"})",
+              "unknown road \"windows\""}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordingBadHeaders, ::testing::ValuesIn(kBadHeaders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordingFormat, BlankLinesAndWindowsLineEndsAreAccepted) {
+  const auto read = ReadRecording(kHeader + "\r\n\r\n" +
+                                  R"({"t":1,"request":"loadRewardAd","args":["1"]})" + "\r\n");
+  ASSERT_TRUE(read.recording);
+  EXPECT_TRUE(read.errors.empty());
+  EXPECT_EQ(read.recording->entries.size(), 1u);
+}
+
+}  // namespace
