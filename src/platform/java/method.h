@@ -47,25 +47,20 @@ namespace plexa::java {
 class Proxy;  // proxy.h; a call that passes one has it
 
 // A static method a native library relies on: its class (dotted), its name
-// and, in the type, its signature. A handle is made from it where the call is
-// written, and a list of them is resolved at once with ResolveAll.
-template <class Signature>
-struct StaticMethodDeclaration {
-  const char* owner;
-  const char* name;
-  static constexpr const char* signature = kSignature<Signature>;
-};
-
-// Resolves every method of `methods` (each one's class, name and signature)
-// and throws Error naming each that is missing, "static a.B.name(sig)"
-// joined by ", ", after `what`, when any is.
+// and its JNI signature. StaticMethodDeclaration<S> carries S in its type, so
+// a handle made from it has that signature; a list of them (sliced to
+// DeclaredMethod) is resolved at once with ResolveAll, which throws Error
+// naming each one missing, "static a.B.name(sig)" joined by ", ", after
+// `what`, when any is.
 struct DeclaredMethod {
   const char* owner;
   const char* name;
   const char* signature;
-  template <class S>
-  constexpr DeclaredMethod(const StaticMethodDeclaration<S>& method)
-      : owner(method.owner), name(method.name), signature(method.signature) {}
+};
+template <class Signature>
+struct StaticMethodDeclaration : DeclaredMethod {
+  constexpr StaticMethodDeclaration(const char* owner, const char* name)
+      : DeclaredMethod{owner, name, kSignature<Signature>} {}
 };
 void ResolveAll(std::span<const DeclaredMethod> methods, std::string_view what);
 
