@@ -31,13 +31,14 @@ bool LumoraSdk::init(const std::string& callbackObjectName, const std::string& a
   static const plexa::java::StaticMethod setPlexaActivity(holder.GetClass(),
                                                           contract::kSetPlexaActivity);
   lumora::replay::NativeRequest(Road::Android, contract::kSetPlexaActivity.name, {kActivity}, [&] {
-    setPlexaActivity(contract::Activity(Utils::GetPlexaObject()));
+    setPlexaActivity(contract::Activity::Checked(Utils::GetPlexaObject()));
   });
   static const plexa::java::StaticMethod initSdk(sdk.GetClass(), contract::kInitSdk);
   // The activity is looked up again for this call.
   lumora::replay::NativeRequest(
       Road::Android, contract::kInitSdk.name, {callbackObjectName, kActivity, appid, pubKey}, [&] {
-        initSdk(callbackObjectName, contract::Activity(Utils::GetPlexaObject()), appid, pubKey);
+        initSdk(callbackObjectName, contract::Activity::Checked(Utils::GetPlexaObject()), appid,
+                pubKey);
       });
   return true;
 }

@@ -29,7 +29,8 @@ void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& tr
   for (std::size_t i = 0; i < std::size(kSetters); ++i)
     builder = builder.Call<Builder>(kSetters[i], *values[i]);
   const auto configuration = builder.Call<Configuration>("build");
-  sdk.GetClass().CallStatic<void>("init", Activity(Utils::GetPlexaObject()), configuration);
+  sdk.GetClass().CallStatic<void>("init", Activity::Checked(Utils::GetPlexaObject()),
+                                  configuration);
   // Stored only once "init" returned, so a failed init keeps the old handle.
   anaObj = sdk;
 }

@@ -6,6 +6,7 @@
 
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/android/native_sdk_contract.h>
+#include <lumora/platform/java/exception.h>
 
 #include "java/standins.h"
 
@@ -36,6 +37,20 @@ TEST_F(ContractTest, TheHostActivityIsAnActivityAsOnADevice) {
   EXPECT_EQ(
       RecordedCalls("navo.android.base.ComponentHolder.setPlexaActivity"),
       std::vector<std::string>{"navo.android.base.ComponentHolder.setPlexaActivity(activity#1)"});
+}
+
+TEST_F(ContractTest, AnActivityOfAnotherClassIsRefusedBeforeItReachesTheSdk) {
+  plexa::java::Class::ForName("plexa.test.Calls")
+      .CallStatic<void>("setActivity", plexa::java::Object::New("java.lang.Object"));
+  try {
+    LMAds::InitializeSDK("Main Camera", "3234", "0123456789abcdef0123456789abcdef");
+    ADD_FAILURE() << "the SDK started";
+  } catch (const plexa::java::Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "an object of another class where android.app.Activity is declared");
+  }
+  EXPECT_TRUE(RecordedCalls("navo.android.base.ComponentHolder.setPlexaActivity").empty());
+  EXPECT_TRUE(RecordedCalls("navo.android.LumoraSDKPlexa.initSdk").empty());
 }
 
 }  // namespace

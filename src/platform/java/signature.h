@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/object.h>
 
 namespace plexa::java {
@@ -40,14 +42,22 @@ constexpr auto Join(const FixedText<N>&... parts) {
   return joined;
 }
 
-// An object of the Java class `Name` (dotted). The bridge takes the caller's
-// word for the class, as a cast does.
+// An object of the Java class `Name` (dotted). The constructor takes the
+// caller's word for the class, as a cast does; Checked asks the VM.
 template <FixedText Name>
 class Typed : public Object {
  public:
   static constexpr FixedText kName = Name;
   Typed() = default;
   explicit Typed(Object object) : Object(std::move(object)) {}
+
+  // Throws Error when `object` is of another class (null passes as null).
+  static Typed Checked(Object object) {
+    if (object && !Env()->IsInstanceOf(object.Get(), Class::ForName(Name.chars).Get())) {
+      throw Error("an object of another class where " + std::string(Name.chars) + " is declared");
+    }
+    return Typed(std::move(object));
+  }
 };
 
 namespace detail {
