@@ -7,6 +7,7 @@
 
 #include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/platform/java/env.h>
+#include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/text.h>
 #include <lumora/platform/java/vm.h>

@@ -21,7 +21,8 @@ using plexa::java::Class;
 using plexa::java::Object;
 using plexa::java::StaticMethod;
 
-using TargetMethod = StaticMethod<void(std::string, std::int32_t, bool, Object)>;
+using Target = plexa::java::Typed<"plexa.bench.Bench$Target">;
+using TargetMethod = StaticMethod<void(std::string, std::int32_t, bool, Target)>;
 
 constexpr const char* kBench = "plexa.bench.Bench";
 
@@ -59,7 +60,7 @@ BENCHMARK(BM_RawJniStaticCall);
 void BM_BridgeStaticCall(benchmark::State& state) {
   BenchVm();
   const TargetMethod target(Class::ForName(kBench), "target");
-  const Object object = Object::New("plexa.bench.Bench$Target");
+  const Target object(Object::New("plexa.bench.Bench$Target"));
   const std::string slotId = "60300";
   for (auto _ : state) {
     target(slotId, 2, true, object);
@@ -67,7 +68,8 @@ void BM_BridgeStaticCall(benchmark::State& state) {
 }
 BENCHMARK(BM_BridgeStaticCall);
 
-// Resolution: reflection over the class's methods, which a handle does once.
+// Resolution, which a handle does once: one GetStaticMethodID with the
+// signature derived from the handle's type.
 void BM_BridgeResolve(benchmark::State& state) {
   BenchVm();
   const Class bench = Class::ForName(kBench);
@@ -78,11 +80,23 @@ void BM_BridgeResolve(benchmark::State& state) {
 }
 BENCHMARK(BM_BridgeResolve);
 
+void BM_RawJniResolve(benchmark::State& state) {
+  BenchVm();
+  JNIEnv* env = plexa::java::Env();
+  const Class bench = Class::ForName(kBench);
+  for (auto _ : state) {
+    jmethodID method = env->GetStaticMethodID(bench.Get(), "target",
+                                              "(Ljava/lang/String;IZLplexa/bench/Bench$Target;)V");
+    benchmark::DoNotOptimize(method);
+  }
+}
+BENCHMARK(BM_RawJniResolve);
+
 // A one-shot call by name: resolution and the call.
 void BM_BridgeOneShotCall(benchmark::State& state) {
   BenchVm();
   const Class bench = Class::ForName(kBench);
-  const Object object = Object::New("plexa.bench.Bench$Target");
+  const Target object(Object::New("plexa.bench.Bench$Target"));
   const std::string slotId = "60300";
   for (auto _ : state) {
     bench.CallStatic<void>("target", slotId, 2, true, object);

@@ -37,7 +37,8 @@ std::optional<plexa::java::Object> Utils::dicToMap(
   if (!dictionary) return std::nullopt;
   plexa::java::Object map = plexa::java::Object::New("java.util.HashMap");
   // "put" answers the previous value; it is not needed.
-  static const plexa::java::Method<void(std::string, std::string)> put(map.GetClass(), "put");
+  static const plexa::java::Method<plexa::java::Object(plexa::java::Object, plexa::java::Object)>
+      put(map.GetClass(), "put");
   for (const auto& [key, value] : *dictionary) put(map, key, value);
   return map;
 }

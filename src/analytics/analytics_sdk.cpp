@@ -6,6 +6,9 @@
 namespace {
 
 using AndroidSdk::Utils::Utils;
+using Activity = plexa::java::Typed<"android.app.Activity">;
+using Builder = plexa::java::Typed<"navo.kelmut.tresk.lite.AnalyticsBuilder$Builder">;
+using Configuration = plexa::java::Typed<"navo.kelmut.tresk.lite.AnalyticsBuilder">;
 
 // The builder setters, in the order the configuration is built.
 constexpr std::string_view kSetters[] = {"setAnalyticsUrl",   "setAppsFlyerKey", "setTrafficId",
@@ -23,13 +26,13 @@ void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& tr
   const auto sdk = plexa::java::Object::New(Utils::analytics_class);
   const Text* values[] = {&url,     &appFlyerKey, &trafficId, &channel,
                           &buglyId, &appId,       &encodeKey, &decodeKey};
-  // Each setter returns the builder the chain goes on with, whose class is
-  // its own to choose: the chain, made once per Init, resolves each call anew.
-  plexa::java::Object builder = plexa::java::Object::New(Utils::analytics_builder_class);
+  // Each setter returns the builder the chain goes on with.
+  Builder builder(plexa::java::Object::New(Utils::analytics_builder_class));
   for (std::size_t i = 0; i < std::size(kSetters); ++i)
-    builder = builder.Call<plexa::java::Object>(kSetters[i], *values[i]);
-  const auto configuration = builder.Call<plexa::java::Object>("build");
-  sdk.GetClass().CallStatic<void>("init", Utils::GetPlexaObject(), configuration);
+    builder = builder.Call<Builder>(kSetters[i], *values[i]);
+  const auto configuration = builder.Call<Configuration>("build");
+  sdk.GetClass().CallStatic<void>("init", Activity::Checked(Utils::GetPlexaObject()),
+                                  configuration);
   // Stored only once "init" returned, so a failed init keeps the old handle.
   anaObj = sdk;
 }

@@ -39,21 +39,22 @@ const plexa::java::Object& BannerAd::Client() {
 
 // Each request resolves its static method once, in the class of the client.
 void BannerAd::ShowAd(const std::string& slotId, std::int32_t postion) {
-  static const plexa::java::StaticMethod<void(std::string, std::int32_t, plexa::java::Proxy)>
-      showAd(Client().GetClass(), AndroidSdk::Contract::kShowBannerAd);
+  static const plexa::java::StaticMethod showAd(Client().GetClass(),
+                                                AndroidSdk::Contract::kShowBannerAd);
   const std::string position = std::to_string(postion);
-  lumora::replay::NativeRequest(lumora::replay::Road::Android, AndroidSdk::Contract::kShowBannerAd,
-                                {slotId, position, "<listener>"}, [&] {
-                                  const plexa::java::Proxy listener = InterListener::Create();
-                                  showAd(slotId, postion, listener);
-                                });
+  lumora::replay::NativeRequest(
+      lumora::replay::Road::Android, AndroidSdk::Contract::kShowBannerAd.name,
+      {slotId, position, "<listener>"}, [&] {
+        const plexa::java::Proxy listener = InterListener::Create();
+        showAd(slotId, postion, AndroidSdk::Contract::BannerAdListener(listener.JavaObject()));
+      });
 }
 
 void BannerAd::DestroyAd(const std::string& slotId) {
-  static const plexa::java::StaticMethod<void(std::string)> destroyAd(
-      Client().GetClass(), AndroidSdk::Contract::kDestroyBannerAd);
+  static const plexa::java::StaticMethod destroyAd(Client().GetClass(),
+                                                   AndroidSdk::Contract::kDestroyBannerAd);
   lumora::replay::NativeRequest(lumora::replay::Road::Android,
-                                AndroidSdk::Contract::kDestroyBannerAd, {slotId},
+                                AndroidSdk::Contract::kDestroyBannerAd.name, {slotId},
                                 [&] { destroyAd(slotId); });
 }
 

@@ -32,26 +32,26 @@ const plexa::java::Object& InterstitialAd::Client() {
 
 // As in RewardAd: each request resolves once, in the class of this client's own instance.
 void InterstitialAd::LoadAd(const std::string& slotId) {
-  static const plexa::java::StaticMethod<void(std::string)> loadInterstitialAd(
+  static const plexa::java::StaticMethod loadInterstitialAd(
       Client().GetClass(), AndroidSdk::Contract::kLoadInterstitialAd);
   lumora::replay::NativeRequest(lumora::replay::Road::Android,
-                                AndroidSdk::Contract::kLoadInterstitialAd, {slotId},
+                                AndroidSdk::Contract::kLoadInterstitialAd.name, {slotId},
                                 [&] { loadInterstitialAd(slotId); });
 }
 
 bool InterstitialAd::IsReady(const std::string& slotId) {
-  static const plexa::java::StaticMethod<bool(std::string)> isInterstitialAdReady(
+  static const plexa::java::StaticMethod isInterstitialAdReady(
       Client().GetClass(), AndroidSdk::Contract::kIsInterstitialAdReady);
   return lumora::replay::NativeRequest(lumora::replay::Road::Android,
-                                       AndroidSdk::Contract::kIsInterstitialAdReady, {slotId},
+                                       AndroidSdk::Contract::kIsInterstitialAdReady.name, {slotId},
                                        [&] { return isInterstitialAdReady(slotId); });
 }
 
 void InterstitialAd::Show(const std::string& slotId) {
-  static const plexa::java::StaticMethod<void(std::string)> showInterstitialAd(
+  static const plexa::java::StaticMethod showInterstitialAd(
       Client().GetClass(), AndroidSdk::Contract::kShowInterstitialAd);
   lumora::replay::NativeRequest(lumora::replay::Road::Android,
-                                AndroidSdk::Contract::kShowInterstitialAd, {slotId},
+                                AndroidSdk::Contract::kShowInterstitialAd.name, {slotId},
                                 [&] { showInterstitialAd(slotId); });
 }
 

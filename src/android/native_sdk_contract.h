@@ -5,8 +5,16 @@
 LUMORA_API_BEGIN
 
 // What the plugin relies on of the native ad SDK on Android: its Java class
-// names, the static methods the clients call through an instance, and the
-// callback methods to which the SDK delivers payloads.
+// names, the static methods the clients call through an instance, each with
+// its signature as a device SDK declares it, and the callback methods to
+// which the SDK delivers payloads. Resolve checks every method at once when
+// the Android road starts.
+
+#include <cstdint>
+#include <string>
+
+#include <lumora/platform/java/method.h>
+#include <lumora/platform/java/signature.h>
 
 namespace AndroidSdk::Contract {
 
@@ -25,19 +33,42 @@ inline constexpr char kInterLoadListenerInterface[] = "navo.android.base.InterAd
 inline constexpr char kBannerClass[] = "navo.android.BannerAdH";
 inline constexpr char kBannerListenerInterface[] = "navo.android.base.BannerAdListener";
 
+// The parameter types that are classes of the device.
+using Activity = plexa::java::Typed<"android.app.Activity">;
+using BannerAdListener = plexa::java::Typed<kBannerListenerInterface>;
+
 // Static methods, called through an instance of their class.
-inline constexpr char kSetPlexa[] = "setPlexa";
-inline constexpr char kSetPlexaActivity[] = "setPlexaActivity";
-inline constexpr char kInitSdk[] = "initSdk";
-inline constexpr char kSetAppsFlyerConversionData[] = "setAppsFlyerConversionData";
-inline constexpr char kLoadRewardAd[] = "loadRewardAd";
-inline constexpr char kShowRewardAd[] = "showRewardAd";
-inline constexpr char kIsRewardAdReady[] = "isRewardAdReady";
-inline constexpr char kLoadInterstitialAd[] = "loadInterstitialAd";
-inline constexpr char kShowInterstitialAd[] = "showInterstitialAd";
-inline constexpr char kIsInterstitialAdReady[] = "isInterstitialAdReady";
-inline constexpr char kShowBannerAd[] = "showAd";
-inline constexpr char kDestroyBannerAd[] = "destroyAd";
+template <class Signature>
+using Static = plexa::java::StaticMethodDeclaration<Signature>;
+inline constexpr Static<void(bool)> kSetPlexa{kComponentHolderClass, "setPlexa"};
+inline constexpr Static<void(Activity)> kSetPlexaActivity{kComponentHolderClass,
+                                                          "setPlexaActivity"};
+inline constexpr Static<void(std::string, Activity, std::string, std::string)> kInitSdk{
+    kSdkPlexaClass, "initSdk"};
+inline constexpr Static<void(std::string)> kSetAppsFlyerConversionData{
+    kSdkPlexaClass, "setAppsFlyerConversionData"};
+inline constexpr Static<void(std::string)> kLoadRewardAd{kSdkPlexaClass, "loadRewardAd"};
+inline constexpr Static<void(std::string)> kShowRewardAd{kSdkPlexaClass, "showRewardAd"};
+inline constexpr Static<bool(std::string)> kIsRewardAdReady{kSdkPlexaClass, "isRewardAdReady"};
+inline constexpr Static<void(std::string)> kLoadInterstitialAd{kSdkPlexaClass,
+                                                               "loadInterstitialAd"};
+inline constexpr Static<void(std::string)> kShowInterstitialAd{kSdkPlexaClass,
+                                                               "showInterstitialAd"};
+inline constexpr Static<bool(std::string)> kIsInterstitialAdReady{kSdkPlexaClass,
+                                                                  "isInterstitialAdReady"};
+inline constexpr Static<void(std::string, std::int32_t, BannerAdListener)> kShowBannerAd{
+    kBannerClass, "showAd"};
+inline constexpr Static<void(std::string)> kDestroyBannerAd{kBannerClass, "destroyAd"};
+
+// Every method above.
+inline constexpr plexa::java::DeclaredMethod kMethods[] = {
+    kSetPlexa,           kSetPlexaActivity,      kInitSdk,         kSetAppsFlyerConversionData,
+    kLoadRewardAd,       kShowRewardAd,          kIsRewardAdReady, kLoadInterstitialAd,
+    kShowInterstitialAd, kIsInterstitialAdReady, kShowBannerAd,    kDestroyBannerAd};
+
+// Resolves every method of kMethods; throws plexa::java::Error naming each
+// one the SDK lacks or declares otherwise, with its expected signature.
+inline void Resolve() { plexa::java::ResolveAll(kMethods, "the native ad SDK"); }
 
 // Keys of the callback payload.
 inline constexpr char kKeyFunctionName[] = "functionName";

@@ -31,25 +31,27 @@ const plexa::java::Object& RewardAd::Client() {
 // Each request resolves its static method once, in the class of the client
 // it makes sure of the first time; the client is never released.
 void RewardAd::LoadAd(const std::string& slotId) {
-  static const plexa::java::StaticMethod<void(std::string)> loadRewardAd(
-      Client().GetClass(), AndroidSdk::Contract::kLoadRewardAd);
-  lumora::replay::NativeRequest(lumora::replay::Road::Android, AndroidSdk::Contract::kLoadRewardAd,
-                                {slotId}, [&] { loadRewardAd(slotId); });
+  static const plexa::java::StaticMethod loadRewardAd(Client().GetClass(),
+                                                      AndroidSdk::Contract::kLoadRewardAd);
+  lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                AndroidSdk::Contract::kLoadRewardAd.name, {slotId},
+                                [&] { loadRewardAd(slotId); });
 }
 
 bool RewardAd::IsReady(const std::string& slotId) {
-  static const plexa::java::StaticMethod<bool(std::string)> isRewardAdReady(
-      Client().GetClass(), AndroidSdk::Contract::kIsRewardAdReady);
+  static const plexa::java::StaticMethod isRewardAdReady(Client().GetClass(),
+                                                         AndroidSdk::Contract::kIsRewardAdReady);
   return lumora::replay::NativeRequest(lumora::replay::Road::Android,
-                                       AndroidSdk::Contract::kIsRewardAdReady, {slotId},
+                                       AndroidSdk::Contract::kIsRewardAdReady.name, {slotId},
                                        [&] { return isRewardAdReady(slotId); });
 }
 
 void RewardAd::Show(const std::string& slotId) {
-  static const plexa::java::StaticMethod<void(std::string)> showRewardAd(
-      Client().GetClass(), AndroidSdk::Contract::kShowRewardAd);
-  lumora::replay::NativeRequest(lumora::replay::Road::Android, AndroidSdk::Contract::kShowRewardAd,
-                                {slotId}, [&] { showRewardAd(slotId); });
+  static const plexa::java::StaticMethod showRewardAd(Client().GetClass(),
+                                                      AndroidSdk::Contract::kShowRewardAd);
+  lumora::replay::NativeRequest(lumora::replay::Road::Android,
+                                AndroidSdk::Contract::kShowRewardAd.name, {slotId},
+                                [&] { showRewardAd(slotId); });
 }
 
 void RewardAd::AndroidRewardAdsCallBack(const std::string& data) {

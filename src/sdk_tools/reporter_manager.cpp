@@ -3,7 +3,6 @@
 #include <lumora/sdk_tools/reporter_manager.h>
 #if LUMORA_ANDROID_ROAD
 #include <lumora/analytics/analytics_sdk.h>
-#include <lumora/platform/java/arg.h>
 #include <lumora/services/to_android_java_class.h>
 #endif
 
@@ -38,8 +37,7 @@ void ReporterManager::InitReporter() {
   plexa::Engine::RequireMainThread("ReporterManager::InitReporter");
 #if LUMORA_ANDROID_ROAD
   if (trafficId.empty()) return;
-  const plexa::java::Arg args[] = {trafficId};
-  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);
+  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", trafficId);
 #endif
 }
 

@@ -15,10 +15,3 @@ plexa::java::Object ToAndroidJavaClass::CurrentActivity() {
   // named at run time and so resolved on every call too.
   return plexa::java::StaticField(m_PlayerClass, lumora::HostPlayer::kActivityField).Get();
 }
-
-void ToAndroidJavaClass::CallJavaFunction(const std::string& funcName,
-                                          std::span<const plexa::java::Arg> parms) {
-  const plexa::java::Object activity = CurrentActivity();
-  if (!activity) return;
-  activity.CallWith<void>(funcName, parms);
-}

@@ -4,6 +4,7 @@
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/utils.h>
 #include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/method.h>
 
 #include "java/standins.h"
 
@@ -83,7 +84,9 @@ TEST_F(StartupTest, DicToMapBuildsAHashMapOfTheEntries) {
       Utils::dicToMap(std::map<std::string, std::string>{{"af_status", "Organic"}, {"键", "值"}});
   ASSERT_TRUE(filled.has_value());
   EXPECT_EQ(filled->Call<std::int32_t>("size"), 2);
-  EXPECT_EQ(filled->Call<std::optional<std::string>>("get", std::string("键")), "值");
+  const plexa::java::Method<plexa::java::Object(plexa::java::Object)> get(filled->GetClass(),
+                                                                          "get");
+  EXPECT_EQ(get(*filled, "键").Call<std::optional<std::string>>("toString"), "值");
 }
 
 TEST_F(StartupTest, ClassNameTableHoldsTheFifteenNames) {

@@ -133,16 +133,16 @@ TEST_F(AnalyticsTest, TrackEventFilesUnderTheProductNameTakenAtCreation) {
 }
 
 TEST_F(AnalyticsTest, ActivityCallsReadTheActivityAnewAndDoNothingWithoutOne) {
-  const plexa::java::Arg args[] = {std::string("7")};
-  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);
+  const std::string trafficId = "7";
+  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", trafficId);
   EXPECT_EQ(
-      ToAndroidJavaClass::Instance()->CallJavaFunction<std::optional<std::string>>("toString", {}),
+      ToAndroidJavaClass::Instance()->CallJavaFunction<std::optional<std::string>>("toString"),
       std::nullopt);
   EXPECT_TRUE(RecordedCalls().empty());
   InstallActivity();
-  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);
+  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", trafficId);
   InstallActivity();  // a new activity replaces the first
-  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);
+  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", trafficId);
   EXPECT_EQ(RecordedCalls(),
             (Lines{"activity#1.InitAnalyticsSdk(7)", "activity#2.InitAnalyticsSdk(7)"}));
   EXPECT_EQ(ToAndroidJavaClass::Instance(), ToAndroidJavaClass::Instance());
@@ -150,10 +150,13 @@ TEST_F(AnalyticsTest, ActivityCallsReadTheActivityAnewAndDoNothingWithoutOne) {
 
 TEST_F(AnalyticsTest, MissingActivityMethodSurfacesAsAJavaFailure) {
   InstallActivity();
-  const plexa::java::Arg args[] = {std::string("x")};
-  EXPECT_THROW(ToAndroidJavaClass::Instance()->CallJavaFunction("NoSuchMethod", args),
+  const std::string trafficId = "x";
+  EXPECT_THROW(ToAndroidJavaClass::Instance()->CallJavaFunction("NoSuchMethod", trafficId),
                std::exception);
-  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", args);
+  // Declared otherwise: the activity's method takes a String, not an int.
+  EXPECT_THROW(ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", 7),
+               std::exception);
+  ToAndroidJavaClass::Instance()->CallJavaFunction("InitAnalyticsSdk", trafficId);
   EXPECT_EQ(RecordedCalls(), Lines{"activity#1.InitAnalyticsSdk(x)"});
 }
 

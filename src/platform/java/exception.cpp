@@ -3,8 +3,6 @@
 
 #include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/text.h>
-#include <lumora/platform/java/vm.h>
-#include <lumora/platform/java/vm_state.h>
 
 namespace plexa::java {
 namespace {
@@ -14,39 +12,20 @@ std::string WhatOf(const std::string& className, const std::string& message) {
 }
 
 // Reads the class name and message of `thrown` with no exception pending.
-// Works before the bridge's own caches exist (while the VM is starting).
+// Needs no cache of the bridge, so it works while the VM is starting too.
 void Describe(JNIEnv* env, jthrowable thrown, std::string& className, std::string& message) {
-  const detail::Jdk* jdk = Vm::Current() ? &Vm::Current()->State().jdk : nullptr;
-  jclass thrownClass = env->GetObjectClass(thrown);
-  jmethodID getName = jdk ? jdk->classGetName : nullptr;
-  jmethodID getMessage = jdk ? jdk->throwableGetMessage : nullptr;
-  if (getName == nullptr) {
-    jclass classClass = env->FindClass("java/lang/Class");
-    if (classClass != nullptr)
-      getName = env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
-  }
-  if (getMessage == nullptr) {
-    jclass throwable = env->FindClass("java/lang/Throwable");
-    if (throwable != nullptr) {
-      getMessage = env->GetMethodID(throwable, "getMessage", "()Ljava/lang/String;");
+  const auto read = [&](jobject target, const char* cls, const char* method, std::string& out) {
+    jclass owner = env->FindClass(cls);
+    jmethodID id = owner ? env->GetMethodID(owner, method, "()Ljava/lang/String;") : nullptr;
+    jobject text = id ? env->CallObjectMethod(target, id) : nullptr;
+    if (env->ExceptionCheck()) {
+      env->ExceptionClear();
+    } else if (auto value = ReadJavaString(env, static_cast<jstring>(text))) {
+      out = std::move(*value);
     }
-  }
-  if (env->ExceptionCheck()) {
-    env->ExceptionClear();
-    return;
-  }
-  auto name = static_cast<jstring>(env->CallObjectMethod(thrownClass, getName));
-  if (env->ExceptionCheck()) {
-    env->ExceptionClear();
-  } else if (auto text = ReadJavaString(env, name)) {
-    className = std::move(*text);
-  }
-  auto text = static_cast<jstring>(env->CallObjectMethod(thrown, getMessage));
-  if (env->ExceptionCheck()) {
-    env->ExceptionClear();
-  } else if (auto read = ReadJavaString(env, text)) {
-    message = std::move(*read);
-  }
+  };
+  read(env->GetObjectClass(thrown), "java/lang/Class", "getName", className);
+  read(thrown, "java/lang/Throwable", "getMessage", message);
 }
 
 }  // namespace

@@ -1,42 +1,60 @@
 #pragma once
 
-// A public static field of a reference type, resolved once where it is used:
+// A static field of a reference type, resolved once where it is used:
 //
 //   static const plexa::java::StaticField currentActivity(player, "currentActivity");
 //   plexa::java::Object activity = currentActivity.Get();
 //
-// The constructor throws JavaException "java.lang.NoSuchFieldException" when
-// the class has no such public field, and Error when the field is not static
-// or holds a primitive. Get reads the field anew on every call.
+// The field is declared java.lang.Object unless given another type (a
+// signature.h type: StaticField<Typed<"a.B">>, or std::optional<std::string>
+// for a String). The constructor throws
+// JavaException "java.lang.NoSuchFieldError" when the class has no static
+// field of that name and type. Get reads the field anew on every call.
 
 #include <jni.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <lumora/platform/events/api.h>
+#include <lumora/platform/java/env.h>
+#include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/object.h>
-#include <lumora/platform/java/ref.h>
+#include <lumora/platform/java/signature.h>
+#include <lumora/platform/java/text.h>
 
 LUMORA_API_BEGIN
 
 namespace plexa::java {
 
+template <class T = Object>
 class StaticField {
  public:
-  StaticField(const Class& owner, std::string_view name);
+  StaticField(const Class& owner, std::string_view name) : owner_(owner) {
+    if (!owner) throw Error("static field " + std::string(name) + " looked up in a null class");
+    JNIEnv* env = Env();
+    id_ = env->GetStaticFieldID(owner.Get(), std::string(name).c_str(), detail::kJniType<T>.chars);
+    detail::ThrowIfPending(env);
+  }
 
   // The value; the empty handle when the field holds null.
-  Object Get() const;
-  // Throws Error when the field is final or `value` is not of its type.
-  void Set(const Object& value) const;
+  T Get() const {
+    JNIEnv* env = Env();
+    LocalRefs<1> locals(env);
+    jobject value = locals.Keep(env->GetStaticObjectField(owner_.Get(), id_));
+    detail::ThrowIfPending(env);
+    if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+      return ReadJavaString(env, static_cast<jstring>(value));
+    } else {
+      return T(Object::FromLocal(env, value));
+    }
+  }
 
  private:
-  GlobalRef owner_;
-  GlobalRef type_;
+  Class owner_;
   jfieldID id_ = nullptr;
-  bool isFinal_ = false;
-  std::string where_;  // "pkg.Type.name", for messages
 };
 
 }  // namespace plexa::java

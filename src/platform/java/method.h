@@ -8,60 +8,188 @@
 //     return isRewardAdReady(slotId);
 //   }
 //
-// The signature names the result (void, bool, std::int32_t,
-// std::optional<std::string>, Object) and the kinds of the parameters, by any
-// C++ type of that kind (std::string for a text, std::int32_t, bool, Object,
-// Proxy). The constructor resolves the public method of that name through
-// reflection (resolution.h) and throws JavaException
-// "java.lang.NoSuchMethodError" when there is none; a call is then the JNI
-// call itself with its arguments converted, and takes arguments of the same
-// kinds (a text as std::string, std::string_view, const char* or
-// std::optional<std::string>). A handle holds the class's global reference
-// and the method IDs; it is cheap to call from any thread.
+// The C++ signature declares the Java one (signature.h): the handle above is
+// isRewardAdReady(Ljava/lang/String;)Z, found with one GetStaticMethodID, and
+// the constructor throws JavaException "java.lang.NoSuchMethodError" naming
+// the method and that signature when the class declares no such method. A
+// call is then the JNI call itself with its arguments converted:
+//
+// - a String parameter takes std::string, std::string_view, const char* or
+//   std::optional<std::string> (nullopt and a null pointer are Java null);
+// - std::int32_t and bool take exactly those types (other integer types do
+//   not compile: say which you mean);
+// - Object takes any handle (Object, Typed, Class, Proxy), a text or nullptr;
+// - Typed<"a.B"> and Class take their own type or nullptr.
+//
+// Results: void, bool, std::int32_t, std::optional<std::string> (nullopt for
+// null), Object, Typed or Class (empty for null). A Java exception comes back
+// as JavaException, cleared in the VM. A handle holds the class's global
+// reference and the method ID; it is cheap to call from any thread.
+
+#include <jni.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <lumora/platform/events/api.h>
-#include <lumora/platform/java/arg_view.h>
 #include <lumora/platform/java/env.h>
-#include <lumora/platform/java/invocation.h>
+#include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/object.h>
-#include <lumora/platform/java/resolution.h>
-#include <lumora/platform/java/result.h>
+#include <lumora/platform/java/signature.h>
+#include <lumora/platform/java/text.h>
 
 LUMORA_API_BEGIN
 
 namespace plexa::java {
 
+class Proxy;  // proxy.h; a call that passes one has it
+
+// A static method a native library relies on: its class (dotted), its name
+// and its JNI signature. StaticMethodDeclaration<S> carries S in its type, so
+// a handle made from it has that signature; a list of them (sliced to
+// DeclaredMethod) is resolved at once with ResolveAll, which throws Error
+// naming each one missing, "static a.B.name(sig)" joined by ", ", after
+// `what`, when any is.
+struct DeclaredMethod {
+  const char* owner;
+  const char* name;
+  const char* signature;
+};
+template <class Signature>
+struct StaticMethodDeclaration : DeclaredMethod {
+  constexpr StaticMethodDeclaration(const char* owner, const char* name)
+      : DeclaredMethod{owner, name, kSignature<Signature>} {}
+};
+void ResolveAll(std::span<const DeclaredMethod> methods, std::string_view what);
+
 namespace detail {
 
-template <class... P>
-ResolvedMethod ResolveFor(const Class& owner, bool isStatic, std::string_view name) {
-  static_assert(sizeof...(P) <= kMaxArgs, "too many arguments for one Java call");
-  const ArgKind kinds[sizeof...(P) + 1] = {kKindOf<P>..., ArgKind::Object};
-  return Resolve(Env(), owner.Ref(), isStatic, name, std::span<const ArgKind>(kinds, sizeof...(P)));
+// One Get(Static)MethodID, with the failure named; Error for a null class.
+jmethodID ResolveMethod(const Class& owner, bool isStatic, std::string_view name,
+                        const char* signature);
+
+template <class T>
+inline constexpr bool kIsText =
+    (!std::is_same_v<T, std::nullptr_t> && std::is_convertible_v<const T&, std::string_view>) ||
+    std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, std::nullopt_t>;
+template <class T>
+inline constexpr bool kIsHandle =
+    std::is_base_of_v<Object, T> || std::is_same_v<T, Class> || std::is_same_v<T, Proxy>;
+
+// Whether an argument of type A may go where P is declared.
+template <class P, class A>
+constexpr bool Takes() {
+  using T = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::optional<std::string>>) {
+    return kIsText<T>;
+  } else if constexpr (std::is_same_v<P, std::int32_t> || std::is_same_v<P, bool>) {
+    return std::is_same_v<T, P>;
+  } else if constexpr (std::is_same_v<P, Object>) {
+    return kIsText<T> || kIsHandle<T> || std::is_same_v<T, std::nullptr_t>;
+  } else {
+    return std::is_same_v<T, P> || std::is_same_v<T, std::nullptr_t>;
+  }
 }
 
-template <class R, class... A>
-R InvokeWith(const ResolvedMethod& method, jobject self, const A&... args) {
-  const ArgView views[sizeof...(A) + 1] = {ArgView(args)..., ArgView()};
-  ResultSlot slot(ResultOf<R>::kKind);
-  Invoke(method, self, std::span<const ArgView>(views, sizeof...(A)), slot);
-  return ResultOf<R>::Take(slot);
+// The parameter type an argument declares in a call by run-time name.
+template <class A>
+using ParamOf = std::conditional_t<
+    kIsText<A>, std::string,
+    std::conditional_t<std::is_same_v<A, Proxy> || std::is_same_v<A, std::nullptr_t>, Object, A>>;
+
+template <class A>
+std::optional<std::string_view> TextOf(const A& text) {
+  if constexpr (std::is_same_v<A, std::nullopt_t>) {
+    return std::nullopt;
+  } else if constexpr (std::is_same_v<A, std::optional<std::string>>) {
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+  } else if constexpr (std::is_pointer_v<std::decay_t<A>>) {
+    const char* chars = text;
+    return chars ? std::optional<std::string_view>(chars) : std::nullopt;
+  } else {
+    return std::string_view(text);
+  }
 }
 
-template <class... P>
-struct KindsFit {
-  template <class... A>
-  static constexpr bool For() {
-    if constexpr (sizeof...(A) != sizeof...(P)) {
-      return false;
+template <class A, class Locals>
+jvalue ToJValue(JNIEnv* env, const A& arg, Locals& locals) {
+  jvalue value{};
+  if constexpr (std::is_same_v<A, bool>) {
+    value.z = arg ? JNI_TRUE : JNI_FALSE;
+  } else if constexpr (std::is_same_v<A, std::int32_t>) {
+    value.i = arg;
+  } else if constexpr (std::is_same_v<A, std::nullptr_t>) {
+    value.l = nullptr;
+  } else if constexpr (std::is_same_v<A, Proxy>) {
+    value.l = arg.JavaObject().Get();
+  } else if constexpr (kIsHandle<A>) {
+    value.l = arg.Get();
+  } else {
+    const std::optional<std::string_view> text = TextOf(arg);
+    value.l = text ? locals.Keep(NewJavaString(env, *text)) : nullptr;
+  }
+  return value;
+}
+
+// The typed JNI call of `id` on `target` (the class of a static method).
+template <class R, bool kStatic, class Locals>
+R CallJni(JNIEnv* env, jobject target, jmethodID id, const jvalue* args, Locals& locals) {
+  const auto call = [&](auto onStatic, auto onInstance) {
+    if constexpr (kStatic) {
+      return (env->*onStatic)(static_cast<jclass>(target), id, args);
     } else {
-      return (KindFits(kKindOf<P>, kKindOf<A>) && ...);
+      return (env->*onInstance)(target, id, args);
+    }
+  };
+  if constexpr (std::is_void_v<R>) {
+    call(&JNIEnv::CallStaticVoidMethodA, &JNIEnv::CallVoidMethodA);
+    ThrowIfPending(env);
+  } else if constexpr (std::is_same_v<R, bool>) {
+    const jboolean result = call(&JNIEnv::CallStaticBooleanMethodA, &JNIEnv::CallBooleanMethodA);
+    ThrowIfPending(env);
+    return result == JNI_TRUE;
+  } else if constexpr (std::is_same_v<R, std::int32_t>) {
+    const jint result = call(&JNIEnv::CallStaticIntMethodA, &JNIEnv::CallIntMethodA);
+    ThrowIfPending(env);
+    return result;
+  } else {
+    jobject result =
+        locals.Keep(call(&JNIEnv::CallStaticObjectMethodA, &JNIEnv::CallObjectMethodA));
+    ThrowIfPending(env);
+    if constexpr (std::is_same_v<R, std::optional<std::string>>) {
+      return ReadJavaString(env, static_cast<jstring>(result));
+    } else if constexpr (std::is_same_v<R, Class>) {
+      return Class(GlobalRef::NewFrom(env, result));
+    } else {
+      return R(Object::FromLocal(env, result));
     }
   }
+}
+
+template <class R, bool kStatic, class... P>
+class MethodHandle {
+ public:
+  MethodHandle(const Class& owner, std::string_view name)
+      : owner_(owner.Ref()), id_(ResolveMethod(owner, kStatic, name, kSignature<R(P...)>)) {}
+
+ protected:
+  template <class... A>
+  R Invoke(jobject target, const A&... args) const {
+    static_assert(sizeof...(A) == sizeof...(P), "the call does not pass every parameter");
+    static_assert((Takes<P, A>() && ...), "an argument does not fit the declared parameter");
+    JNIEnv* env = Env();
+    LocalRefs<sizeof...(A) + 1> locals(env);  // its texts and its result
+    const jvalue values[sizeof...(A) + 1] = {ToJValue(env, args, locals)..., jvalue{}};
+    return CallJni<R, kStatic>(env, target, id_, values, locals);
+  }
+
+  GlobalRef owner_;
+  jmethodID id_;
 };
 
 }  // namespace detail
@@ -69,45 +197,55 @@ struct KindsFit {
 template <class Signature>
 class StaticMethod;
 
-// A public static method of a class.
+// A static method of a class.
 template <class R, class... P>
-class StaticMethod<R(P...)> {
+class StaticMethod<R(P...)> : detail::MethodHandle<R, true, P...> {
  public:
   StaticMethod(const Class& owner, std::string_view name)
-      : method_(detail::ResolveFor<P...>(owner, true, name)) {}
+      : detail::MethodHandle<R, true, P...>(owner, name) {}
+  StaticMethod(const Class& owner, const StaticMethodDeclaration<R(P...)>& method)
+      : StaticMethod(owner, method.name) {}
 
   template <class... A>
   R operator()(const A&... args) const {
-    static_assert(detail::KindsFit<P...>::template For<A...>(),
-                  "the arguments do not match the handle's parameter kinds");
-    return detail::InvokeWith<R>(method_, nullptr, args...);
+    return this->Invoke(this->owner_.Get(), args...);
   }
-
- private:
-  detail::ResolvedMethod method_;
 };
+
+template <class S>
+StaticMethod(const Class&, const StaticMethodDeclaration<S>&) -> StaticMethod<S>;
 
 template <class Signature>
 class Method;
 
-// A public instance method, called on objects of the class it was resolved
-// in (an object of another class or the null object throws Error).
+// An instance method, called on objects of the class it was resolved in (an
+// object of another class or the null object throws Error).
 template <class R, class... P>
-class Method<R(P...)> {
+class Method<R(P...)> : detail::MethodHandle<R, false, P...> {
  public:
   Method(const Class& owner, std::string_view name)
-      : method_(detail::ResolveFor<P...>(owner, false, name)) {}
+      : detail::MethodHandle<R, false, P...>(owner, name) {}
 
   template <class... A>
   R operator()(const Object& self, const A&... args) const {
-    static_assert(detail::KindsFit<P...>::template For<A...>(),
-                  "the arguments do not match the handle's parameter kinds");
-    return detail::InvokeWith<R>(method_, self.Get(), args...);
+    if (!self) throw Error("an instance method called on a null object");
+    if (!Env()->IsInstanceOf(self.Get(), static_cast<jclass>(this->owner_.Get()))) {
+      throw Error("an instance method called on an object of another class");
+    }
+    return this->Invoke(self.Get(), args...);
   }
-
- private:
-  detail::ResolvedMethod method_;
 };
+
+template <class R, class... A>
+R Object::Call(std::string_view method, const A&... args) const {
+  if (!ref_) throw Error("instance method " + std::string(method) + " called on a null object");
+  return Method<R(detail::ParamOf<A>...)>(GetClass(), method)(*this, args...);
+}
+
+template <class R, class... A>
+R Class::CallStatic(std::string_view method, const A&... args) const {
+  return StaticMethod<R(detail::ParamOf<A>...)>(*this, method)(args...);
+}
 
 }  // namespace plexa::java
 

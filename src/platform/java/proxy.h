@@ -6,7 +6,7 @@
 //       "navo.android.base.BannerAdListener", [](const plexa::java::ProxyCall& call) {
 //         if (call.Method() == "onError") Report(call.Text(0), call.Text(1));
 //       });
-//   showAd(slotId, 2, listener);  // a StaticMethod<void(std::string, std::int32_t, Proxy)>
+//   showAd(slotId, 2, Listener(listener.JavaObject()));  // Listener: a Typed of the interface
 //
 // The handler runs on whatever Java thread calls the proxy. It stays callable
 // for as long as Java holds the proxy, even after every C++ Proxy handle is
@@ -26,7 +26,6 @@
 #include <vector>
 
 #include <lumora/platform/events/api.h>
-#include <lumora/platform/java/arg.h>
 #include <lumora/platform/java/object.h>
 
 LUMORA_API_BEGIN
@@ -74,11 +73,6 @@ class Proxy {
 
   // Handlers still registered, i.e. proxies that Java may still call.
   static std::size_t RegisteredCount();
-
-  detail::ArgView AsArgView() const noexcept {
-    return detail::ArgView::Handle(ArgKind::Proxy, object_.Ref());
-  }
-  operator Arg() const { return Arg::ProxyObject(object_); }
 
  private:
   Proxy(Object object, std::int64_t id) : object_(std::move(object)), id_(id) {}

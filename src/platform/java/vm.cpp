@@ -5,7 +5,6 @@
 
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/exception.h>
-#include <lumora/platform/java/jdk.h>
 #include <lumora/platform/java/vm.h>
 #include <lumora/platform/java/vm_state.h>
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// Internal: the state the Vm object owns. Not part of the public API.
+// Internal: the state the Vm object owns: the classes and method IDs of the
+// JDK and of the engine's Java side that the bridge itself uses, resolved
+// once when the VM arrives, and the live proxies. Not part of the public API.
 
 #include <atomic>
 #include <cstdint>
@@ -8,11 +10,29 @@
 #include <mutex>
 #include <unordered_map>
 
-#include <lumora/platform/java/jdk.h>
 #include <lumora/platform/java/proxy.h>
+#include <lumora/platform/java/ref.h>
 #include <lumora/platform/java/vm.h>
 
 namespace plexa::java::detail {
+
+struct Jdk {
+  GlobalRef loader;  // the application class loader
+  jmethodID loadClass = nullptr;
+
+  GlobalRef classClass, stringClass, integerClass, booleanClass;
+  jmethodID classGetName = nullptr;
+  jmethodID integerIntValue = nullptr, booleanBooleanValue = nullptr;
+
+  GlobalRef playerClass;             // plexa.engine.PlexaPlayer
+  GlobalRef invocationHandlerClass;  // plexa.engine.NativeInvocationHandler
+  jmethodID newProxy = nullptr;
+};
+
+// Throws Error when the JDK or the engine's Java side is not what the bridge
+// was built for. `env` belongs to a thread that sees the application's
+// classes: the host player class's loader becomes the application loader.
+void ResolveJdk(JNIEnv* env, Jdk& jdk);
 
 // The handlers of live proxies by id; the Java side knows only the id.
 struct ProxyRegistry {

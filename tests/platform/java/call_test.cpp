@@ -1,10 +1,11 @@
-// Calls by name through a real VM, one-shot and through method handles: every
-// argument and result kind, overload resolution, static fields, failures and
-// local-reference hygiene.
+// Calls through a real VM, by declared signature (method handles) and by
+// run-time name: every argument and result type, exact overloads, static
+// fields, failures and local-reference hygiene.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,15 +16,30 @@
 
 namespace {
 
-using plexa::java::Arg;
 using plexa::java::Class;
 using plexa::java::JavaException;
 using plexa::java::Method;
 using plexa::java::Object;
 using plexa::java::StaticField;
 using plexa::java::StaticMethod;
+using plexa::java::Typed;
 
 constexpr const char* kCalls = "plexa.test.Calls";
+
+using BaseActivity = Typed<"plexa.test.BaseActivity">;
+using FakeActivity = Typed<"plexa.test.FakeActivity">;
+using Listener = Typed<"plexa.test.Listener">;
+
+// Signatures come from the C++ types at compile time.
+static_assert(std::string_view(plexa::java::kSignature<bool(std::string)>) ==
+              "(Ljava/lang/String;)Z");
+static_assert(std::string_view(plexa::java::kSignature<void()>) == "()V");
+static_assert(
+    std::string_view(
+        plexa::java::kSignature<Object(std::optional<std::string>, std::int32_t, bool, Class)>) ==
+    "(Ljava/lang/String;IZLjava/lang/Class;)Ljava/lang/Object;");
+static_assert(std::string_view(plexa::java::kSignature<void(Typed<"a.b.C$D">, Listener)>) ==
+              "(La/b/C$D;Lplexa/test/Listener;)V");
 
 class JavaCallTest : public lumora::testing::JavaTest {
  protected:
@@ -52,56 +68,43 @@ TEST_F(JavaCallTest, ArgumentsOfEveryKindReachJava) {
   calls.CallStatic<void>("takeText", std::nullopt);
   calls.CallStatic<void>("takeText", static_cast<const char*>(nullptr));
   calls.CallStatic<void>("takeInt", -2147483647 - 1);
-  calls.CallStatic<void>("takeLong", 5);
-  calls.CallStatic<void>("takeBoxedInt", 6);
   calls.CallStatic<void>("takeBool", true);
-  calls.CallStatic<void>("takeBoxedBool", false);
   calls.CallStatic<void>("takeObject", list);
   calls.CallStatic<void>("takeObject", Object());
-  calls.CallStatic<void>("takeObject", "text as Object");
-  calls.CallStatic<void>("takeObject", 7);
-  calls.CallStatic<void>("takeObject", true);
-  calls.CallStatic<void>("takeObject", calls);
-  calls.CallStatic<void>("takeCharSequence", "chars");
+  // An Object parameter takes a text, a class or any typed object too.
+  const StaticMethod<void(Object)> takeObject(calls, "takeObject");
+  takeObject("text as Object");
+  takeObject(calls);
+  takeObject(FakeActivity(Object::New("plexa.test.FakeActivity")));
+  takeObject(nullptr);
   calls.CallStatic<void>("takeAll", "t", 2, true, list);
   EXPECT_EQ(Received(),
             "text='slot 60300'|text='view'|text='literal'|text='optional'|text=null|text=null|"
-            "text=null|int=-2147483648|long=5|Integer=6|boolean=true|Boolean=false|"
+            "text=null|int=-2147483648|boolean=true|"
             "Object=java.util.ArrayList:[x]|Object=null|Object=java.lang.String:text as Object|"
-            "Object=java.lang.Integer:7|Object=java.lang.Boolean:true|"
-            "Object=java.lang.Class:class plexa.test.Calls|CharSequence=chars|"
+            "Object=java.lang.Class:class plexa.test.Calls|"
+            "Object=plexa.test.FakeActivity:fake|Object=null|"
             "all=t,2,true,java.util.ArrayList:[x]");
-}
-
-TEST_F(JavaCallTest, RuntimeArgumentListsReachJava) {
-  const Object list = calls.CallStatic<Object>("newList", "y");
-  const std::vector<Arg> args = {std::string("t"), 3, false, list};
-  calls.CallStaticWith<void>("takeAll", args);
-  const std::vector<Arg> nullArgs = {Arg::Text(std::nullopt)};
-  calls.CallStaticWith<void>("takeText", nullArgs);
-  EXPECT_EQ(Received(), "all=t,3,false,java.util.ArrayList:[y]|text=null");
-  const std::vector<Arg> echoArgs = {Arg::Text("echo")};
-  EXPECT_EQ(calls.CallStaticWith<std::optional<std::string>>("echo", echoArgs), "echo");
 }
 
 TEST_F(JavaCallTest, ResultsOfEveryKindComeBack) {
   EXPECT_TRUE(calls.CallStatic<bool>("isNull", std::nullopt));
   EXPECT_FALSE(calls.CallStatic<bool>("isNull", ""));
   EXPECT_FALSE(calls.CallStatic<bool>("not", true));
-  EXPECT_TRUE(calls.CallStatic<bool>("boxedNot", false));
   EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 40, 2), 42);
-  EXPECT_EQ(calls.CallStatic<std::int32_t>("boxedLength", "four"), 4);
-  EXPECT_EQ(calls.CallStatic<std::int32_t>("shortValue"), -7);
   EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echo", "back"), "back");
   EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echo", std::nullopt), std::nullopt);
-  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echoAsObject", "as object"), "as object");
+  EXPECT_EQ(calls.CallStatic<Object>("echoAsObject", "as object").GetClass().Name(),
+            "java.lang.String");
+  EXPECT_EQ(calls.CallStatic<Class>("classOf", "x").Name(), "java.lang.String");
   const Object list = calls.CallStatic<Object>("newList", "first");
   ASSERT_FALSE(list.IsNull());
   EXPECT_EQ(list.GetClass().Name(), "java.util.ArrayList");
   EXPECT_EQ(list.Call<std::int32_t>("size"), 1);
   EXPECT_TRUE(calls.CallStatic<Object>("nothing").IsNull());
-  // A result that is dropped: any return type fits void.
-  calls.CallStatic<void>("length", "dropped");
+  // A typed result keeps its class in the type.
+  const FakeActivity fake = calls.CallStatic<FakeActivity>("newActivity");
+  EXPECT_EQ(fake.Call<std::optional<std::string>>("describe"), "fake");
 }
 
 TEST_F(JavaCallTest, TextsKeepEveryCharacter) {
@@ -133,7 +136,7 @@ TEST_F(JavaCallTest, InstanceCallsAndObjectHandles) {
   const Object copy = counter;
   copy.Call("increment");
   EXPECT_EQ(counter.Call<std::int32_t>("get"), 6);
-  const Object other = counter.Call<Object>("copy");
+  const Object other = counter.Call<Typed<"plexa.test.Counter">>("copy");
   EXPECT_FALSE(other.IsSameObject(counter));
   EXPECT_TRUE(copy.IsSameObject(counter));
   EXPECT_EQ(other.Call<std::int32_t>("get"), 6);
@@ -145,65 +148,44 @@ TEST_F(JavaCallTest, InstanceCallsAndObjectHandles) {
   EXPECT_EQ(inner.GetClass().Name(), "plexa.test.Calls$Inner");
 }
 
-TEST_F(JavaCallTest, OverloadsResolveToTheMostSpecificParameters) {
-  const Object list = calls.CallStatic<Object>("newList", "x");
-  const Object builder = Object::New("java.lang.StringBuilder");
-  const Object base = Object::New("plexa.test.BaseActivity");
+TEST_F(JavaCallTest, EachSignatureResolvesExactlyTheOverloadItDeclares) {
   const Object fake = Object::New("plexa.test.FakeActivity");
-  struct Case {
-    std::string method;
-    std::vector<Arg> args;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {"pick", {std::string("s")}, "String"},
-      {"pick", {Arg(std::nullopt)}, "String"},
-      {"pick", {7}, "int"},
-      {"pick", {true}, "boolean"},
-      {"pick", {list}, "Object"},
-      {"pick", {builder}, "CharSequence"},
-      {"pickActivity", {base}, "BaseActivity"},
-      {"pickActivity", {fake}, "FakeActivity"},
-      {"pickActivity", {list}, "Object"},
-      // The same key (one object argument) with classes in another order:
-      // each call checks its argument against the resolved parameter type.
-      {"pickActivity", {base}, "BaseActivity"},
-      {"pickNumber", {3}, "long"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(calls.CallStaticWith<std::optional<std::string>>(c.method, c.args), c.expected)
-        << c.method;
-  }
+  EXPECT_EQ((StaticMethod<std::optional<std::string>(std::string)>(calls, "pick")("s")), "String");
+  EXPECT_EQ((StaticMethod<std::optional<std::string>(Object)>(calls, "pick")("s")), "Object");
+  EXPECT_EQ((StaticMethod<std::optional<std::string>(std::int32_t)>(calls, "pick")(7)), "int");
+  EXPECT_EQ((StaticMethod<std::optional<std::string>(bool)>(calls, "pick")(true)), "boolean");
+  // The same object goes where each declared class takes it.
+  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("pickActivity", fake), "Object");
+  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("pickActivity", BaseActivity(fake)),
+            "BaseActivity");
+  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("pickActivity", FakeActivity(fake)),
+            "FakeActivity");
+  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("pickActivity", FakeActivity()),
+            "FakeActivity");
 }
 
-TEST_F(JavaCallTest, AnActivityParameterAndAnObjectParameterBothAcceptTheActivity) {
+TEST_F(JavaCallTest, TheCurrentActivityIsReadFromTheHostPlayerField) {
   const Class player = Class::ForName("plexa.engine.PlexaPlayer");
   const Object activity = Object::New("plexa.test.FakeActivity");
+  calls.CallStatic<void>("setActivity", activity);
   const StaticField currentActivity(player, "currentActivity");
-  currentActivity.Set(activity);
   const Object current = currentActivity.Get();
   ASSERT_TRUE(current.IsSameObject(activity));
-  calls.CallStatic<void>("takeObject", current);
-  EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("pickActivity", current), "FakeActivity");
   current.Call<void>("InitAnalyticsSdk", "Lumora");
   EXPECT_EQ(activity.Call<std::optional<std::string>>("calls"), "InitAnalyticsSdk(Lumora)");
-  currentActivity.Set(Object());
+  calls.CallStatic<void>("setActivity", nullptr);
   EXPECT_TRUE(currentActivity.Get().IsNull());
 }
 
 TEST_F(JavaCallTest, StaticFieldsAreReadAnewEachTime) {
-  EXPECT_EQ(StaticField(calls, "NAME").Get().Call<std::optional<std::string>>("toString"), "calls");
+  EXPECT_EQ(StaticField<std::optional<std::string>>(calls, "NAME").Get(), "calls");
   EXPECT_TRUE(StaticField(calls, "EMPTY").Get().IsNull());
   const StaticField holder(calls, "holder");
   EXPECT_TRUE(holder.Get().IsNull());
   const Object first = Object::New("plexa.test.Counter");
-  holder.Set(first);
+  calls.CallStatic<void>("hold", first);
   EXPECT_TRUE(holder.Get().IsSameObject(first));
-  // Another handle of the same field sees what this one wrote, and the reverse.
-  const Object second = Object::New("plexa.test.Counter");
-  StaticField(calls, "holder").Set(second);
-  EXPECT_TRUE(holder.Get().IsSameObject(second));
-  holder.Set(Object());
+  calls.CallStatic<void>("hold", nullptr);
   EXPECT_TRUE(StaticField(calls, "holder").Get().IsNull());
 }
 
@@ -215,31 +197,32 @@ TEST_F(JavaCallTest, MethodNamesMadeAtRunTimeAreMatchedByContent) {
     EXPECT_EQ(calls.CallStatic<std::optional<std::string>>(name, "x"), "x");
     name = "pick";
     EXPECT_EQ(calls.CallStatic<std::optional<std::string>>(name, "x"), "String");
-    EXPECT_EQ(calls.CallStatic<std::optional<std::string>>(std::string_view(name), "x"), "String");
+    EXPECT_EQ(
+        calls.CallStatic<std::optional<std::string>>(std::string_view(name).substr(0, 4), "x"),
+        "String");
     EXPECT_EQ(calls.CallStatic<std::optional<std::string>>("echo", "x"), "x");
   }
 }
 
-TEST_F(JavaCallTest, ProxiesGoInRuntimeArgumentListsToo) {
+TEST_F(JavaCallTest, ProxiesGoWhereTheirInterfaceIsDeclared) {
   const plexa::java::Proxy listener =
       plexa::java::Proxy::Implement("plexa.test.Listener", [](const plexa::java::ProxyCall&) {});
-  const std::vector<Arg> args = {listener};
-  calls.CallStaticWith<void>("takeListener", args);
-  EXPECT_EQ(Received(), "Listener=proxy");
+  calls.CallStatic<void>("takeListener", Listener(listener.JavaObject()));
+  calls.CallStatic<void>("takeListener", Listener());
+  EXPECT_EQ(Received(), "Listener=proxy|Listener=null");
 }
 
-TEST_F(JavaCallTest, MisusedFieldsAndResultsAreReported) {
-  EXPECT_THROW(StaticField(calls, "count"), plexa::java::Error);               // a primitive
-  EXPECT_THROW(StaticField(calls, "NAME").Set(Object()), plexa::java::Error);  // final
-  EXPECT_THROW(StaticField(calls, "label").Set(Object::New("plexa.test.Counter")),
-               plexa::java::Error);                                       // wrong type
-  EXPECT_THROW(calls.CallStatic<bool>("echo", "x"), plexa::java::Error);  // a String, not a Boolean
-  EXPECT_THROW(calls.CallStatic<std::optional<std::string>>("number"), plexa::java::Error);
-  EXPECT_THROW(calls.CallStatic<Object>("add", 1, 2), plexa::java::Error);
-  EXPECT_THROW(calls.CallStatic<std::int32_t>("big"), plexa::java::Error);
-  EXPECT_THROW(calls.CallStatic<std::optional<std::string>>("ambiguous",
-                                                            Object::New("plexa.test.Calls$Both")),
-               plexa::java::Error);
+TEST_F(JavaCallTest, MisdeclaredFieldsAndResultsAreReported) {
+  const std::vector<std::function<void()>> cases = {
+      [&] { StaticField(calls, "count"); },          // an int
+      [&] { StaticField(calls, "NAME"); },           // a String, not an Object
+      [&] { calls.CallStatic<bool>("echo", "x"); },  // returns a String
+      [&] { calls.CallStatic<std::optional<std::string>>("number"); },
+      [&] { calls.CallStatic<std::int32_t>("big"); },
+      [&] { calls.CallStatic<void>("length", "x"); },      // returns an int
+      [&] { calls.CallStatic<void>("takeObject", "x"); },  // a text declares a String
+  };
+  for (const auto& c : cases) EXPECT_THROW(c(), JavaException);
   EXPECT_THROW(Object().Call<void>("toString"), plexa::java::Error);
   // The VM is fine afterwards.
   EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 1, 2), 3);
@@ -277,15 +260,18 @@ TEST_F(JavaCallTest, JavaExceptionsSurfaceWithClassAndMessageAndTheNextCallWorks
        "java.lang.ClassNotFoundException", "plexa.test.Missing"},
       {"unknown method", [&] { calls.CallStatic<void>("missing", "x", 1); },
        "java.lang.NoSuchMethodError",
-       "no public method static plexa.test.Calls.missing(text, int)"},
-      {"wrong kinds", [&] { calls.CallStatic<void>("takeInt", "not a number"); },
-       "java.lang.NoSuchMethodError", "no public method static plexa.test.Calls.takeInt(text)"},
-      {"unknown field", [&] { StaticField(calls, "missing"); }, "java.lang.NoSuchFieldException",
+       "no method static plexa.test.Calls.missing(Ljava/lang/String;I)V"},
+      {"other parameter types", [&] { calls.CallStatic<void>("takeInt", "not a number"); },
+       "java.lang.NoSuchMethodError",
+       "no method static plexa.test.Calls.takeInt(Ljava/lang/String;)V"},
+      {"instance method", [&] { counter.Call<void>("add", 1); }, "java.lang.NoSuchMethodError",
+       "no method plexa.test.Counter.add(I)V"},
+      {"unknown field", [&] { StaticField(calls, "missing"); }, "java.lang.NoSuchFieldError",
        "missing"},
       {"unknown method handle",
        [&] { StaticMethod<void(std::string, std::int32_t)>(calls, "missing"); },
        "java.lang.NoSuchMethodError",
-       "no public method static plexa.test.Calls.missing(text, int)"},
+       "no method static plexa.test.Calls.missing(Ljava/lang/String;I)V"},
       {"through a handle",
        [&] {
          static const StaticMethod<void(std::string)> fail(calls, "fail");
@@ -379,7 +365,7 @@ TEST_F(JavaCallTest, LocalReferencesDoNotPileUpOverManyCalls) {
         break;
       case 4:
         currentActivity.Get();
-        calls.CallStatic<bool>("boxedNot", true);
+        calls.CallStatic<Typed<"plexa.test.Counter">>("newCounter");
         echo(std::string("through a handle"));
         break;
     }
@@ -398,21 +384,18 @@ TEST_F(JavaCallTest, FailedCallsDoNotLeakLocalReferencesEither) {
   env->PopLocalFrame(nullptr);
 }
 
-TEST_F(JavaCallTest, HandlesCallWhatTheyResolvedWithArgumentsOfTheirKinds) {
+TEST_F(JavaCallTest, HandlesCallWhatTheyResolvedWithArgumentsOfTheirTypes) {
   const Object list = calls.CallStatic<Object>("newList", "x");
   const StaticMethod<void(std::string, std::int32_t, bool, Object)> takeAll(calls, "takeAll");
   const StaticMethod<void(std::optional<std::string>)> takeText(calls, "takeText");
   const StaticMethod<std::int32_t(std::int32_t, std::int32_t)> add(calls, "add");
   const StaticMethod<Object(std::string)> newList(calls, "newList");
-  const StaticMethod<void(std::int32_t)> takeLong(calls, "takeLong");
   takeAll(std::string("t"), 2, true, list);
   takeAll("literal", 3, false, Object());
   takeText(std::string_view("view"));
   takeText(std::nullopt);
-  takeLong(9);
   EXPECT_EQ(Received(),
-            "all=t,2,true,java.util.ArrayList:[x]|all=literal,3,false,null|text='view'|text=null|"
-            "long=9");
+            "all=t,2,true,java.util.ArrayList:[x]|all=literal,3,false,null|text='view'|text=null");
   EXPECT_EQ(add(40, 2), 42);
   EXPECT_EQ(newList("y").Call<std::int32_t>("size"), 1);
 
@@ -423,33 +406,7 @@ TEST_F(JavaCallTest, HandlesCallWhatTheyResolvedWithArgumentsOfTheirKinds) {
   EXPECT_EQ(counterAdd(counter, 1), 5);
 }
 
-TEST_F(JavaCallTest, OneHandleChoosesTheOverloadOfEachCallsObjects) {
-  const StaticMethod<std::optional<std::string>(Object)> pickActivity(calls, "pickActivity");
-  const Object base = Object::New("plexa.test.BaseActivity");
-  const Object fake = Object::New("plexa.test.FakeActivity");
-  const Object list = calls.CallStatic<Object>("newList", "x");
-  EXPECT_EQ(pickActivity(base), "BaseActivity");
-  EXPECT_EQ(pickActivity(fake), "FakeActivity");
-  EXPECT_EQ(pickActivity(list), "Object");
-  EXPECT_EQ(pickActivity(base), "BaseActivity");
-  EXPECT_EQ(pickActivity(Object()), "FakeActivity");  // null fits all: the most specific
-  // One candidate with a narrow parameter: each call checks its object.
-  const StaticMethod<void(plexa::java::Proxy)> takeListener(calls, "takeListener");
-  try {
-    takeListener(list);
-    ADD_FAILURE() << "an ArrayList is no Listener";
-  } catch (const JavaException& e) {
-    EXPECT_EQ(e.ClassName(), "java.lang.NoSuchMethodError");
-    EXPECT_EQ(e.Message(), "no public method static plexa.test.Calls.takeListener(proxy)");
-  }
-  const StaticMethod<std::optional<std::string>(Object)> ambiguous(calls, "ambiguous");
-  EXPECT_THROW(ambiguous(Object::New("plexa.test.Calls$Both")), plexa::java::Error);
-  EXPECT_EQ(calls.CallStatic<std::int32_t>("add", 1, 2), 3);
-}
-
 TEST_F(JavaCallTest, HandlesReportMisuseWithoutCallingJava) {
-  const StaticMethod<bool(std::string)> echoAsBool(calls, "echo");
-  EXPECT_THROW(echoAsBool("x"), plexa::java::Error);  // a String, not a Boolean
   const Object counter = Object::New("plexa.test.Counter");
   const Method<void()> increment(counter.GetClass(), "increment");
   EXPECT_THROW(increment(Object()), plexa::java::Error);

@@ -23,6 +23,8 @@ using plexa::java::Class;
 using plexa::java::Object;
 using plexa::java::Proxy;
 using plexa::java::ProxyCall;
+using plexa::java::Typed;
+using Listener = Typed<"plexa.test.Listener">;
 
 constexpr const char* kListener = "plexa.test.Listener";
 
@@ -93,7 +95,7 @@ class JavaProxyTest : public lumora::testing::JavaTest {
 TEST_F(JavaProxyTest, EveryMethodReachesTheHandlerWithItsArguments) {
   auto seen = std::make_shared<Seen>();
   const Proxy listener = MakeListener(seen);
-  driver.CallStatic("hold", listener);
+  driver.CallStatic("hold", Listener(listener.JavaObject()));
   EXPECT_EQ(driver.CallStatic<std::optional<std::string>>("callEachOnThread"), "isReady=false");
   EXPECT_EQ(seen->Take(), (std::vector<std::string>{"onAdLoaded('60300', null)",
                                                     "onError('60300', 'no fill 无广告')",
@@ -104,7 +106,7 @@ TEST_F(JavaProxyTest, EveryMethodReachesTheHandlerWithItsArguments) {
 TEST_F(JavaProxyTest, AProxyIsAnArgumentOfItsInterfaceAndAnswersObjectMethodsInJava) {
   auto seen = std::make_shared<Seen>();
   const Proxy listener = MakeListener(seen);
-  Class::ForName("plexa.test.Calls").CallStatic("takeListener", listener);
+  Class::ForName("plexa.test.Calls").CallStatic("takeListener", Listener(listener.JavaObject()));
   EXPECT_EQ(
       Class::ForName("plexa.test.Calls").CallStatic<std::optional<std::string>>("takeReceived"),
       "Listener=proxy");
@@ -114,7 +116,7 @@ TEST_F(JavaProxyTest, AProxyIsAnArgumentOfItsInterfaceAndAnswersObjectMethodsInJ
 
   const Proxy nested = Proxy::Implement(
       "plexa.test.Listener$Nested", [seen](const ProxyCall& call) { seen->Add(call.Method()); });
-  driver.CallStatic("callNested", nested);
+  driver.CallStatic("callNested", Typed<"plexa.test.Listener$Nested">(nested.JavaObject()));
   EXPECT_EQ(seen->Take(), std::vector<std::string>{"ping"});
 }
 
@@ -122,7 +124,7 @@ TEST_F(JavaProxyTest, CallsFromManyJavaThreadsAllArriveAlsoAfterTheCppProxyIsDro
   auto seen = std::make_shared<Seen>();
   {
     const Proxy listener = MakeListener(seen);
-    driver.CallStatic("hold", listener);
+    driver.CallStatic("hold", Listener(listener.JavaObject()));
   }  // only Java holds it now
   driver.CallStatic("callHeldFromThreads", 4, 250);
   const std::vector<std::string> calls = seen->Take();
@@ -139,7 +141,7 @@ TEST_F(JavaProxyTest, AProxyJavaNoLongerHoldsIsReleasedAndItsHandlerFreed) {
   {
     const Proxy listener = MakeListener(seen);
     EXPECT_EQ(Proxy::RegisteredCount(), before + 1);
-    driver.CallStatic("hold", listener);
+    driver.CallStatic("hold", Listener(listener.JavaObject()));
   }
   driver.CallStatic("drop");
   EXPECT_TRUE(CollectUntil([&] { return Proxy::RegisteredCount() == before; }));
@@ -155,14 +157,16 @@ TEST_F(JavaProxyTest, AThrowingHandlerBecomesAJavaRuntimeException) {
   const Proxy listener = Proxy::Implement(kListener, [](const ProxyCall& call) {
     throw std::runtime_error("handler failed on " + call.Method());
   });
-  EXPECT_EQ(driver.CallStatic<std::optional<std::string>>("callCatching", listener),
+  EXPECT_EQ(driver.CallStatic<std::optional<std::string>>("callCatching",
+                                                          Listener(listener.JavaObject())),
             "java.lang.RuntimeException: native proxy: handler failed on onError");
   // A handler whose own bridge call fails: the Java failure is passed on.
   const Proxy calling = Proxy::Implement(kListener, [](const ProxyCall&) {
     Class::ForName("plexa.test.Calls").CallStatic<void>("fail", "inner");
   });
-  EXPECT_EQ(driver.CallStatic<std::optional<std::string>>("callCatching", calling),
-            "java.lang.RuntimeException: native proxy: java.lang.IllegalStateException: inner");
+  EXPECT_EQ(
+      driver.CallStatic<std::optional<std::string>>("callCatching", Listener(calling.JavaObject())),
+      "java.lang.RuntimeException: native proxy: java.lang.IllegalStateException: inner");
 }
 
 TEST_F(JavaProxyTest, AnUnknownInterfaceIsAJavaException) {

@@ -67,8 +67,8 @@ std::string JavaTestClasspath() {
   return classpath;
 }
 
-plexa::java::Vm& EnsureJavaVm() {
-  static plexa::java::Vm* vm = [] {
+plexa::java::Vm& EnsureJavaVm(const std::string& firstJar) {
+  static plexa::java::Vm* vm = [&] {
     // No performance-data file in /tmp: suites running side by side (and test
     // runs of other checkouts) can meet a file of the same process id there,
     // about which the VM prints a warning that fails the test.
@@ -79,7 +79,9 @@ plexa::java::Vm& EnsureJavaVm() {
     }
     plexa::java::VmHooks hooks;
     hooks.vfprintf = &CaptureVmOutput;
-    return &plexa::java::Vm::Create(JavaTestClasspath(), options, hooks);
+    const std::string classpath =
+        firstJar.empty() ? JavaTestClasspath() : firstJar + ":" + JavaTestClasspath();
+    return &plexa::java::Vm::Create(classpath, options, hooks);
   }();
   return *vm;
 }

@@ -18,8 +18,9 @@
 
 namespace lumora::testing {
 
-// Starts the VM on the first call; later calls return it.
-plexa::java::Vm& EnsureJavaVm();
+// Starts the VM on the first call, with `firstJar` (when given) before the
+// usual class path; later calls return it.
+plexa::java::Vm& EnsureJavaVm(const std::string& firstJar = {});
 
 // The class path the VM starts with (entries that exist on disk).
 std::string JavaTestClasspath();

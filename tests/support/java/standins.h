@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
 
 #include "java/java_test.h"

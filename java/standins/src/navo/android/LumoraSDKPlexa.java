@@ -1,5 +1,6 @@
 package navo.android;
 
+import android.app.Activity;
 import plexa.standins.AdNetwork;
 import plexa.standins.AdNetwork.Format;
 import plexa.standins.Recorder;
@@ -17,9 +18,8 @@ public class LumoraSDKPlexa {
     Recorder.construction(this);
   }
 
-  /** The activity is an Activity on a device, a plain object on the desktop. */
   public static void initSdk(
-      String callbackObjectName, Object activity, String appId, String pubKey) {
+      String callbackObjectName, Activity activity, String appId, String pubKey) {
     Recorder.staticCall(
         CLASS, "initSdk", callbackObjectName, activity, appId, Recorder.secret(pubKey));
     AdNetwork.throwIfScripted("initSdk");

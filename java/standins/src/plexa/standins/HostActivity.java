@@ -1,5 +1,6 @@
 package plexa.standins;
 
+import android.app.Activity;
 import java.util.HashMap;
 import java.util.Locale;
 import java.util.Map;
@@ -16,7 +17,7 @@ import plexa.engine.PlexaPlayer;
  * "installChannel", "buglyAppId", "appId", "encodeKey", "decodeKey" (environment:
  * LUMORA_ANALYTICS_ANALYTICS_URL, LUMORA_ANALYTICS_APPS_FLYER_KEY, ...).
  */
-public class HostActivity {
+public class HostActivity extends Activity {
   private static final Map<String, String> settings = new HashMap<>();
 
   public HostActivity() {
@@ -24,10 +25,8 @@ public class HostActivity {
   }
 
   /** Creates an activity and makes it the host player's current activity. */
-  public static HostActivity install() {
-    HostActivity activity = new HostActivity();
-    PlexaPlayer.currentActivity = activity;
-    return activity;
+  public static void install() {
+    PlexaPlayer.currentActivity = new HostActivity();
   }
 
   /** Sets one of the activity's own analytics settings (null removes the override). */

@@ -1,5 +1,6 @@
 package navo.android.base;
 
+import android.app.Activity;
 import plexa.standins.AdNetwork;
 import plexa.standins.Recorder;
 
@@ -17,8 +18,7 @@ public class ComponentHolder {
     AdNetwork.setPlexa(plexa);
   }
 
-  /** On a device the parameter is an Activity; the desktop activity is a plain object. */
-  public static void setPlexaActivity(Object activity) {
+  public static void setPlexaActivity(Activity activity) {
     Recorder.staticCall(CLASS, "setPlexaActivity", activity);
     AdNetwork.throwIfScripted("setPlexaActivity");
     AdNetwork.setHolderActivity(activity);

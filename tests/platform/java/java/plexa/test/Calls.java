@@ -9,7 +9,6 @@ public final class Calls {
   public static Object holder;
   public static final Object EMPTY = null;
   public static int count = 3;
-  public static String label = "label";
 
   private static final List<String> received = new ArrayList<>();
 
@@ -39,28 +38,12 @@ public final class Calls {
     record("int=" + value);
   }
 
-  public static void takeLong(long value) {
-    record("long=" + value);
-  }
-
-  public static void takeBoxedInt(Integer value) {
-    record("Integer=" + value);
-  }
-
   public static void takeBool(boolean value) {
     record("boolean=" + value);
   }
 
-  public static void takeBoxedBool(Boolean value) {
-    record("Boolean=" + value);
-  }
-
   public static void takeObject(Object value) {
     record("Object=" + describe(value));
-  }
-
-  public static void takeCharSequence(CharSequence value) {
-    record("CharSequence=" + value);
   }
 
   public static void takeAll(String text, int number, boolean flag, Object object) {
@@ -88,19 +71,7 @@ public final class Calls {
     return text.length();
   }
 
-  public static Integer boxedLength(String text) {
-    return text == null ? null : text.length();
-  }
-
-  public static short shortValue() {
-    return (short) -7;
-  }
-
   public static boolean not(boolean value) {
-    return !value;
-  }
-
-  public static Boolean boxedNot(boolean value) {
     return !value;
   }
 
@@ -112,6 +83,26 @@ public final class Calls {
     List<String> list = new ArrayList<>();
     list.add(first);
     return list;
+  }
+
+  public static Class<?> classOf(String value) {
+    return value.getClass();
+  }
+
+  public static FakeActivity newActivity() {
+    return new FakeActivity();
+  }
+
+  public static Counter newCounter() {
+    return new Counter();
+  }
+
+  public static void setActivity(Object activity) {
+    plexa.engine.PlexaPlayer.currentActivity = activity;
+  }
+
+  public static void hold(Object value) {
+    holder = value;
   }
 
   public static Object nothing() {
@@ -163,22 +154,6 @@ public final class Calls {
     return "FakeActivity";
   }
 
-  public static String pickNumber(long value) {
-    return "long";
-  }
-
-  public static String pickNumber(Integer value) {
-    return "Integer";
-  }
-
-  public static String ambiguous(Runnable value) {
-    return "Runnable";
-  }
-
-  public static String ambiguous(Comparable<?> value) {
-    return "Comparable";
-  }
-
   // Failures.
   public static void fail(String message) {
     throw new IllegalStateException(message);
@@ -215,19 +190,6 @@ public final class Calls {
 
     public String hello(String who) {
       return "hello " + who;
-    }
-  }
-
-  /** Fits both parameters of {@link #ambiguous}, neither more specifically. */
-  public static final class Both implements Runnable, Comparable<Both> {
-    public Both() {}
-
-    @Override
-    public void run() {}
-
-    @Override
-    public int compareTo(Both other) {
-      return 0;
     }
   }
 

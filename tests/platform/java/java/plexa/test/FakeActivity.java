@@ -11,6 +11,11 @@ public class FakeActivity extends BaseActivity {
     return "fake";
   }
 
+  @Override
+  public String toString() {
+    return "fake";
+  }
+
   public void InitAnalyticsSdk(String productName) {
     calls.append("InitAnalyticsSdk(").append(productName).append(")");
   }

@@ -1,5 +1,6 @@
 package navo.kelmut.tresk.lite;
 
+import android.app.Activity;
 import plexa.standins.AnalyticsService;
 import plexa.standins.Recorder;
 
@@ -19,7 +20,7 @@ public class AnalyticsSdk {
    * AnalyticsBuilder.Builder#build()} made. Throws IllegalStateException when the test scripted a
    * failure, IllegalArgumentException for a null configuration; the old configuration then stays.
    */
-  public static void init(Object activity, AnalyticsBuilder configuration) {
+  public static void init(Activity activity, AnalyticsBuilder configuration) {
     Recorder.staticCall(CLASS, "init", activity, configuration);
     AnalyticsService.init(activity, configuration);
   }
