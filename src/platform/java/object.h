@@ -91,4 +91,8 @@ class Class {
 LUMORA_API_END
 
 // The definitions of Call and CallStatic, which need the method handles.
+// signature.h, which the method handles need first, includes this header
+// without them and includes them itself once it is complete.
+#ifndef PLEXA_JAVA_OBJECT_WITHOUT_METHODS
 #include <lumora/platform/java/method.h>  // IWYU pragma: export
+#endif

@@ -21,7 +21,9 @@
 #include <lumora/platform/events/api.h>
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/exception.h>
+#define PLEXA_JAVA_OBJECT_WITHOUT_METHODS
 #include <lumora/platform/java/object.h>
+#undef PLEXA_JAVA_OBJECT_WITHOUT_METHODS
 
 LUMORA_API_BEGIN
 
@@ -113,3 +115,6 @@ inline constexpr const char* kSignature = detail::SignatureOf<Signature>::kText.
 }  // namespace plexa::java
 
 LUMORA_API_END
+
+// Object::Call and Class::CallStatic, which object.h leaves to this header.
+#include <lumora/platform/java/method.h>
