@@ -2,10 +2,10 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
@@ -36,13 +36,7 @@ std::string UtcNow() {
 class RecorderTap final : public NativeSdkTap {
  public:
   RecorderTap(std::filesystem::path path, std::ofstream file)
-      : path_(std::move(path)), file_(std::move(file)), start_(plexa::Time::Now()) {
-    for (std::string_view key : kSecretSettings) {
-      if (auto value = plexa::Settings::Get(key); value && !value->empty()) {
-        secrets_.push_back(std::move(*value));
-      }
-    }
-  }
+      : path_(std::move(path)), file_(std::move(file)), start_(plexa::Time::Now()) {}
 
   std::optional<bool> OnRequest(Road road, std::string_view method,
                                 std::span<const std::string_view> args) override {
@@ -78,9 +72,14 @@ class RecorderTap final : public NativeSdkTap {
         .count();
   }
 
-  std::string Redacted(std::string_view text) const {
+  // The secret settings are read at each line, so a key the game supplies
+  // after the recording began is kept out too.
+  static std::string Redacted(std::string_view text) {
     std::string result(text);
-    for (const std::string& secret : secrets_) {
+    for (std::string_view key : kSecretSettings) {
+      const std::optional<std::string> value = plexa::Settings::Get(key);
+      if (!value || value->empty()) continue;
+      const std::string& secret = *value;
       for (std::size_t at = result.find(secret); at != std::string::npos;
            at = result.find(secret, at + kSecret.size())) {
         result.replace(at, secret.size(), kSecret);
@@ -118,7 +117,6 @@ class RecorderTap final : public NativeSdkTap {
   std::filesystem::path path_;
   std::ofstream file_;
   plexa::Time::Clock::time_point start_;
-  std::vector<std::string> secrets_;
   std::optional<Road> road_;
   bool failed_ = false;
 };

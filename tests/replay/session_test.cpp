@@ -123,8 +123,9 @@ TEST_F(ReplaySessionTest, RecordsRequestsAnswersAndPayloadsButNoKey) {
   IOSSdk::Standin::Network::Reset();
   IOSSdk::Standin::Network::SetLatency(0ms);
   plexa::Settings::Set("lumora.pubKey", kPubKey);
-  plexa::Settings::Set("appsflyer.devKey", kDevKey);
   lumora::replay::Recorder::Start(path_);
+  // A key supplied once the recording runs is kept out as well.
+  plexa::Settings::Set("appsflyer.devKey", kDevKey);
   ASSERT_TRUE(LMAds::InitializeSDK("AdsObject", "3234", kPubKey));
   LMAds::SetAppsFlyerConversionData("{\"af_key\":\"" + kDevKey + "\"}");
   LMRewardsAds::LoadRewardAd("AdsObject", "60300");
