@@ -1,7 +1,8 @@
 # The ios configuration's artifact for an Xcode project: one static library,
 # liblumora.a, that holds every library of the plugin built here (the desktop
-# stand-ins left out) and PCRE2, beside the public headers and a module map
-# for the seam header (include/lumora/ios/module.modulemap, module LumoraIOS).
+# stand-ins left out), PCRE2 and utf8proc, beside the public headers and a
+# module map for the seam header (include/lumora/ios/module.modulemap, module
+# LumoraIOS).
 # An app links it with -lc++ and simdjson (see docs/integrating.md).
 #
 # The CMake package's libraries stay installed as well, for a game that
@@ -33,25 +34,31 @@ function(lumora_collect_static_libraries dir out)
 endfunction()
 lumora_collect_static_libraries(${PROJECT_SOURCE_DIR}/src lumora_ios_archive_libraries)
 
-# PCRE2 is C: its static library goes into the archive as it is, the one
-# beside the library that pkg-config found for the platform being built for.
-get_target_property(pcre2_libraries PkgConfig::PCRE2 INTERFACE_LINK_LIBRARIES)
-set(pcre2_dirs "")
-foreach(library IN LISTS pcre2_libraries)
-  get_filename_component(dir ${library} DIRECTORY)
-  list(APPEND pcre2_dirs ${dir})
-endforeach()
-find_library(LUMORA_PCRE2_STATIC NAMES libpcre2-8.a HINTS ${pcre2_dirs} NO_DEFAULT_PATH)
-if(NOT LUMORA_PCRE2_STATIC)
-  message(FATAL_ERROR "the ios archive holds PCRE2: no libpcre2-8.a beside ${pcre2_libraries}")
-endif()
+# PCRE2 and utf8proc (the inspector's table widths) are C: their static
+# libraries go into the archive as they are, the ones beside the libraries
+# that pkg-config found for the platform being built for.
+# lumora_static_beside(<variable> <imported target> <archive name>)
+function(lumora_static_beside variable target name)
+  get_target_property(libraries ${target} INTERFACE_LINK_LIBRARIES)
+  set(dirs "")
+  foreach(library IN LISTS libraries)
+    get_filename_component(dir ${library} DIRECTORY)
+    list(APPEND dirs ${dir})
+  endforeach()
+  find_library(${variable} NAMES ${name} HINTS ${dirs} NO_DEFAULT_PATH)
+  if(NOT ${variable})
+    message(FATAL_ERROR "the ios archive holds ${name}: none beside ${libraries}")
+  endif()
+endfunction()
+lumora_static_beside(LUMORA_PCRE2_STATIC PkgConfig::PCRE2 libpcre2-8.a)
+lumora_static_beside(LUMORA_UTF8PROC_STATIC PkgConfig::UTF8PROC libutf8proc.a)
 
 set(lumora_ios_archive ${PROJECT_BINARY_DIR}/ios/liblumora.a)
 set(archives "")
 foreach(library IN LISTS lumora_ios_archive_libraries)
   list(APPEND archives "$<TARGET_FILE:${library}>")
 endforeach()
-list(APPEND archives ${LUMORA_PCRE2_STATIC})
+list(APPEND archives ${LUMORA_PCRE2_STATIC} ${LUMORA_UTF8PROC_STATIC})
 
 if(APPLE)
   # Apple's libtool merges archives, several architectures' too.

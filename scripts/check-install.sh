@@ -37,6 +37,18 @@ fail() {
   exit 1
 }
 
+# What uses the package is built with the compiler and standard library the
+# package was built with: its interface is C++, and libstdc++ and libc++ do
+# not mix (the ios configuration is built with clang and libc++).
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+cc=$(cache_value CMAKE_C_COMPILER)
+cxx=$(cache_value CMAKE_CXX_COMPILER)
+cxx_flags=$(cache_value CMAKE_CXX_FLAGS)
+link_flags=$(cache_value CMAKE_EXE_LINKER_FLAGS)
+read -r -a cxx_line <<<"$cxx $cxx_flags"
+read -r -a link_line <<<"$link_flags"
+export LUMORA_CHECK_CXX="${cxx_line[*]}"
+
 java=1
 [ -f "$prefix/share/lumora/java/lumora-engine.jar" ] || java=0
 
@@ -128,7 +140,8 @@ read -r -a cflags <<<"$(pkg-config --cflags "${modules[@]}")"
 compile_alone() {  # compile_alone HEADER FLAGS...: prints the compiler's complaint, fails
   local header=$1
   shift
-  printf '#include <lumora/%s>\n' "$header" | c++ "$@" -x c++ -fsyntax-only - 2>&1 >/dev/null ||
+  # shellcheck disable=SC2086 # the compiler and its flags, word by word
+  printf '#include <lumora/%s>\n' "$header" | $LUMORA_CHECK_CXX "$@" -x c++ -fsyntax-only - 2>&1 >/dev/null ||
     { echo "check-install: $header does not compile on its own against the prefix"; return 1; }
 }
 export -f compile_alone
@@ -136,7 +149,9 @@ export -f compile_alone
   xargs -P "$jobs" -I{} bash -c 'compile_alone "$@"' _ {} "${cflags[@]}" "${jdk_cflags[@]}" \
   >"$work/headers.log" || { cat "$work/headers.log" >&2; fail "a header does not compile alone"; }
 
-cmake_game=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+cmake_game=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$cxx_flags"
+  -DCMAKE_EXE_LINKER_FLAGS="$link_flags")
 if [ "$java" = 1 ]; then
   # A consumer through the CMake package, with the GUI parts...
   cmake -S scripts/install-check -B "$work/consumer" "${cmake_game[@]}" -DASK_GUI=ON \
@@ -147,10 +162,11 @@ if [ "$java" = 1 ]; then
 
   # ...the same code through pkg-config...
   read -r -a libs <<<"$(pkg-config --libs lumora)"
-  c++ "${cflags[@]}" "${jdk_cflags[@]}" scripts/install-check/consumer.cpp -o "$work/consumer-pc" \
+  "${cxx_line[@]}" "${cflags[@]}" "${jdk_cflags[@]}" scripts/install-check/consumer.cpp -o "$work/consumer-pc" \
     -DLUMORA_ENGINE_JAR="\"$prefix/share/lumora/java/lumora-engine.jar\"" \
     -DLUMORA_STANDINS_JAR="\"$prefix/share/lumora/java/lumora-standins.jar\"" \
-    -DEXPECTED_VERSION="\"$(pkg-config --modversion lumora)\"" "${libs[@]}" "${jdk_libs[@]}"
+    -DEXPECTED_VERSION="\"$(pkg-config --modversion lumora)\"" "${libs[@]}" "${jdk_libs[@]}" \
+    "${link_line[@]}"
   "$work/consumer-pc" >/dev/null
 
   # ...and asking for the GUI without imgui is refused with a clear message.
@@ -193,15 +209,19 @@ timed "${headless[@]}" bash -c "$(declare -f configure_and_build); game=$game; \
   cmake_game=(${cmake_game[*]}); jobs=$jobs; configure_and_build $work/game-package \
   -DCMAKE_PREFIX_PATH=$prefix"
 run_game "find_package" "$work/game-package/minimal-game"
-# ...and the game's own test: its reward flow replayed from a recording.
-"$work/game-package/minimal-game-replay" >"$work/replay.log" 2>&1 ||
-  { cat "$work/replay.log" >&2; fail "the game's replay test fails"; }
-tail -n 1 "$work/replay.log"
+# ...and the game's own test: its reward flow replayed from a recording of
+# the Android road (which the ios configuration does not have).
+if [ "$java" = 1 ]; then
+  "$work/game-package/minimal-game-replay" >"$work/replay.log" 2>&1 ||
+    { cat "$work/replay.log" >&2; fail "the game's replay test fails"; }
+  tail -n 1 "$work/replay.log"
+fi
 
 # With pkg-config and a plain compiler line, imgui and SDL2 hidden.
 start=$SECONDS
 read -r -a game_flags <<<"$("${headless[@]}" pkg-config --cflags --libs lumora-standins lumora)"
-c++ -O1 "$game/main.cpp" "$game/reward_flow.cpp" -o "$work/game-pc" "${game_flags[@]}" "${jdk_cflags[@]}" "${jdk_libs[@]}"
+"${cxx_line[@]}" -O1 "$game/main.cpp" "$game/reward_flow.cpp" -o "$work/game-pc" "${game_flags[@]}" \
+  "${jdk_cflags[@]}" "${jdk_libs[@]}" "${link_line[@]}"
 seconds=$((SECONDS - start))
 run_game "pkg-config" "$work/game-pc"
 
