@@ -1,7 +1,5 @@
 #include "session.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -12,26 +10,11 @@
 #include "player.h"
 
 namespace lumora::player {
-namespace {
-
-std::string ReadLog(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size > replay::kMaxRecordingBytes) {
-    throw std::runtime_error("--replay-log: cannot read " + plexa::Quoted(path.string()) +
-                             (error ? ": " + error.message() : " (larger than 64 MiB)"));
-  }
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
-
 Session::Session(const Options& options) : options_(options) {
   const auto& file = options.replay ? options.replay : options.replayLog;
   if (!file) return;
   const replay::RecordingRead read =
-      options.replay ? replay::LoadRecording(*file) : replay::ImportLog(ReadLog(*file));
+      options.replay ? replay::LoadRecording(*file) : replay::LoadLog(*file);
   for (const replay::LineError& error : read.errors) {
     if (read.recording) Note("replay: " + replay::Describe(file->string(), error));
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <lumora/replay/file_reading.h>
 #include <lumora/replay/log_import.h>
 
 namespace lumora::replay {
@@ -193,6 +194,10 @@ RecordingRead ImportLog(std::string_view text) {
   }
   if (!read.recording) read.errors.push_back({0, "the log holds no callback payload"});
   return read;
+}
+
+RecordingRead LoadLog(const std::filesystem::path& path) {
+  return detail::ReadFileWith(path, &ImportLog);
 }
 
 }  // namespace lumora::replay

@@ -13,6 +13,7 @@
 // Logcat's times are kept (relative to the first payload); payloads of a log
 // without times come one frame apart.
 
+#include <filesystem>
 #include <string_view>
 
 #include <lumora/platform/events/api.h>
@@ -23,6 +24,8 @@ LUMORA_API_BEGIN
 namespace lumora::replay {
 
 RecordingRead ImportLog(std::string_view text);
+// The same from a file of at most kMaxRecordingBytes.
+RecordingRead LoadLog(const std::filesystem::path& path);
 
 }  // namespace lumora::replay
 

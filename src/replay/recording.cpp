@@ -5,6 +5,7 @@
 
 #include <lumora/platform/engine/quoted.h>
 #include <lumora/replay/contract_names.h>
+#include <lumora/replay/file_reading.h>
 #include <lumora/replay/recording.h>
 
 namespace lumora::replay {
@@ -239,27 +240,36 @@ RecordingRead ReadRecording(std::string_view text) {
 }
 
 RecordingRead LoadRecording(const std::filesystem::path& path) {
-  RecordingRead read;
+  return detail::ReadFileWith(path, &ReadRecording);
+}
+
+namespace detail {
+
+RecordingRead ReadFileWith(const std::filesystem::path& path,
+                           RecordingRead (*read)(std::string_view text)) {
+  RecordingRead refused;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) {
-    read.errors.push_back({0, "cannot read it: " + error.message()});
-    return read;
+    refused.errors.push_back({0, "cannot read it: " + error.message()});
+    return refused;
   }
   if (size > kMaxRecordingBytes) {
-    read.errors.push_back({0, "it is " + std::to_string(size) + " bytes, more than the " +
-                                  std::to_string(kMaxRecordingBytes) + " a recording may have"});
-    return read;
+    refused.errors.push_back({0, "it is " + std::to_string(size) + " bytes, more than the " +
+                                     std::to_string(kMaxRecordingBytes) + " it may have"});
+    return refused;
   }
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   if (!in && !in.eof()) {
-    read.errors.push_back({0, "cannot read it"});
-    return read;
+    refused.errors.push_back({0, "cannot read it"});
+    return refused;
   }
-  return ReadRecording(text.str());
+  return read(text.str());
 }
+
+}  // namespace detail
 
 std::string Describe(const std::string& source, const LineError& error) {
   if (error.line == 0) return plexa::Quoted(source) + ": " + error.reason;

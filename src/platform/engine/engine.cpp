@@ -127,42 +127,22 @@ EngineState& EngineState::Get() {
   return *state;
 }
 
-namespace {
-
-// Counts the changes of the bound main thread, so that a thread's last
-// answer of IsMainThread is known to be still true with one atomic load: the
-// log asks it for every entry, on the main thread's hot paths.
-std::atomic<std::uint64_t> gMainThreadChanges{1};
-struct MainThreadAnswer {
-  std::uint64_t changes = 0;  // the count the answer was given at; 0: none yet
-  bool isMain = false;
-};
-thread_local MainThreadAnswer tMainThreadAnswer;
-
-}  // namespace
-
 void Engine::BindMainThread() {
   EngineState::Get().mainThread.store(std::this_thread::get_id(), std::memory_order_release);
-  gMainThreadChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool Engine::IsMainThread() {
-  const std::uint64_t changes = gMainThreadChanges.load(std::memory_order_acquire);
-  if (tMainThreadAnswer.changes == changes) return tMainThreadAnswer.isMain;
   auto& mainThread = EngineState::Get().mainThread;
   const auto self = std::this_thread::get_id();
   std::thread::id bound = mainThread.load(std::memory_order_acquire);
-  bool isMain = bound == self;
   if (bound == std::thread::id()) {
     // The first engine call binds its thread, unless another thread won the race.
     if (mainThread.compare_exchange_strong(bound, self, std::memory_order_acq_rel)) {
-      gMainThreadChanges.fetch_add(1, std::memory_order_acq_rel);
-      return true;  // answered again, at the new count, by the next call
+      return true;
     }
-    isMain = bound == self;
+    return bound == self;
   }
-  tMainThreadAnswer = {changes, isMain};
-  return isMain;
+  return bound == self;
 }
 
 void Engine::RequireMainThread(std::string_view operation) {
