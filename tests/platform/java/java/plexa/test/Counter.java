@@ -1,22 +1,22 @@
 package plexa.test;
 
-/** Instance methods. */
+/** Instance methods; the counting ones are synchronized, as tests call them from many threads. */
 public class Counter {
   private int value;
   private String name = "counter";
 
   public Counter() {}
 
-  public void increment() {
+  public synchronized void increment() {
     value++;
   }
 
-  public int add(int amount) {
+  public synchronized int add(int amount) {
     value += amount;
     return value;
   }
 
-  public int get() {
+  public synchronized int get() {
     return value;
   }
 
