@@ -117,7 +117,8 @@ TEST_F(AndroidConfigTest, IosPayloadsReachNoApiWhileAndroidOnesDo) {
   Request([] { LMInterstitialAds::ShowAd("AdsObject", "1"); });
   Request([] { LMBannerAds::ShowAd("AdsObject", "1", 1); });
   std::vector<std::string> game;
-  lumora::testing::RecordApiEvents(game);
+  lumora::testing::ListRecorder gameRecorder{game};
+  lumora::testing::RecordApiEvents(gameRecorder);
 
   plexa::SendMessage("AdsObject", "OCRewardAdsCallBack",
                      R"({"callbackFunc":"AdDidClose","unitIdKey":"ios","shouldReward":"true"})");

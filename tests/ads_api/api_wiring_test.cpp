@@ -55,6 +55,7 @@ class ApiWiringTest : public ::testing::Test {
 
   lumora::testing::LogCapture log;
   std::vector<std::string> game;
+  lumora::testing::ListRecorder gameRecorder{game};
 };
 
 template <class List, class Handler>
@@ -102,7 +103,7 @@ TEST_F(ApiWiringTest, CloseReachesTheGameOnceWithTheRewardFlag) {
 
 TEST_F(ApiWiringTest, EveryRewardEventMapsToItsApiMessageAndList) {
   LMRewardsAdsTestAccess::Wire();
-  lumora::testing::RecordRewardEvents(game);
+  lumora::testing::RecordRewardEvents(gameRecorder);
   struct Case {
     std::string payload, clientMessage, apiMessage, game;
   };
@@ -149,8 +150,8 @@ TEST_F(ApiWiringTest, EventWithoutGameHandlerLogsOnlyTheFirstMessage) {
 TEST_F(ApiWiringTest, InterstitialAndBannerEventsReachTheirApiLists) {
   for (int i = 0; i < 2; ++i) LMInterstitialAdsTestAccess::Wire();
   for (int i = 0; i < 3; ++i) LMBannerAdsTestAccess::Wire();
-  lumora::testing::RecordInterstitialEvents(game, {.interLoadError = "inter error"});
-  lumora::testing::RecordBannerEvents(game);
+  lumora::testing::RecordInterstitialEvents(gameRecorder, {.interLoadError = "inter error"});
+  lumora::testing::RecordBannerEvents(gameRecorder);
 
   EXPECT_EQ(After(Deliver("AndroidInterstitialAdsCallBack",
                           R"({"functionName":"onAdClosed","slotId":"60300"})"),

@@ -26,20 +26,19 @@ class AndroidParseTest : public ::testing::Test {
     object->AddComponent<RewardAd>();
     object->AddComponent<InterstitialAd>();
     object->AddComponent<BannerAd>();
-    using lumora::testing::RecordList;
-    RecordList(RewardAd::onLoadSuccessHandler, raised, "load");
-    RecordList(RewardAd::onLoadErrorHandler, raised, "loadError");
-    RecordList(RewardAd::onShowStartHandler, raised, "start");
-    RecordList(RewardAd::onShowFinishHandler, raised, "finish");
-    RecordList(RewardAd::onShowErrorHandler, raised, "showError");
-    RecordList(InterstitialAd::onLoadSuccessHandler, raised, "iLoad");
-    RecordList(InterstitialAd::onLoadErrorHandler, raised, "iError");
-    RecordList(InterstitialAd::onAdClosedHandler, raised, "iClosed");
-    RecordList(InterstitialAd::onAdClickedHandler, raised, "iClicked");
-    RecordList(BannerAd::onLoadSuccessHandler, raised, "bLoad");
-    RecordList(BannerAd::onLoadErrorHandler, raised, "bError");
-    RecordList(BannerAd::onAdClosedHandler, raised, "bClosed");
-    RecordList(BannerAd::onAdClickedHandler, raised, "bClicked");
+    recorder.Record(RewardAd::onLoadSuccessHandler, "load");
+    recorder.Record(RewardAd::onLoadErrorHandler, "loadError");
+    recorder.Record(RewardAd::onShowStartHandler, "start");
+    recorder.Record(RewardAd::onShowFinishHandler, "finish");
+    recorder.Record(RewardAd::onShowErrorHandler, "showError");
+    recorder.Record(InterstitialAd::onLoadSuccessHandler, "iLoad");
+    recorder.Record(InterstitialAd::onLoadErrorHandler, "iError");
+    recorder.Record(InterstitialAd::onAdClosedHandler, "iClosed");
+    recorder.Record(InterstitialAd::onAdClickedHandler, "iClicked");
+    recorder.Record(BannerAd::onLoadSuccessHandler, "bLoad");
+    recorder.Record(BannerAd::onLoadErrorHandler, "bError");
+    recorder.Record(BannerAd::onAdClosedHandler, "bClosed");
+    recorder.Record(BannerAd::onAdClickedHandler, "bClicked");
   }
 
   // Delivers one payload to a callback method and returns the lines it logged.
@@ -53,6 +52,7 @@ class AndroidParseTest : public ::testing::Test {
   lumora::testing::LogCapture log;
   // What the client lists raised, as list_recorder.h writes it.
   std::vector<std::string> raised;
+  lumora::testing::ListRecorder recorder{raised};
 };
 
 constexpr const char* kReward = "AndroidRewardAdsCallBack";

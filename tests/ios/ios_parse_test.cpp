@@ -37,21 +37,20 @@ class IosParseTest : public ::testing::Test {
     GetOrAddComponent<Reward>(object);
     GetOrAddComponent<Inter>(object);
     GetOrAddComponent<Banner>(object);
-    using lumora::testing::RecordList;
-    RecordList(Reward::OnLoadSuccess, raised, "load");
-    RecordList(Reward::OnLoadError, raised, "loadError");
-    RecordList(Reward::OnShow, raised, "show");
-    RecordList(Reward::OnClose, raised, "close");
-    RecordList(Reward::OnShowError, raised, "showError");
-    RecordList(Reward::OnClick, raised, "click");
-    RecordList(Inter::onLoadSuccessHandler, raised, "iLoad");
-    RecordList(Inter::onLoadErrorHandler, raised, "iError");
-    RecordList(Inter::onCloseHandler, raised, "iClose");
-    RecordList(Inter::onClickedHandler, raised, "iClick");
-    RecordList(Banner::onLoadSuccessHandler, raised, "bLoad");
-    RecordList(Banner::onLoadErrorHandler, raised, "bError");
-    RecordList(Banner::onCloseHandler, raised, "bClose");
-    RecordList(Banner::onClickedHandler, raised, "bClick");
+    recorder.Record(Reward::OnLoadSuccess, "load");
+    recorder.Record(Reward::OnLoadError, "loadError");
+    recorder.Record(Reward::OnShow, "show");
+    recorder.Record(Reward::OnClose, "close");
+    recorder.Record(Reward::OnShowError, "showError");
+    recorder.Record(Reward::OnClick, "click");
+    recorder.Record(Inter::onLoadSuccessHandler, "iLoad");
+    recorder.Record(Inter::onLoadErrorHandler, "iError");
+    recorder.Record(Inter::onCloseHandler, "iClose");
+    recorder.Record(Inter::onClickedHandler, "iClick");
+    recorder.Record(Banner::onLoadSuccessHandler, "bLoad");
+    recorder.Record(Banner::onLoadErrorHandler, "bError");
+    recorder.Record(Banner::onCloseHandler, "bClose");
+    recorder.Record(Banner::onClickedHandler, "bClick");
   }
 
   // Delivers one payload to a callback method and returns the lines it logged.
@@ -71,6 +70,7 @@ class IosParseTest : public ::testing::Test {
   lumora::testing::LogCapture log;
   // What the receivers' lists raised, as list_recorder.h writes it.
   std::vector<std::string> raised;
+  lumora::testing::ListRecorder recorder{raised};
 };
 
 struct Case {

@@ -47,7 +47,8 @@ class IosRoadTest : public ::testing::Test {
   void SetUp() override {
     lumora::testing::UseIosStandinRoad();
     lumora::UseAdRoad().AttachClients(plexa::CreateObject("AdsObject"));
-    lumora::testing::RecordApiEvents(game, {.rewarded = "rewarded", .notRewarded = "not rewarded"});
+    lumora::testing::RecordApiEvents(gameRecorder,
+                                     {.rewarded = "rewarded", .notRewarded = "not rewarded"});
   }
 
   void TearDown() override {
@@ -74,6 +75,7 @@ class IosRoadTest : public ::testing::Test {
 
   lumora::testing::LogCapture log;
   Texts game;
+  lumora::testing::ListRecorder gameRecorder{game};
 };
 
 TEST_F(IosRoadTest, InitHandsTheSdkTheCallbackObjectAppIdAndKey) {

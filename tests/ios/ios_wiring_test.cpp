@@ -88,10 +88,11 @@ class IosWiringTest : public ::testing::Test {
       if (lines[i] == clientMessage) return Lines(lines.begin() + i + 1, lines.end());
     return {"<client message missing>"};
   }
-  void AddGameHandlers() { lumora::testing::RecordApiEvents(game); }
+  void AddGameHandlers() { lumora::testing::RecordApiEvents(gameRecorder); }
 
   lumora::testing::LogCapture log;
   std::vector<std::string> game;
+  lumora::testing::ListRecorder gameRecorder{game};
 };
 
 TEST_F(IosWiringTest, RepeatedWiringLeavesOneEntryLastAndKeepsEarlierOnes) {

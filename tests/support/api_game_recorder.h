@@ -30,15 +30,15 @@ struct GameTexts {
 namespace detail {
 
 template <class List>
-void Record(List& list, std::vector<std::string>& game, std::string label, const GameTexts& texts) {
-  RecordList(list, game, std::move(label), {texts.rewarded, texts.notRewarded});
+void Record(List& list, ListRecorder& game, std::string label, const GameTexts& texts) {
+  game.Record(list, std::move(label), {texts.rewarded, texts.notRewarded});
 }
 
 }  // namespace detail
 
 // Every list of the rewarded-video API: "load", "loadError", "show", "close",
 // "showError".
-inline void RecordRewardEvents(std::vector<std::string>& game, const GameTexts& texts = {}) {
+inline void RecordRewardEvents(ListRecorder& game, const GameTexts& texts = {}) {
   detail::Record(LMRewardsAds::onLoadSuccessHandler, game, "load", texts);
   detail::Record(LMRewardsAds::onLoadErrorHandler, game, "loadError", texts);
   detail::Record(LMRewardsAds::onShowHandler, game, "show", texts);
@@ -48,7 +48,7 @@ inline void RecordRewardEvents(std::vector<std::string>& game, const GameTexts& 
 
 // Every list of the interstitial API: "inter load", the load-error label,
 // "inter close", "inter click".
-inline void RecordInterstitialEvents(std::vector<std::string>& game, const GameTexts& texts = {}) {
+inline void RecordInterstitialEvents(ListRecorder& game, const GameTexts& texts = {}) {
   detail::Record(LMInterstitialAds::onLoadSuccessHandler, game, "inter load", texts);
   detail::Record(LMInterstitialAds::onLoadErrorHandler, game, texts.interLoadError, texts);
   detail::Record(LMInterstitialAds::onCloseHandler, game, "inter close", texts);
@@ -57,7 +57,7 @@ inline void RecordInterstitialEvents(std::vector<std::string>& game, const GameT
 
 // Every list of the banner API: "banner load", "banner loadError",
 // "banner close", "banner click".
-inline void RecordBannerEvents(std::vector<std::string>& game, const GameTexts& texts = {}) {
+inline void RecordBannerEvents(ListRecorder& game, const GameTexts& texts = {}) {
   detail::Record(LMBannerAds::onLoadSuccessHandler, game, "banner load", texts);
   detail::Record(LMBannerAds::onLoadErrorHandler, game, "banner loadError", texts);
   detail::Record(LMBannerAds::onCloseHandler, game, "banner close", texts);
@@ -65,7 +65,7 @@ inline void RecordBannerEvents(std::vector<std::string>& game, const GameTexts& 
 }
 
 // Every list of the three APIs, in the order above.
-inline void RecordApiEvents(std::vector<std::string>& game, const GameTexts& texts = {}) {
+inline void RecordApiEvents(ListRecorder& game, const GameTexts& texts = {}) {
   RecordRewardEvents(game, texts);
   RecordInterstitialEvents(game, texts);
   RecordBannerEvents(game, texts);

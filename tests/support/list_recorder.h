@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <lumora/platform/events/connection.h>
+
 namespace lumora::testing {
 
 // The words a flag argument is written as.
@@ -28,17 +30,27 @@ inline const std::string& Word(bool flag, const FlagWords& words) {
 
 }  // namespace detail
 
-// Adds to `list` a handler that appends `label` and its arguments to `out`.
-// `out` must outlive the handler's use (a suite's fixture member does).
-template <class List>
-void RecordList(List& list, std::vector<std::string>& out, std::string label,
-                FlagWords words = {}) {
-  list.Add(List::HandlerType::Of(
-      [&out, label = std::move(label), words = std::move(words)](const auto&... args) {
-        std::string text = label;
-        ((text += ' ', text += detail::Word(args, words)), ...);
-        out.push_back(std::move(text));
-      }));
-}
+// Subscribes handlers that append their label and arguments to `out`. The
+// subscriptions end with the recorder, so a list raised after a suite's case
+// (another case of the same process) writes nowhere: declare the recorder
+// after the texts it writes, so that it goes first.
+class ListRecorder {
+ public:
+  explicit ListRecorder(std::vector<std::string>& out) : out_(out) {}
+
+  template <class List>
+  void Record(List& list, std::string label, FlagWords words = {}) {
+    subscriptions_.push_back(list.Subscribe(List::HandlerType::Of(
+        [&out = out_, label = std::move(label), words = std::move(words)](const auto&... args) {
+          std::string text = label;
+          ((text += ' ', text += detail::Word(args, words)), ...);
+          out.push_back(std::move(text));
+        })));
+  }
+
+ private:
+  std::vector<std::string>& out_;
+  std::vector<plexa::Connection> subscriptions_;
+};
 
 }  // namespace lumora::testing
