@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 
 #include <lumora/android/android_payload.h>
 #include <lumora/android/native_sdk_contract.h>
@@ -27,7 +28,7 @@ using Slots = std::array<std::string, 4>;
 // raised here never change.
 class ParseSlots {
  public:
-  ParseSlots() : slots_(depth_ == 0 ? reused_ : nested_) { ++depth_; }
+  ParseSlots() : slots_(depth_ == 0 ? reused_ : nested_.emplace()) { ++depth_; }
   ParseSlots(const ParseSlots&) = delete;
   ParseSlots& operator=(const ParseSlots&) = delete;
   ~ParseSlots() { --depth_; }
@@ -36,7 +37,7 @@ class ParseSlots {
  private:
   static thread_local Slots reused_;
   static thread_local int depth_;
-  Slots nested_;
+  std::optional<Slots> nested_;
   Slots& slots_;
 };
 thread_local Slots ParseSlots::reused_;
