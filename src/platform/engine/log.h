@@ -68,9 +68,9 @@ class Log {
   // the main thread the text is joined in a reused buffer (one per nesting
   // depth, so a log handler that logs again does not overwrite the text
   // being raised), and it stays there after Write until the entry ends, so
-  // that the writer may go on using it (the Android clients read a payload
-  // where its log line holds it); on another thread it is joined in a string
-  // of its own, which Write moves into the queue.
+  // that the writer may go on using it (read a text where its line holds it,
+  // say); on another thread it is joined in a string of its own, which Write
+  // moves into the queue.
   class Entry {
    public:
     Entry();
