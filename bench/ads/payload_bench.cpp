@@ -45,7 +45,9 @@ void BM_PayloadToGameHandler(benchmark::State& state) {
   auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
   LMRewardsAdsTestAccess::Wire();
   auto game = std::make_shared<Game>();
-  LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
+  // Taken out when the run ends, so later runs raise only their own game.
+  const plexa::Connection connection = LMRewardsAds::onCloseHandler.Subscribe(
+      LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
   for (auto _ : state) client->AndroidRewardAdsCallBack(kPayload);
   benchmark::DoNotOptimize(game->closes);
   state.counters["log_bytes_per_payload"] =
@@ -93,7 +95,9 @@ void BM_PayloadToGameHandler_StdoutSink(benchmark::State& state) {
   auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
   LMRewardsAdsTestAccess::Wire();
   auto game = std::make_shared<Game>();
-  LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
+  // Taken out when the run ends, so later runs raise only their own game.
+  const plexa::Connection connection = LMRewardsAds::onCloseHandler.Subscribe(
+      LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
   {
     StdoutToPipe pipe;
     for (auto _ : state) client->AndroidRewardAdsCallBack(kPayload);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to one long-lived payload reader, through both of its
 // forms, and checks after every input that:
-//  - the two forms agree (success, reason, and the texts of the keys read);
+//  - its forms agree (success, reason, and the texts of the keys read), the
+//    in-place one leaving the text as it was;
 //  - the reader accepts exactly the JSON objects that an independent parser
 //    (nlohmann::json) accepts, within the reader's size and depth limits, and
 //    gives the same texts for their string, literal and null values (an
@@ -20,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <lumora/platform/json/payload_reader.h>
 
@@ -192,6 +194,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(reader.error() == error, "the two forms disagree on the reason");
   for (std::size_t i = 0; i < count; ++i) {
     Check(out[i] == (map ? map->Get(keys[i]) : std::string_view{}), "slot text differs:", keys[i]);
+  }
+
+  // The in-place form on the text followed by padding that is not blank.
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.resize(text.size() + plexa::json::kPaddingBytes, '"');
+  std::array<std::string, 6> in_place;
+  const bool read_in_place = reader.ReadKeysInPlace(
+      buffer, text.size(), std::span(keys).first(count), std::span(in_place).first(count));
+  Check(read_in_place == read && reader.error() == error, "the in-place form disagrees");
+  Check(std::string_view(buffer.data(), text.size()) == text, "the in-place form changed the text");
+  for (std::size_t i = 0; i < count; ++i) {
+    Check(in_place[i] == out[i], "in-place slot text differs:", keys[i]);
   }
 
   CheckAgainstReference(text, map, error);

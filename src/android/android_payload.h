@@ -30,6 +30,12 @@ enum class SummaryLine { WithReward, WithoutReward };
 // object logs one line naming the reason and raises nothing.
 void ParseAndDispatch(const std::string& data, SummaryLine summary, std::span<const ParseRow> rows);
 
+// A callback's whole road: logs "get Android callback data: " and the
+// payload, then runs the parse step on it. On the main thread the payload is
+// read where that line holds it, so it is copied once, into the line.
+void LogParseAndDispatch(const std::string& data, SummaryLine summary,
+                         std::span<const ParseRow> rows);
+
 // The reward flag: true exactly for the text "true".
 inline bool RewardFlag(const std::string& text) { return text == "true"; }
 

@@ -1,7 +1,6 @@
 #include <lumora/android/android_payload.h>
 #include <lumora/android/banner_ad.h>
 #include <lumora/android/native_sdk_contract.h>
-#include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/replay/native_sdk_tap.h>
 
@@ -59,11 +58,16 @@ void BannerAd::DestroyAd(const std::string& slotId) {
 }
 
 void BannerAd::AndroidBannerAdsCallBack(const std::string& data) {
-  plexa::Log::Info("get Android callback data: ", data);
-  DataParse(data);
+  AndroidSdk::detail::LogParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward,
+                                          ParseRows());
 }
 
 void BannerAd::DataParse(const std::string& data) {
+  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward,
+                                       ParseRows());
+}
+
+std::span<const ParseRow> BannerAd::ParseRows() {
   static const ParseRow rows[] = {
       {"onAdLoaded", "Plexa banner ad laod success！",
        [](const PayloadTexts& t) { onLoadSuccessHandler.Raise(t.slotId); }},
@@ -74,7 +78,7 @@ void BannerAd::DataParse(const std::string& data) {
       {"onAdClicked", "Plexa banner ad clicked！",
        [](const PayloadTexts& t) { onAdClickedHandler.Raise(t.slotId); }},
   };
-  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward, rows);
+  return rows;
 }
 
 bool BannerAd::ReceiveMessage(std::string_view method, const std::string& text) {

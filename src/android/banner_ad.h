@@ -5,6 +5,7 @@
 // lists only through payloads to "AndroidBannerAdsCallBack".
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@
 #include <lumora/platform/java/proxy.h>
 
 LUMORA_API_BEGIN
+
+namespace AndroidSdk::detail {
+struct ParseRow;
+}  // namespace AndroidSdk::detail
 
 class BannerAd : public plexa::Component {
  public:
@@ -52,6 +57,8 @@ class BannerAd : public plexa::Component {
   bool ReceiveMessage(std::string_view method, const std::string& text) override;
 
  private:
+  // The parse step's table: a function name, its log line, the list it raises.
+  static std::span<const AndroidSdk::detail::ParseRow> ParseRows();
   static const plexa::java::Object& Client();
   static plexa::java::Object bannerAdClient;
 };

@@ -1,7 +1,6 @@
 #include <lumora/android/android_payload.h>
 #include <lumora/android/interstitial_ad.h>
 #include <lumora/android/native_sdk_contract.h>
-#include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/replay/native_sdk_tap.h>
 
@@ -56,11 +55,16 @@ void InterstitialAd::Show(const std::string& slotId) {
 }
 
 void InterstitialAd::AndroidInterstitialAdsCallBack(const std::string& data) {
-  plexa::Log::Info("get Android callback data: ", data);
-  DataParse(data);
+  AndroidSdk::detail::LogParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward,
+                                          ParseRows());
 }
 
 void InterstitialAd::DataParse(const std::string& data) {
+  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward,
+                                       ParseRows());
+}
+
+std::span<const ParseRow> InterstitialAd::ParseRows() {
   static const ParseRow rows[] = {
       {"onAdLoaded", "Plexa interstital ad laod success！",
        [](const PayloadTexts& t) { onLoadSuccessHandler.Raise(t.slotId); }},
@@ -71,7 +75,7 @@ void InterstitialAd::DataParse(const std::string& data) {
       {"onAdClicked", "Plexa interstital ad clicked！",
        [](const PayloadTexts& t) { onAdClickedHandler.Raise(t.slotId); }},
   };
-  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithoutReward, rows);
+  return rows;
 }
 
 bool InterstitialAd::ReceiveMessage(std::string_view method, const std::string& text) {

@@ -3,6 +3,7 @@
 // InterstitialAd: the Android client of interstitials, built like RewardAd
 // with its own instance of the SDK's engine-facing class.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@
 #include <lumora/platform/java/object.h>
 
 LUMORA_API_BEGIN
+
+namespace AndroidSdk::detail {
+struct ParseRow;
+}  // namespace AndroidSdk::detail
 
 class InterstitialAd : public plexa::Component {
  public:
@@ -42,6 +47,8 @@ class InterstitialAd : public plexa::Component {
   bool ReceiveMessage(std::string_view method, const std::string& text) override;
 
  private:
+  // The parse step's table: a function name, its log line, the list it raises.
+  static std::span<const AndroidSdk::detail::ParseRow> ParseRows();
   static const plexa::java::Object& Client();
   static plexa::java::Object interAdClient;
 };

@@ -1,7 +1,6 @@
 #include <lumora/android/android_payload.h>
 #include <lumora/android/native_sdk_contract.h>
 #include <lumora/android/reward_ad.h>
-#include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/replay/native_sdk_tap.h>
 
@@ -55,11 +54,16 @@ void RewardAd::Show(const std::string& slotId) {
 }
 
 void RewardAd::AndroidRewardAdsCallBack(const std::string& data) {
-  plexa::Log::Info("get Android callback data: ", data);
-  DataParse(data);
+  AndroidSdk::detail::LogParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithReward,
+                                          ParseRows());
 }
 
 void RewardAd::DataParse(const std::string& data) {
+  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithReward,
+                                       ParseRows());
+}
+
+std::span<const ParseRow> RewardAd::ParseRows() {
   static const ParseRow rows[] = {
       {"onLoad", "Plexa reward ad laod success！",
        [](const PayloadTexts& t) { onLoadSuccessHandler.Raise(t.slotId); }},
@@ -75,7 +79,7 @@ void RewardAd::DataParse(const std::string& data) {
       {"onShowError", "Plexa reward ad show error！",
        [](const PayloadTexts& t) { onShowErrorHandler.Raise(t.slotId, t.error); }},
   };
-  AndroidSdk::detail::ParseAndDispatch(data, AndroidSdk::detail::SummaryLine::WithReward, rows);
+  return rows;
 }
 
 bool RewardAd::ReceiveMessage(std::string_view method, const std::string& text) {

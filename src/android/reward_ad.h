@@ -5,6 +5,7 @@
 // receives the SDK's payloads through "AndroidRewardAdsCallBack", parses them
 // and raises the client's handler lists.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@
 #include <lumora/platform/java/object.h>
 
 LUMORA_API_BEGIN
+
+namespace AndroidSdk::detail {
+struct ParseRow;
+}  // namespace AndroidSdk::detail
 
 class RewardAd : public plexa::Component {
  public:
@@ -49,6 +54,8 @@ class RewardAd : public plexa::Component {
   bool ReceiveMessage(std::string_view method, const std::string& text) override;
 
  private:
+  // The parse step's table: a function name, its log line, the list it raises.
+  static std::span<const AndroidSdk::detail::ParseRow> ParseRows();
   static const plexa::java::Object& Client();
   static plexa::java::Object rewardClient;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <lumora/android/banner_ad.h>
@@ -11,6 +12,7 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
+#include <lumora/platform/json/payload_reader.h>
 
 #include "list_recorder.h"
 #include "log_capture.h"
@@ -23,7 +25,7 @@ class AndroidParseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto object = plexa::CreateObject("AdsObject");
-    object->AddComponent<RewardAd>();
+    reward = object->AddComponent<RewardAd>();
     object->AddComponent<InterstitialAd>();
     object->AddComponent<BannerAd>();
     recorder.Record(RewardAd::onLoadSuccessHandler, "load");
@@ -50,6 +52,7 @@ class AndroidParseTest : public ::testing::Test {
   }
 
   lumora::testing::LogCapture log;
+  std::shared_ptr<RewardAd> reward;
   // What the client lists raised, as list_recorder.h writes it.
   std::vector<std::string> raised;
   lumora::testing::ListRecorder recorder{raised};
@@ -181,7 +184,9 @@ TEST_F(AndroidParseTest, MissingPiecesAndUnknownNamesRaiseNothing) {
 }
 
 TEST_F(AndroidParseTest, NonObjectPayloadLogsOneLineAndTheNextOneIsHandled) {
-  for (const std::string bad : {"[1,2]", "not json", "", "\"text\"", "{\"functionName\":"}) {
+  const std::string tooLong(plexa::json::kMaxPayloadBytes + 1, ' ');
+  for (const std::string bad :
+       {"[1,2]", "not json", "", "\"text\"", "{\"functionName\":", tooLong.c_str()}) {
     const Lines lines = Deliver(kReward, bad);
     ASSERT_EQ(lines.size(), 2u) << bad;
     EXPECT_EQ(lines[1].rfind("callback data ignored: ", 0), 0u) << lines[1];
@@ -214,6 +219,44 @@ TEST_F(AndroidParseTest, ThrowingGameHandlerIsLoggedByTheLoopAndTheNextPayloadIs
   raised.clear();
   Deliver(kReward, R"({"functionName":"onStart","slotId":"2"})");
   EXPECT_EQ(raised, std::vector<std::string>{"start 2"});
+}
+
+// On the main thread the payload is read where its first line holds it; on
+// another thread that line moves into the queue, so the payload is read from
+// the text handed in, and the lines wait for the next frame step.
+TEST_F(AndroidParseTest, PayloadOffTheMainThreadIsReadAndItsLinesQueued) {
+  const std::string payload = R"({"functionName":"onFinish","slotId":"60300","isReward":"true"})";
+  log.Clear();
+  std::thread([&] { reward->AndroidRewardAdsCallBack(payload); }).join();
+  EXPECT_EQ(raised, std::vector<std::string>{"finish 60300 true"});
+  EXPECT_TRUE(log.Lines().empty());
+  plexa::Engine::Step();
+  EXPECT_EQ(log.Lines(), (Lines{"get Android callback data: " + payload,
+                                "slotId: 60300 ,funcName: onFinish ,errMsg:  , isReward:true",
+                                "Plexa reward ad closed！"}));
+}
+
+// A game handler that hands the client another payload while the first is
+// being raised: each gets its own texts and its own lines, in order.
+TEST_F(AndroidParseTest, PayloadDeliveredFromAGameHandlerIsHandledWithinTheFirst) {
+  std::vector<std::string> seen;
+  const auto handler = RewardAd::OnShowFinish::Of([&](const std::string& slotId, bool) {
+    if (slotId == "1")
+      reward->AndroidRewardAdsCallBack(R"({"functionName":"onLoad","slotId":"2"})");
+    seen.push_back(slotId);
+  });
+  RewardAd::onShowFinishHandler.Add(handler);
+  const std::string payload = R"({"functionName":"onFinish","slotId":"1","isReward":"true"})";
+  EXPECT_EQ(
+      Deliver(kReward, payload),
+      (Lines{
+          "get Android callback data: " + payload,
+          "slotId: 1 ,funcName: onFinish ,errMsg:  , isReward:true", "Plexa reward ad closed！",
+          R"(get Android callback data: {"functionName":"onLoad","slotId":"2"})",
+          "slotId: 2 ,funcName: onLoad ,errMsg:  , isReward:", "Plexa reward ad laod success！"}));
+  RewardAd::onShowFinishHandler.Remove(handler);
+  EXPECT_EQ(seen, std::vector<std::string>{"1"});
+  EXPECT_EQ(raised, (std::vector<std::string>{"finish 1 true", "load 2"}));
 }
 
 }  // namespace

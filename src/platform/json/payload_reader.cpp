@@ -14,6 +14,9 @@ namespace plexa::json {
 namespace od = simdjson::ondemand;
 using simdjson::error_code;
 
+static_assert(kPaddingBytes == simdjson::SIMDJSON_PADDING,
+              "the padding a caller leaves is the padding the parser reads");
+
 namespace {
 
 // Up to this many entries, duplicate keys are found by a plain scan; larger
@@ -465,6 +468,8 @@ std::string_view Describe(PayloadError error) noexcept {
       return "out of memory while reading the payload";
     case PayloadError::kKeyCountMismatch:
       return "keys and slots differ in number";
+    case PayloadError::kNoPadding:
+      return "payload buffer has no room for the reader's padding";
   }
   return "unknown payload error";
 }
@@ -527,7 +532,7 @@ struct PayloadReader::Impl {
   // Grows the buffer, left uninitialised: every call writes the payload and
   // its padding before the parser reads them.
   void Reserve(std::size_t length) {
-    const std::size_t needed = length + simdjson::SIMDJSON_PADDING;
+    const std::size_t needed = length + kPaddingBytes;
     if (needed <= buffer_capacity) return;
     buffer.reset();
     buffer_capacity = 0;
@@ -546,22 +551,36 @@ struct PayloadReader::Impl {
     }
   }
 
-  // Parses `text` as one JSON object and calls on_field(key, value, reading)
-  // for each member, in order; on_field returns a simdjson error code.
-  template <class OnField>
-  PayloadError Walk(std::string_view text, OnField&& on_field) {
-    if (text.size() > kMaxPayloadBytes) return PayloadError::kTooLarge;
-    // A byte-order mark carries nothing in UTF-8; JSON readers may skip it.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  // Copies `text` into the padded buffer; false when it is too long.
+  bool CopyIn(std::string_view text) {
+    if (text.size() > kMaxPayloadBytes) return false;
     Reserve(text.size());
     // An empty view may have no data pointer at all.
     if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
-    std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return true;
+  }
 
-    Reading reading{buffer.get() + text.size(), key_text, string_text};
+  std::span<char> Buffer() const { return {buffer.get(), buffer_capacity}; }
+
+  // Parses the text buffer[0, length) as one JSON object and calls
+  // on_field(key, value, reading) for each member, in order; on_field returns
+  // a simdjson error code. The text stays as it is; its padding is zeroed.
+  template <class OnField>
+  PayloadError Walk(std::span<char> in, std::size_t length, OnField&& on_field) {
+    if (length > in.size() || in.size() - length < kPaddingBytes) return PayloadError::kNoPadding;
+    if (length > kMaxPayloadBytes) return PayloadError::kTooLarge;
+    std::memset(in.data() + length, 0, kPaddingBytes);
+    char* data = in.data();
+    // A byte-order mark carries nothing in UTF-8; JSON readers may skip it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (std::string_view(data, length).starts_with(kByteOrderMark)) {
+      data += kByteOrderMark.size();
+      length -= kByteOrderMark.size();
+    }
+
+    Reading reading{data + length, key_text, string_text};
     od::document doc;
-    if (error_code e = parser.iterate(buffer.get(), text.size(), buffer_capacity).get(doc)) {
+    if (error_code e = parser.iterate(data, length, length + kPaddingBytes).get(doc)) {
       return FromIterateError(e);
     }
     od::object object;
@@ -645,11 +664,15 @@ std::optional<PayloadMap> PayloadReader::Parse(std::string_view text) noexcept {
   try {
     PayloadMap map;
     map.entries_.reserve(8);
-    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value, Reading& reading) {
-      PayloadMap::Entry& entry = map.entries_.emplace_back();
-      entry.key.assign(key);
-      return ReadText(value, reading, entry.text);
-    });
+    error_ = PayloadError::kTooLarge;
+    if (impl_->CopyIn(text)) {
+      error_ = impl_->Walk(impl_->Buffer(), text.size(),
+                           [&](std::string_view key, od::value& value, Reading& reading) {
+                             PayloadMap::Entry& entry = map.entries_.emplace_back();
+                             entry.key.assign(key);
+                             return ReadText(value, reading, entry.text);
+                           });
+    }
     if (error_ == PayloadError::kNone) impl_->DropDuplicateKeys(map.entries_);
     if (text.size() > kRetainedBytes) impl_->Shrink();
     if (error_ != PayloadError::kNone) return std::nullopt;
@@ -662,6 +685,20 @@ std::optional<PayloadMap> PayloadReader::Parse(std::string_view text) noexcept {
 
 bool PayloadReader::ReadKeys(std::string_view text, std::span<const std::string_view> keys,
                              std::span<std::string> out) noexcept {
+  PayloadError copy_error = PayloadError::kTooLarge;
+  try {
+    if (impl_->CopyIn(text)) return ReadKeysInPlace(impl_->Buffer(), text.size(), keys, out);
+  } catch (const std::bad_alloc&) {
+    copy_error = PayloadError::kOutOfMemory;
+  }
+  for (std::string& slot : out) slot.clear();
+  error_ = keys.size() != out.size() ? PayloadError::kKeyCountMismatch : copy_error;
+  return false;
+}
+
+bool PayloadReader::ReadKeysInPlace(std::span<char> buffer, std::size_t length,
+                                    std::span<const std::string_view> keys,
+                                    std::span<std::string> out) noexcept {
   for (std::string& slot : out) slot.clear();
   if (keys.size() != out.size()) {
     error_ = PayloadError::kKeyCountMismatch;
@@ -669,18 +706,19 @@ bool PayloadReader::ReadKeys(std::string_view text, std::span<const std::string_
   }
   try {
     std::string& scratch = impl_->scratch;
-    error_ = impl_->Walk(text, [&](std::string_view key, od::value& value, Reading& reading) {
-      const auto wanted = std::find(keys.begin(), keys.end(), key);
-      if (wanted == keys.end()) return ReadText(value, reading, scratch);
-      const std::size_t first = static_cast<std::size_t>(wanted - keys.begin());
-      SIMDJSON_TRY(ReadText(value, reading, out[first]));
-      // A key asked for twice fills both slots.
-      for (std::size_t i = first + 1; i < keys.size(); ++i) {
-        if (keys[i] == key) out[i] = out[first];
-      }
-      return simdjson::SUCCESS;
-    });
-    if (text.size() > kRetainedBytes) impl_->Shrink();
+    error_ =
+        impl_->Walk(buffer, length, [&](std::string_view key, od::value& value, Reading& reading) {
+          const auto wanted = std::find(keys.begin(), keys.end(), key);
+          if (wanted == keys.end()) return ReadText(value, reading, scratch);
+          const std::size_t first = static_cast<std::size_t>(wanted - keys.begin());
+          SIMDJSON_TRY(ReadText(value, reading, out[first]));
+          // A key asked for twice fills both slots.
+          for (std::size_t i = first + 1; i < keys.size(); ++i) {
+            if (keys[i] == key) out[i] = out[first];
+          }
+          return simdjson::SUCCESS;
+        });
+    if (length > kRetainedBytes) impl_->Shrink();
   } catch (const std::bad_alloc&) {
     error_ = PayloadError::kOutOfMemory;
   }

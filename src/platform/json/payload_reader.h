@@ -56,6 +56,9 @@ inline constexpr std::size_t kMaxPayloadBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxDepth = 64;
 // Longest payload whose buffers a reader keeps for the next one.
 inline constexpr std::size_t kRetainedBytes = std::size_t{256} << 10;
+// Bytes past the end of a payload that the reader may read and overwrite when
+// it reads the payload in place (see ReadKeysInPlace).
+inline constexpr std::size_t kPaddingBytes = 64;
 
 enum class PayloadError {
   kNone,
@@ -68,6 +71,7 @@ enum class PayloadError {
   kTrailingContent,
   kOutOfMemory,
   kKeyCountMismatch,
+  kNoPadding,
 };
 
 // A short English reason, e.g. "payload is not a JSON object".
@@ -117,6 +121,13 @@ class PayloadReader {
   // is no valid JSON object or the two spans differ in length.
   bool ReadKeys(std::string_view text, std::span<const std::string_view> keys,
                 std::span<std::string> out) noexcept;
+
+  // ReadKeys on the text buffer[0, length), read where it lies instead of
+  // being copied. The buffer must hold kPaddingBytes more than the text
+  // (else the call fails with kNoPadding and reads nothing); the reader may
+  // overwrite buffer[length, buffer.size()) and leaves the text as it is.
+  bool ReadKeysInPlace(std::span<char> buffer, std::size_t length,
+                       std::span<const std::string_view> keys, std::span<std::string> out) noexcept;
 
   // Why the last call failed; kNone after a success.
   PayloadError error() const noexcept { return error_; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ namespace {
 using plexa::json::Describe;
 using plexa::json::kMaxDepth;
 using plexa::json::kMaxPayloadBytes;
+using plexa::json::kPaddingBytes;
 using plexa::json::PayloadError;
 using plexa::json::PayloadMap;
 using plexa::json::PayloadReader;
@@ -38,6 +40,32 @@ constexpr std::string_view kAndroidFinish =
 std::string NestedArrays(std::size_t levels) {
   return R"({"v":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
 }
+
+// The two slot forms of the reader: a copy of the text, and the text read in
+// place from a buffer with its padding. The buffer's padding is filled with
+// bytes that would change the payload if they were read as part of it, and the
+// text must come back unchanged.
+struct SlotForm {
+  const char* name;
+  bool (*read)(PayloadReader&, std::string_view, std::span<const std::string_view>,
+               std::span<std::string>);
+};
+
+bool ReadCopy(PayloadReader& reader, std::string_view text, std::span<const std::string_view> keys,
+              std::span<std::string> out) {
+  return reader.ReadKeys(text, keys, out);
+}
+
+bool ReadInPlace(PayloadReader& reader, std::string_view text,
+                 std::span<const std::string_view> keys, std::span<std::string> out) {
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.resize(text.size() + kPaddingBytes, '"');
+  const bool read = reader.ReadKeysInPlace(buffer, text.size(), keys, out);
+  EXPECT_EQ(std::string_view(buffer.data(), text.size()), text) << "the text was changed";
+  return read;
+}
+
+constexpr SlotForm kSlotForms[] = {{"ReadKeys", ReadCopy}, {"ReadKeysInPlace", ReadInPlace}};
 
 // Expects that `reader` is ready for the next payload after whatever came
 // before.
@@ -139,16 +167,18 @@ TEST(PayloadReaderText, ParseGivesTheTextOfEachKindOfValue) {
   }
 }
 
-TEST(PayloadReaderText, ReadKeysGivesTheSameTextsAsParse) {
+TEST(PayloadReaderText, SlotFormsGiveTheSameTextsAsParse) {
   PayloadReader reader;
   std::array<std::string, 2> out;
-  for (const TextCase& c : TextCases()) {
-    SCOPED_TRACE(c.payload);
-    out = {"stale", "stale"};
-    const std::array<std::string_view, 2> keys = {c.key, "noSuchKey"};
-    ASSERT_TRUE(reader.ReadKeys(c.payload, keys, out)) << Describe(reader.error());
-    EXPECT_EQ(out[0], c.expected);
-    EXPECT_EQ(out[1], "");
+  for (const SlotForm& form : kSlotForms) {
+    for (const TextCase& c : TextCases()) {
+      SCOPED_TRACE(std::string(form.name) + " " + c.payload);
+      out = {"stale", "stale"};
+      const std::array<std::string_view, 2> keys = {c.key, "noSuchKey"};
+      ASSERT_TRUE(form.read(reader, c.payload, keys, out)) << Describe(reader.error());
+      EXPECT_EQ(out[0], c.expected);
+      EXPECT_EQ(out[1], "");
+    }
   }
 }
 
@@ -330,20 +360,60 @@ TEST(PayloadReaderReject, YieldsNoMapAndTheReasonThenReadsTheNextPayload) {
   }
 }
 
-TEST(PayloadReaderReject, ReadKeysFailsWithEverySlotEmptyThenReadsTheNextPayload) {
+TEST(PayloadReaderReject, SlotFormsFailWithEverySlotEmptyThenReadTheNextPayload) {
   PayloadReader reader;
   constexpr std::array<std::string_view, 2> keys = {"a", "functionName"};
   std::array<std::string, 2> out;
-  for (const RejectCase& c : RejectCases()) {
-    SCOPED_TRACE(c.name);
-    // A payload that fails late must not leave the texts read before.
-    ASSERT_TRUE(reader.ReadKeys(R"({"a":"old","functionName":"old"})", keys, out));
-    EXPECT_FALSE(reader.ReadKeys(c.payload, keys, out));
-    EXPECT_EQ(reader.error(), c.error) << Describe(reader.error());
-    EXPECT_THAT(out, ::testing::ElementsAre("", ""));
+  for (const SlotForm& form : kSlotForms) {
+    for (const RejectCase& c : RejectCases()) {
+      SCOPED_TRACE(std::string(form.name) + " " + c.name);
+      // A payload that fails late must not leave the texts read before.
+      ASSERT_TRUE(form.read(reader, R"({"a":"old","functionName":"old"})", keys, out));
+      EXPECT_FALSE(form.read(reader, c.payload, keys, out));
+      EXPECT_EQ(reader.error(), c.error) << Describe(reader.error());
+      EXPECT_THAT(out, ::testing::ElementsAre("", ""));
+    }
+    ASSERT_TRUE(form.read(reader, kAndroidFinish, keys, out));
+    EXPECT_THAT(out, ::testing::ElementsAre("", "onFinish"));
   }
-  ASSERT_TRUE(reader.ReadKeys(kAndroidFinish, keys, out));
-  EXPECT_THAT(out, ::testing::ElementsAre("", "onFinish"));
+}
+
+TEST(PayloadReaderReject, InPlaceWithoutRoomForThePaddingReadsNothing) {
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 1> keys = {"functionName"};
+  std::array<std::string, 1> out;
+  const std::string text(kAndroidFinish);
+  struct Room {
+    std::size_t buffer_size;
+    std::size_t length;
+  };
+  for (const Room room :
+       {Room{text.size() + kPaddingBytes - 1, text.size()}, Room{text.size(), text.size()},
+        Room{text.size(), text.size() + 1}, Room{0, 0}}) {
+    SCOPED_TRACE(std::to_string(room.buffer_size) + " for " + std::to_string(room.length));
+    ASSERT_TRUE(reader.ReadKeys(R"({"functionName":"old"})", keys, out));
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.resize(room.buffer_size, 'x');
+    const std::vector<char> before = buffer;
+    EXPECT_FALSE(reader.ReadKeysInPlace(buffer, room.length, keys, out));
+    EXPECT_EQ(reader.error(), PayloadError::kNoPadding);
+    EXPECT_EQ(out[0], "");
+    EXPECT_EQ(buffer, before);
+  }
+  ExpectReadsAndroidFinish(reader);
+}
+
+TEST(PayloadReaderReject, InPlaceReadsOnlyTheGivenLength) {
+  // The text is followed by what would make it malformed, then the padding.
+  std::string buffer = R"({"slotId":"7"}{"slotId":8,)";
+  const std::size_t length = buffer.find('}') + 1;
+  buffer.resize(length + kPaddingBytes + 3, '{');
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 1> keys = {"slotId"};
+  std::array<std::string, 1> out;
+  ASSERT_TRUE(reader.ReadKeysInPlace(buffer, length, keys, out)) << Describe(reader.error());
+  EXPECT_EQ(out[0], "7");
+  EXPECT_EQ(buffer.substr(0, length), R"({"slotId":"7"})");
 }
 
 TEST(PayloadReaderReject, NoTextAtAllIsAnEmptyPayload) {
@@ -392,7 +462,8 @@ TEST(PayloadReaderLimits, ReasonsAreDistinctOneLineTexts) {
       PayloadError::kTooLarge,    PayloadError::kInvalidUtf8,
       PayloadError::kNotAnObject, PayloadError::kMalformed,
       PayloadError::kTooDeep,     PayloadError::kTrailingContent,
-      PayloadError::kOutOfMemory, PayloadError::kKeyCountMismatch};
+      PayloadError::kOutOfMemory, PayloadError::kKeyCountMismatch,
+      PayloadError::kNoPadding};
   std::set<std::string_view> seen;
   for (PayloadError e : errors) {
     const std::string_view text = Describe(e);
