@@ -19,19 +19,6 @@
 namespace plexa::java::detail {
 namespace {
 
-constexpr const char* kRuntimeException = "java/lang/RuntimeException";
-
-// Turns whatever is in flight into a Java RuntimeException for the caller.
-void RethrowToJava(JNIEnv* env, const char* where) noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    ThrowToJava(env, kRuntimeException, (std::string(where) + ": " + e.what()).c_str());
-  } catch (...) {
-    ThrowToJava(env, kRuntimeException, (std::string(where) + ": unknown C++ failure").c_str());
-  }
-}
-
 void JNICALL SendMessageNative(JNIEnv* env, jclass, jstring objectName, jstring methodName,
                                jstring text) noexcept {
   try {
@@ -83,8 +70,7 @@ void JNICALL InvokeNative(JNIEnv* env, jclass, jlong id, jstring method,
       values.push_back(ToProxyValue(env, state.jdk, value));
       env->DeleteLocalRef(value);
     }
-    const ProxyCall call(std::move(name), std::move(values));
-    if (*handler) (*handler)(call);
+    if (*handler) (*handler)(ProxyCall{std::move(name), std::move(values)});
   } catch (...) {
     RethrowToJava(env, "native proxy");
   }
@@ -92,13 +78,7 @@ void JNICALL InvokeNative(JNIEnv* env, jclass, jlong id, jstring method,
 
 void JNICALL ReleaseNative(JNIEnv*, jclass, jlong id) noexcept {
   try {
-    VmState& state = State();
-    std::shared_ptr<const Proxy::Handler> dropped;  // destroyed outside the lock
-    std::lock_guard lock(state.proxies.mutex);
-    auto it = state.proxies.handlers.find(id);
-    if (it == state.proxies.handlers.end()) return;
-    dropped = std::move(it->second);
-    state.proxies.handlers.erase(it);
+    State().proxies.Forget(id);
   } catch (const std::exception& e) {
     try {
       Log::Error("native proxy release failed: ", std::string_view(e.what()));
