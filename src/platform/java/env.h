@@ -22,8 +22,6 @@ namespace detail {
 // The env of a thread whose attachment this bridge owns (see env.cpp).
 extern constinit thread_local JNIEnv* t_ownedEnv;
 JNIEnv* EnvSlow();
-// The VM's creating thread stays attached for the life of the process.
-void AdoptCreatingThread(JNIEnv* env) noexcept;
 
 // Lets Env() answer `env`, which the thread's attachment owner keeps valid,
 // for a scope: while the VM starts, before the VM can be found.

@@ -55,11 +55,7 @@ Vm& Vm::Create(const std::string& classpath, const std::vector<std::string>& opt
   std::vector<JavaVMOption> vmOptions;
   for (std::string& text : texts) vmOptions.push_back({text.data(), nullptr});
   char vfprintfName[] = "vfprintf";
-  char exitName[] = "exit";
-  char abortName[] = "abort";
   if (hooks.vfprintf) vmOptions.push_back({vfprintfName, reinterpret_cast<void*>(hooks.vfprintf)});
-  if (hooks.exit) vmOptions.push_back({exitName, reinterpret_cast<void*>(hooks.exit)});
-  if (hooks.abort) vmOptions.push_back({abortName, reinterpret_cast<void*>(hooks.abort)});
 
   JavaVMInitArgs args{};
   args.version = JNI_VERSION_1_8;
@@ -70,7 +66,7 @@ Vm& Vm::Create(const std::string& classpath, const std::vector<std::string>& opt
   JNIEnv* env = nullptr;
   const jint rc = JNI_CreateJavaVM(&raw, reinterpret_cast<void**>(&env), &args);
   if (rc != JNI_OK) throw Error("JNI_CreateJavaVM failed with code " + std::to_string(rc));
-  detail::AdoptCreatingThread(env);
+  detail::t_ownedEnv = env;  // the creating thread stays attached for the life of the process
   return Install(raw, env);
 #endif
 }
