@@ -90,9 +90,6 @@ class Class {
 
 LUMORA_API_END
 
-// The definitions of Call and CallStatic, which need the method handles.
-// signature.h, which the method handles need first, includes this header
-// without them and includes them itself once it is complete.
-#ifndef PLEXA_JAVA_OBJECT_WITHOUT_METHODS
-#include <lumora/platform/java/method.h>  // IWYU pragma: export
-#endif
+// Typed, the signatures and then the method handles, which define Call and
+// CallStatic; each of those headers includes this one first.
+#include <lumora/platform/java/signature.h>  // IWYU pragma: export
