@@ -20,7 +20,7 @@ struct Jdk {
   GlobalRef loader;  // the application class loader
   jmethodID loadClass = nullptr;
 
-  GlobalRef classClass, stringClass, integerClass, booleanClass;
+  GlobalRef stringClass, integerClass, booleanClass;
   jmethodID classGetName = nullptr;
   jmethodID integerIntValue = nullptr, booleanBooleanValue = nullptr;
 
