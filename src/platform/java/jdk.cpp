@@ -28,19 +28,21 @@ void ResolveJdk(JNIEnv* env, Jdk& jdk) {
     check(name);
     return cls;
   };
-  const auto method = [&](jobject cls, const char* name, const char* signature,
+  const auto global = [&](const char* name) {
+    return Class(GlobalRef::NewFrom(env, findClass(name)));
+  };
+  const auto method = [&](jclass cls, const char* name, const char* signature,
                           bool isStatic = false) {
-    const auto owner = static_cast<jclass>(cls);
-    jmethodID id = isStatic ? env->GetStaticMethodID(owner, name, signature)
-                            : env->GetMethodID(owner, name, signature);
+    jmethodID id = isStatic ? env->GetStaticMethodID(cls, name, signature)
+                            : env->GetMethodID(cls, name, signature);
     check(name);
     return id;
   };
 
   jclass classClass = findClass("java/lang/Class");
-  jdk.stringClass = GlobalRef::NewFrom(env, findClass("java/lang/String"));
-  jdk.integerClass = GlobalRef::NewFrom(env, findClass("java/lang/Integer"));
-  jdk.booleanClass = GlobalRef::NewFrom(env, findClass("java/lang/Boolean"));
+  jdk.stringClass = global("java/lang/String");
+  jdk.integerClass = global("java/lang/Integer");
+  jdk.booleanClass = global("java/lang/Boolean");
   jdk.classGetName = method(classClass, "getName", "()Ljava/lang/String;");
   jdk.integerIntValue = method(jdk.integerClass.Get(), "intValue", "()I");
   jdk.booleanBooleanValue = method(jdk.booleanClass.Get(), "booleanValue", "()Z");
@@ -56,7 +58,7 @@ void ResolveJdk(JNIEnv* env, Jdk& jdk) {
         "the Java bridge cannot start: the engine's Java side (plexa.engine.PlexaPlayer) is not "
         "on the class path");
   }
-  jdk.playerClass = GlobalRef::NewFrom(env, player);
+  jdk.playerClass = Class(GlobalRef::NewFrom(env, player));
   jobject loader = env->CallObjectMethod(
       player, method(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;"));
   ThrowIfPending(env);
@@ -64,7 +66,7 @@ void ResolveJdk(JNIEnv* env, Jdk& jdk) {
   jdk.loadClass = method(findClass("java/lang/ClassLoader"), "loadClass",
                          "(Ljava/lang/String;)Ljava/lang/Class;");
 
-  jdk.invocationHandlerClass = GlobalRef::NewFrom(env, findClass(kInvocationHandlerClass));
+  jdk.invocationHandlerClass = global(kInvocationHandlerClass);
   jdk.newProxy = method(jdk.invocationHandlerClass.Get(), "newProxy",
                         "(Ljava/lang/Class;J)Ljava/lang/Object;", true);
 }

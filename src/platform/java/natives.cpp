@@ -32,15 +32,15 @@ void JNICALL SendMessageNative(JNIEnv* env, jclass, jstring objectName, jstring 
 
 ProxyValue ToProxyValue(JNIEnv* env, const Jdk& jdk, jobject value) {
   if (value == nullptr) return std::monostate{};
-  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.stringClass.Get()))) {
+  if (env->IsInstanceOf(value, jdk.stringClass.Get())) {
     return ReadJavaString(env, static_cast<jstring>(value)).value_or(std::string());
   }
-  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.integerClass.Get()))) {
+  if (env->IsInstanceOf(value, jdk.integerClass.Get())) {
     const jint number = env->CallIntMethod(value, jdk.integerIntValue);
     ThrowIfPending(env);
     return static_cast<std::int32_t>(number);
   }
-  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.booleanClass.Get()))) {
+  if (env->IsInstanceOf(value, jdk.booleanClass.Get())) {
     const jboolean flag = env->CallBooleanMethod(value, jdk.booleanBooleanValue);
     ThrowIfPending(env);
     return flag == JNI_TRUE;
@@ -88,15 +88,6 @@ void JNICALL ReleaseNative(JNIEnv*, jclass, jlong id) noexcept {
   }
 }
 
-void Register(JNIEnv* env, const GlobalRef& cls, const char* what,
-              std::vector<JNINativeMethod> methods) {
-  if (env->RegisterNatives(static_cast<jclass>(cls.Get()), methods.data(),
-                           static_cast<jint>(methods.size())) != JNI_OK) {
-    env->ExceptionClear();
-    throw Error(std::string("the Java bridge cannot register the natives of ") + what);
-  }
-}
-
 char kSendMessage[] = "SendMessage";
 char kSendMessageSignature[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 char kInvokeNative[] = "invokeNative";
@@ -107,11 +98,18 @@ char kReleaseSignature[] = "(J)V";
 }  // namespace
 
 void RegisterNatives(JNIEnv* env, VmState& state) {
-  Register(env, state.jdk.playerClass, "plexa.engine.PlexaPlayer",
-           {{kSendMessage, kSendMessageSignature, reinterpret_cast<void*>(&SendMessageNative)}});
-  Register(env, state.jdk.invocationHandlerClass, "plexa.engine.NativeInvocationHandler",
-           {{kInvokeNative, kInvokeNativeSignature, reinterpret_cast<void*>(&InvokeNative)},
-            {kRelease, kReleaseSignature, reinterpret_cast<void*>(&ReleaseNative)}});
+  JNINativeMethod player[] = {
+      {kSendMessage, kSendMessageSignature, reinterpret_cast<void*>(&SendMessageNative)}};
+  JNINativeMethod handler[] = {
+      {kInvokeNative, kInvokeNativeSignature, reinterpret_cast<void*>(&InvokeNative)},
+      {kRelease, kReleaseSignature, reinterpret_cast<void*>(&ReleaseNative)}};
+  if (env->RegisterNatives(state.jdk.playerClass.Get(), player, 1) != JNI_OK ||
+      env->RegisterNatives(state.jdk.invocationHandlerClass.Get(), handler, 2) != JNI_OK) {
+    env->ExceptionClear();
+    throw Error(
+        "the Java bridge cannot register the natives of plexa.engine.PlexaPlayer and "
+        "plexa.engine.NativeInvocationHandler");
+  }
 }
 
 }  // namespace plexa::java::detail

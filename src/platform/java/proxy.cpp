@@ -21,8 +21,8 @@ Proxy Proxy::Implement(std::string_view interfaceName, Handler handler) {
   try {
     LocalFrame frame(env, 4);
     jobject proxy =
-        env->CallStaticObjectMethod(static_cast<jclass>(state.jdk.invocationHandlerClass.Get()),
-                                    state.jdk.newProxy, implemented.Get(), static_cast<jlong>(id));
+        env->CallStaticObjectMethod(state.jdk.invocationHandlerClass.Get(), state.jdk.newProxy,
+                                    implemented.Get(), static_cast<jlong>(id));
     detail::ThrowIfPending(env);  // IllegalArgumentException when it is no interface
     return Proxy(Object(GlobalRef::NewFrom(env, proxy)));
   } catch (...) {

@@ -20,12 +20,12 @@ struct Jdk {
   GlobalRef loader;  // the application class loader
   jmethodID loadClass = nullptr;
 
-  GlobalRef stringClass, integerClass, booleanClass;
+  Class stringClass, integerClass, booleanClass;
   jmethodID classGetName = nullptr;
   jmethodID integerIntValue = nullptr, booleanBooleanValue = nullptr;
 
-  GlobalRef playerClass;             // plexa.engine.PlexaPlayer
-  GlobalRef invocationHandlerClass;  // plexa.engine.NativeInvocationHandler
+  Class playerClass;             // plexa.engine.PlexaPlayer
+  Class invocationHandlerClass;  // plexa.engine.NativeInvocationHandler
   jmethodID newProxy = nullptr;
 };
 
