@@ -78,8 +78,7 @@ inline constexpr bool kIsText =
     (!std::is_same_v<T, std::nullptr_t> && std::is_convertible_v<const T&, std::string_view>) ||
     std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, std::nullopt_t>;
 template <class T>
-inline constexpr bool kIsHandle =
-    std::is_base_of_v<Object, T> || std::is_same_v<T, Class> || std::is_same_v<T, Proxy>;
+inline constexpr bool kIsHandle = std::is_base_of_v<Object, T> || std::is_same_v<T, Proxy>;
 
 // Whether an argument of type A may go where P is declared.
 template <class P, class A>
@@ -171,7 +170,7 @@ template <class R, bool kStatic, class... P>
 class MethodHandle {
  public:
   MethodHandle(const Class& owner, std::string_view name)
-      : owner_(owner.Ref()), id_(ResolveMethod(owner, kStatic, name, kSignature<R(P...)>)) {}
+      : owner_(owner), id_(ResolveMethod(owner, kStatic, name, kSignature<R(P...)>)) {}
 
  protected:
   template <class... A>
@@ -184,7 +183,7 @@ class MethodHandle {
     return CallJni<R, kStatic>(env, target, id_, values, locals);
   }
 
-  GlobalRef owner_;
+  Class owner_;
   jmethodID id_;
 };
 
@@ -224,7 +223,7 @@ class Method<R(P...)> : detail::MethodHandle<R, false, P...> {
 
   template <class... A>
   R operator()(const Object& self, const A&... args) const {
-    if (!self || !Env()->IsInstanceOf(self.Get(), static_cast<jclass>(this->owner_.Get()))) {
+    if (!self || !Env()->IsInstanceOf(self.Get(), this->owner_.Get())) {
       throw Error("an instance method called on a null object or one of another class");
     }
     return this->Invoke(self.Get(), args...);

@@ -44,11 +44,10 @@ Class Class::ForName(std::string_view dottedName) {
 }
 
 std::string Class::Name() const {
-  if (!ref_) throw Error("a null class has no name");
+  if (IsNull()) throw Error("a null class has no name");
   JNIEnv* env = Env();
   LocalFrame frame(env, 4);
-  auto name =
-      static_cast<jstring>(env->CallObjectMethod(ref_.Get(), detail::State().jdk.classGetName));
+  auto name = static_cast<jstring>(env->CallObjectMethod(Get(), detail::State().jdk.classGetName));
   detail::ThrowIfPending(env);
   return ReadJavaString(env, name).value_or(std::string());
 }

@@ -47,7 +47,6 @@ class Object {
   explicit operator bool() const noexcept { return static_cast<bool>(ref_); }
   // The raw reference, valid while this handle (or a copy) lives.
   jobject Get() const noexcept { return ref_.Get(); }
-  const GlobalRef& Ref() const noexcept { return ref_; }
 
   // The object's runtime class.
   Class GetClass() const;
@@ -62,28 +61,23 @@ class Object {
   GlobalRef ref_;
 };
 
-class Class {
+// A java.lang.Class object.
+class Class : public Object {
  public:
   Class() = default;
-  explicit Class(GlobalRef ref) : ref_(std::move(ref)) {}
+  explicit Class(GlobalRef ref) : Object(std::move(ref)) {}
 
   // The class `dottedName` ("$" before a nested class), loaded through the
   // application class loader.
   static Class ForName(std::string_view dottedName);
 
-  bool IsNull() const noexcept { return !ref_; }
-  explicit operator bool() const noexcept { return static_cast<bool>(ref_); }
-  jclass Get() const noexcept { return static_cast<jclass>(ref_.Get()); }
-  const GlobalRef& Ref() const noexcept { return ref_; }
+  jclass Get() const noexcept { return static_cast<jclass>(Object::Get()); }
   // The dotted name, e.g. "plexa.engine.PlexaPlayer".
   std::string Name() const;
 
   // Calls the static method `method` once.
   template <class R = void, class... A>
   R CallStatic(std::string_view method, const A&... args) const;
-
- private:
-  GlobalRef ref_;
 };
 
 }  // namespace plexa::java

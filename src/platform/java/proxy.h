@@ -46,8 +46,6 @@ class Proxy {
  public:
   using Handler = std::function<void(const ProxyCall& call)>;
 
-  Proxy() = default;
-
   // A new proxy implementing the interface `interfaceName` (dotted, "$"
   // before a nested interface) whose every call goes to `handler`. Throws
   // JavaException when the interface does not exist or is not an interface.

@@ -49,19 +49,14 @@ Vm& Vm::Create(const std::string& classpath, const std::vector<std::string>& opt
   if (JNI_GetCreatedJavaVMs(&existing, 1, &count) == JNI_OK && count > 0) {
     throw Error("a Java VM was started elsewhere in this process: use plexa::java::Vm::Adopt");
   }
-  std::vector<std::string> texts;
-  texts.push_back("-Djava.class.path=" + classpath);
+  std::vector<std::string> texts = {"-Djava.class.path=" + classpath};
   texts.insert(texts.end(), options.begin(), options.end());
   std::vector<JavaVMOption> vmOptions;
   for (std::string& text : texts) vmOptions.push_back({text.data(), nullptr});
   char vfprintfName[] = "vfprintf";
   if (hooks.vfprintf) vmOptions.push_back({vfprintfName, reinterpret_cast<void*>(hooks.vfprintf)});
-
-  JavaVMInitArgs args{};
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = static_cast<jint>(vmOptions.size());
-  args.options = vmOptions.data();
-  args.ignoreUnrecognized = JNI_FALSE;
+  JavaVMInitArgs args{JNI_VERSION_1_8, static_cast<jint>(vmOptions.size()), vmOptions.data(),
+                      JNI_FALSE};
   JavaVM* raw = nullptr;
   JNIEnv* env = nullptr;
   const jint rc = JNI_CreateJavaVM(&raw, reinterpret_cast<void**>(&env), &args);
