@@ -28,17 +28,12 @@ Class Object::GetClass() const {
   return Class(GlobalRef::NewFrom(env, env->GetObjectClass(ref_.Get())));
 }
 
-bool Object::IsSameObject(const Object& other) const {
-  if (IsNull() || other.IsNull()) return IsNull() == other.IsNull();
-  return Env()->IsSameObject(Get(), other.Get()) == JNI_TRUE;
-}
-
 Class Class::ForName(std::string_view dottedName) {
   JNIEnv* env = Env();
   const detail::Jdk& jdk = detail::State().jdk;
   LocalFrame frame(env, 4);
-  jstring name = NewJavaString(env, dottedName);
-  jobject cls = env->CallObjectMethod(jdk.loader.Get(), jdk.loadClass, name);
+  jobject cls =
+      env->CallObjectMethod(jdk.loader.Get(), jdk.loadClass, NewJavaString(env, dottedName));
   detail::ThrowIfPending(env);  // ClassNotFoundException
   return Class(GlobalRef::NewFrom(env, cls));
 }

@@ -50,8 +50,6 @@ class Object {
 
   // The object's runtime class.
   Class GetClass() const;
-  // Same Java object (JNI IsSameObject); two null handles are the same.
-  bool IsSameObject(const Object& other) const;
 
   // Calls the instance method `method` once, resolved in the object's class.
   template <class R = void, class... A>

@@ -82,9 +82,8 @@ Vm& Vm::Adopt(JavaVM* raw) {
 Vm* Vm::Current() noexcept { return g_vm.load(std::memory_order_acquire); }
 
 Vm& Vm::Get() {
-  Vm* vm = Current();
-  if (vm == nullptr) throw Error("no Java VM: create it with plexa::java::Vm::Create first");
-  return *vm;
+  if (Vm* vm = Current()) return *vm;
+  throw Error("no Java VM: create it with plexa::java::Vm::Create first");
 }
 
 }  // namespace plexa::java
