@@ -59,8 +59,8 @@ JNIEnv* detail::EnvSlow() {
   return env;
 }
 
-AttachGuard::AttachGuard() : env_(detail::t_ownedEnv) {
-  if (env_ == nullptr) env_ = ExistingOrAttached(RawVm(), attached_);
+AttachGuard::AttachGuard() {
+  if (detail::t_ownedEnv == nullptr) ExistingOrAttached(RawVm(), attached_);
 }
 
 AttachGuard::~AttachGuard() {

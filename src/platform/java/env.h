@@ -56,12 +56,10 @@ class AttachGuard {
   AttachGuard(const AttachGuard&) = delete;
   AttachGuard& operator=(const AttachGuard&) = delete;
 
-  JNIEnv* env() const noexcept { return env_; }
   // Whether this guard attached the thread (and so detaches it).
   bool Attached() const noexcept { return attached_; }
 
  private:
-  JNIEnv* env_ = nullptr;
   bool attached_ = false;
 };
 

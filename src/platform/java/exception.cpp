@@ -7,27 +7,6 @@
 #include <lumora/platform/java/text.h>
 
 namespace plexa::java {
-namespace {
-
-// Reads the class name and message of `thrown` with no exception pending.
-// Needs no cache of the bridge, so it works while the VM is starting too.
-void Describe(JNIEnv* env, jthrowable thrown, std::string& className, std::string& message) {
-  const auto read = [&](jobject target, const char* cls, const char* method, std::string& out) {
-    jclass owner = env->FindClass(cls);
-    jmethodID id = owner ? env->GetMethodID(owner, method, "()Ljava/lang/String;") : nullptr;
-    jobject text = id ? env->CallObjectMethod(target, id) : nullptr;
-    if (env->ExceptionCheck()) {
-      env->ExceptionClear();
-    } else if (auto value = ReadJavaString(env, static_cast<jstring>(text))) {
-      out = std::move(*value);
-    }
-  };
-  read(env->GetObjectClass(thrown), "java/lang/Class", "getName", className);
-  read(thrown, "java/lang/Throwable", "getMessage", message);
-}
-
-}  // namespace
-
 JavaException::JavaException(std::string className, std::string message)
     : Error(message.empty() ? className : className + ": " + message),
       className_(std::move(className)),
@@ -40,9 +19,22 @@ void ThrowPending(JNIEnv* env) {
   env->ExceptionClear();
   std::string className = "java.lang.Throwable";
   std::string message;
+  // Reads a text of `thrown` with no exception pending. Needs no cache of the
+  // bridge, so it works while the VM is starting too.
+  const auto read = [&](jobject target, const char* cls, const char* method, std::string& out) {
+    jclass owner = env->FindClass(cls);
+    jmethodID id = owner ? env->GetMethodID(owner, method, "()Ljava/lang/String;") : nullptr;
+    jobject text = id ? env->CallObjectMethod(target, id) : nullptr;
+    if (env->ExceptionCheck()) {
+      env->ExceptionClear();
+    } else if (auto value = ReadJavaString(env, static_cast<jstring>(text))) {
+      out = std::move(*value);
+    }
+  };
   if (env->PushLocalFrame(16) == 0) {
     try {
-      Describe(env, thrown, className, message);
+      read(env->GetObjectClass(thrown), "java/lang/Class", "getName", className);
+      read(thrown, "java/lang/Throwable", "getMessage", message);
     } catch (...) {
       // Keep what was read: the original failure matters more than this one.
       if (env->ExceptionCheck()) env->ExceptionClear();

@@ -60,17 +60,16 @@ void JNICALL InvokeNative(JNIEnv* env, jclass, jlong id, jstring method,
       handler = it->second;
     }
     LocalFrame frame(env, 8);
-    std::string name = ReadJavaString(env, method).value_or(std::string());
-    std::vector<ProxyValue> values;
+    ProxyCall call{ReadJavaString(env, method).value_or(std::string()), {}};
     const jsize count = args ? env->GetArrayLength(args) : 0;
-    values.reserve(static_cast<std::size_t>(count));
+    call.args.reserve(static_cast<std::size_t>(count));
     for (jsize i = 0; i < count; ++i) {
       jobject value = env->GetObjectArrayElement(args, i);
       ThrowIfPending(env);
-      values.push_back(ToProxyValue(env, state.jdk, value));
+      call.args.push_back(ToProxyValue(env, state.jdk, value));
       env->DeleteLocalRef(value);
     }
-    if (*handler) (*handler)(ProxyCall{std::move(name), std::move(values)});
+    if (*handler) (*handler)(call);
   } catch (...) {
     RethrowToJava(env, "native proxy");
   }
