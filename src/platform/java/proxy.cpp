@@ -13,10 +13,11 @@ Proxy Proxy::Implement(std::string_view interfaceName, Handler handler) {
   JNIEnv* env = Env();
   detail::VmState& state = detail::State();
   const Class implemented = Class::ForName(interfaceName);
+  auto shared = std::make_shared<const Handler>(std::move(handler));  // destroyed unlocked
   const std::int64_t id = state.proxies.nextId.fetch_add(1, std::memory_order_relaxed);
   {
     std::lock_guard lock(state.proxies.mutex);
-    state.proxies.handlers.emplace(id, std::make_shared<const Handler>(std::move(handler)));
+    state.proxies.handlers.emplace(id, std::move(shared));
   }
   try {
     LocalFrame frame(env, 4);
