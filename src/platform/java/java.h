@@ -2,6 +2,7 @@
 
 // The Java bridge in one include.
 
+#include <lumora/platform/events/api.h>
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/field.h>
@@ -12,3 +13,7 @@
 #include <lumora/platform/java/signature.h>
 #include <lumora/platform/java/text.h>
 #include <lumora/platform/java/vm.h>
+
+LUMORA_API_BEGIN
+
+LUMORA_API_END

@@ -1,5 +1,3 @@
-#include <utf8proc.h>
-
 #include <cstddef>
 
 #include <lumora/platform/java/exception.h>
@@ -11,6 +9,37 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::size_t kStackUnits = 256;
 
+// Decodes the sequence of two to four bytes at `text[i]`, advancing `i`.
+// Malformed input (overlong forms, surrogates, values past U+10FFFF,
+// truncated sequences) gives U+FFFD and consumes one byte.
+char32_t DecodeOne(std::string_view text, std::size_t& i) {
+  constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  char32_t value = lead & (0x7F >> length);
+  bool valid = lead >= 0xC0 && lead < 0xF8 && i + length <= text.size();
+  for (std::size_t k = 1; valid && k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(text[i + k]);
+    valid = (byte & 0xC0) == 0x80;
+    value = (value << 6) | (byte & 0x3F);
+  }
+  valid =
+      valid && value >= kMinimum[length] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+  i += valid ? length : 1;
+  return valid ? value : kReplacement;
+}
+
+// Writes `value` (not ASCII) at `out` and returns the end.
+char* PutCodePoint(char32_t value, char* out) {
+  constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  const std::size_t length = value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
+  for (std::size_t k = length - 1; k > 0; --k, value >>= 6) {
+    out[k] = static_cast<char>(0x80 | (value & 0x3F));
+  }
+  out[0] = static_cast<char>(kLead[length] | value);
+  return out + length;
+}
+
 }  // namespace
 
 void AppendUtf16(std::string_view utf8, std::u16string& out) {
@@ -19,24 +48,13 @@ void AppendUtf16(std::string_view utf8, std::u16string& out) {
   out.resize(start + utf8.size());
   char16_t* to = out.data() + start;
   for (std::size_t i = 0; i < utf8.size();) {
-    utf8proc_int32_t value = static_cast<unsigned char>(utf8[i]);
-    utf8proc_ssize_t length = 1;
-    if (value >= 0x80) {
-      // utf8proc takes the well-formed sequences only (no overlong forms, no
-      // surrogates, nothing past U+10FFFF); anything else gives U+FFFD and
-      // consumes one byte.
-      length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data() + i),
-                                static_cast<utf8proc_ssize_t>(utf8.size() - i), &value);
-      if (length <= 0) {
-        value = kReplacement;
-        length = 1;
-      }
-    }
-    i += static_cast<std::size_t>(length);
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const char32_t value = byte < 0x80 ? byte : DecodeOne(utf8, i);
+    if (byte < 0x80) ++i;
     if (value < 0x10000) {
       *to++ = static_cast<char16_t>(value);
     } else {
-      const char32_t offset = static_cast<char32_t>(value) - 0x10000;
+      const char32_t offset = value - 0x10000;
       *to++ = static_cast<char16_t>(0xD800 + (offset >> 10));
       *to++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
     }
@@ -48,20 +66,20 @@ void AppendUtf8(std::u16string_view utf16, std::string& out) {
   // Never more than three bytes a unit: a surrogate pair gives four for two.
   const std::size_t start = out.size();
   out.resize(start + utf16.size() * 3);
-  auto* to = reinterpret_cast<utf8proc_uint8_t*>(out.data() + start);
+  char* to = out.data() + start;
   for (std::size_t i = 0; i < utf16.size(); ++i) {
     const char16_t unit = utf16[i];
     if (unit < 0x80) {
-      *to++ = static_cast<utf8proc_uint8_t>(unit);
+      *to++ = static_cast<char>(unit);
     } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
                utf16[i + 1] <= 0xDFFF) {
-      to += utf8proc_encode_char(0x10000 + ((unit - 0xD800) << 10) + (utf16[++i] - 0xDC00), to);
+      to = PutCodePoint(0x10000 + ((unit - 0xD800) << 10) + (utf16[++i] - 0xDC00), to);
     } else {
       // A lone surrogate becomes U+FFFD.
-      to += utf8proc_encode_char(unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit, to);
+      to = PutCodePoint(unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit, to);
     }
   }
-  out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(to) - out.data()));
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 jstring NewJavaString(JNIEnv* env, std::string_view utf8) {
