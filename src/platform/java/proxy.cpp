@@ -32,10 +32,4 @@ Proxy Proxy::Implement(std::string_view interfaceName, Handler handler) {
   }
 }
 
-std::size_t Proxy::RegisteredCount() {
-  detail::VmState& state = detail::State();
-  std::lock_guard lock(state.proxies.mutex);
-  return state.proxies.handlers.size();
-}
-
 }  // namespace plexa::java

@@ -16,7 +16,6 @@
 // that type's zero. A C++ exception thrown by the handler reaches the Java
 // caller as a java.lang.RuntimeException with the same message.
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,9 +52,6 @@ class Proxy {
 
   // The Java proxy object.
   const Object& JavaObject() const noexcept { return object_; }
-
-  // Handlers still registered, i.e. proxies that Java may still call.
-  static std::size_t RegisteredCount();
 
  private:
   explicit Proxy(Object object) : object_(std::move(object)) {}

@@ -137,14 +137,12 @@ TEST_F(JavaProxyTest, CallsFromManyJavaThreadsAllArriveAlsoAfterTheCppProxyIsDro
 
 TEST_F(JavaProxyTest, AProxyJavaNoLongerHoldsIsReleasedAndItsHandlerFreed) {
   auto seen = std::make_shared<Seen>();
-  const std::size_t before = Proxy::RegisteredCount();
   {
     const Proxy listener = MakeListener(seen);
-    EXPECT_EQ(Proxy::RegisteredCount(), before + 1);
+    EXPECT_EQ(seen.use_count(), 2);  // the handler's copy
     driver.CallStatic("hold", Listener(listener.JavaObject()));
   }
   driver.CallStatic("drop");
-  EXPECT_TRUE(CollectUntil([&] { return Proxy::RegisteredCount() == before; }));
   // The handler (and what it captured) is gone with the registration.
   EXPECT_TRUE(CollectUntil([&] { return seen.use_count() == 1; }));
 }
