@@ -133,7 +133,7 @@ R ObjectResult(JNIEnv* env, jobject object) {
   } else if constexpr (std::is_same_v<R, Class>) {
     return Class(GlobalRef::NewFrom(env, object));
   } else {
-    return R(Object::FromLocal(env, object));
+    return R(Object(GlobalRef::NewFrom(env, object)));
   }
 }
 

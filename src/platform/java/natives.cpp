@@ -45,7 +45,7 @@ ProxyValue ToProxyValue(JNIEnv* env, const Jdk& jdk, jobject value) {
     ThrowIfPending(env);
     return flag == JNI_TRUE;
   }
-  return Object::FromLocal(env, value);
+  return Object(GlobalRef::NewFrom(env, value));
 }
 
 void JNICALL InvokeNative(JNIEnv* env, jclass, jlong id, jstring method,

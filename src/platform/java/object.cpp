@@ -14,10 +14,6 @@ Object Object::New(std::string_view dottedName) {
   LocalFrame frame(env, 4);
   jobject object = env->NewObject(cls.Get(), constructor);
   detail::ThrowIfPending(env);
-  return FromLocal(env, object);
-}
-
-Object Object::FromLocal(JNIEnv* env, jobject object) {
   return Object(GlobalRef::NewFrom(env, object));
 }
 

@@ -40,8 +40,6 @@ class Object {
   // A new instance of the class `dottedName` ("$" before a nested class) made
   // with its constructor without arguments.
   static Object New(std::string_view dottedName);
-  // Takes a new global reference to `object` (null gives the null handle).
-  static Object FromLocal(JNIEnv* env, jobject object);
 
   bool IsNull() const noexcept { return !ref_; }
   explicit operator bool() const noexcept { return static_cast<bool>(ref_); }
