@@ -22,23 +22,6 @@ namespace detail {
 // The env of a thread whose attachment this bridge owns (see env.cpp).
 extern constinit thread_local JNIEnv* t_ownedEnv;
 JNIEnv* EnvSlow();
-
-// Lets Env() answer `env`, which the thread's attachment owner keeps valid,
-// for a scope: while the VM starts, before the VM can be found.
-class ScopedThreadEnv {
- public:
-  explicit ScopedThreadEnv(JNIEnv* env) noexcept : set_(t_ownedEnv == nullptr) {
-    if (set_) t_ownedEnv = env;
-  }
-  ~ScopedThreadEnv() {
-    if (set_) t_ownedEnv = nullptr;
-  }
-  ScopedThreadEnv(const ScopedThreadEnv&) = delete;
-  ScopedThreadEnv& operator=(const ScopedThreadEnv&) = delete;
-
- private:
-  bool set_;
-};
 }  // namespace detail
 
 // The JNIEnv of this thread, attaching the thread if needed. Throws Error when

@@ -26,9 +26,6 @@ Vm::Vm(JavaVM* raw, JNIEnv* env) : raw_(raw), state_(std::make_unique<detail::Vm
 Vm::~Vm() = default;
 
 Vm& Vm::Install(JavaVM* raw, JNIEnv* env) {
-  // References made while the state is built, and released if building it
-  // fails, find this thread's env before any VM is published.
-  const detail::ScopedThreadEnv scope(env);
   auto* vm = new Vm(raw, env);  // owned by g_vm for the rest of the process
   g_vm.store(vm, std::memory_order_release);
   return *vm;
@@ -76,6 +73,13 @@ Vm& Vm::Adopt(JavaVM* raw) {
   if (raw->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
     throw Error("Vm::Adopt needs a thread attached to that VM");
   }
+  // References made while the state is built, and released if building it
+  // fails, find this thread's env before any VM is published; the thread's
+  // owner keeps it attached, so Env() forgets it afterwards.
+  detail::t_ownedEnv = env;
+  const struct Forget {
+    ~Forget() { detail::t_ownedEnv = nullptr; }
+  } forget;
   return Install(raw, env);
 }
 
