@@ -7,8 +7,6 @@
 
 #include <lumora/platform/java/sanitizer_options.h>
 
-#if defined(LUMORA_JVM_HOST_UNDER_ASAN)
-
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
   return LUMORA_JVM_HOST_ASAN_OPTIONS;
 }
@@ -16,5 +14,3 @@ extern "C" __attribute__((used, visibility("default"))) const char* __asan_defau
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
   return LUMORA_JVM_HOST_LSAN_SUPPRESSIONS "leak:libdbus-1.so\n";
 }
-
-#endif

@@ -76,6 +76,7 @@ class ObservedRequest {
                   std::int32_t postion = 0)
       : format_(format), request_(request), unitId_(unitId) {
     if (request != AdActivity::ReadyQuery) {
+      unwinding_ = std::uncaught_exceptions();
       AdObservers::Report({format, request, unitId, {}, false, postion, request});
     }
   }
@@ -83,7 +84,10 @@ class ObservedRequest {
   ObservedRequest& operator=(const ObservedRequest&) = delete;
 
   ~ObservedRequest() {
-    if (std::uncaught_exceptions() <= unwinding_) return;
+    // A ready query failed when it did not answer (no question of the
+    // unwinding stack, which costs the hot query two calls into the runtime).
+    if (request_ == AdActivity::ReadyQuery ? answered_ : std::uncaught_exceptions() <= unwinding_)
+      return;
     // The game gets the platform's failure; an observer's own must not
     // replace it while the stack unwinds.
     try {
@@ -92,8 +96,9 @@ class ObservedRequest {
     }
   }
 
-  bool Answer(bool ready) const {
+  bool Answer(bool ready) {
     AdObservers::Report({format_, AdActivity::ReadyQuery, unitId_, {}, ready, 0, request_});
+    answered_ = true;
     return ready;
   }
 
@@ -101,7 +106,8 @@ class ObservedRequest {
   AdFormat format_;
   AdActivity request_;
   std::string_view unitId_;
-  int unwinding_ = std::uncaught_exceptions();
+  int unwinding_ = 0;
+  bool answered_ = false;
 };
 
 }  // namespace lumora

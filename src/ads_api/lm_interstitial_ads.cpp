@@ -35,7 +35,7 @@ void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
 
 bool LMInterstitialAds::IsAdReady(const std::string&, const std::string& unitId) {
   plexa::Engine::RequireMainThread("LMInterstitialAds::IsAdReady");
-  const lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
+  lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
   return request.Answer(lumora::UseAdRoad().IsInterstitialAdReady(unitId));
 }
 

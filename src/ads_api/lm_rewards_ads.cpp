@@ -37,7 +37,7 @@ void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
 
 bool LMRewardsAds::IsAdReady(const std::string&, const std::string& unitId) {
   plexa::Engine::RequireMainThread("LMRewardsAds::IsAdReady");
-  const lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
+  lumora::ObservedRequest request(kFormat, AdActivity::ReadyQuery, unitId);
   return request.Answer(lumora::UseAdRoad().IsRewardAdReady(unitId));
 }
 

@@ -21,22 +21,22 @@ void DetachAtThreadExit(void* vm) {
 
 char g_threadName[] = "plexa-native";
 
-JNIEnv* Attach(JavaVM* vm) {
+JavaVM* RawVm() { return Vm::Get().Raw(); }
+
+// This thread's env, attaching the thread (and owning that attachment, so
+// `attached`) when it is not attached yet.
+JNIEnv* ExistingOrAttached(JavaVM* vm, bool& attached) {
   JNIEnv* env = nullptr;
+  const jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+  if (rc == JNI_OK) return env;
+  if (rc != JNI_EDETACHED) throw Error("the Java VM refused this thread's env");
   JavaVMAttachArgs args{JNI_VERSION_1_6, g_threadName, nullptr};
   if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
     throw Error("cannot attach this thread to the Java VM");
   }
+  attached = true;
+  detail::t_ownedEnv = env;
   return env;
-}
-
-JavaVM* RawVm() { return Vm::Get().Raw(); }
-
-// JNI_OK with *env set, or JNI_EDETACHED.
-jint ExistingEnv(JavaVM* vm, JNIEnv** env) {
-  jint rc = vm->GetEnv(reinterpret_cast<void**>(env), JNI_VERSION_1_6);
-  if (rc != JNI_OK && rc != JNI_EDETACHED) throw Error("the Java VM refused this thread's env");
-  return rc;
 }
 
 }  // namespace
@@ -46,31 +46,21 @@ namespace detail {
 // or by a guard, or the thread that created the VM. Envs of threads attached
 // by someone else are not cached, since their owner may detach them.
 constinit thread_local JNIEnv* t_ownedEnv = nullptr;
-
-void AdoptCreatingThread(JNIEnv* env) noexcept { t_ownedEnv = env; }
 }  // namespace detail
 
 JNIEnv* detail::EnvSlow() {
   JavaVM* vm = RawVm();
-  JNIEnv* env = nullptr;
-  if (ExistingEnv(vm, &env) == JNI_OK) return env;
-  std::call_once(g_detachKeyOnce, [] { pthread_key_create(&g_detachKey, &DetachAtThreadExit); });
-  env = Attach(vm);
-  detail::t_ownedEnv = env;
-  pthread_setspecific(g_detachKey, vm);
+  bool attached = false;
+  JNIEnv* env = ExistingOrAttached(vm, attached);
+  if (attached) {
+    std::call_once(g_detachKeyOnce, [] { pthread_key_create(&g_detachKey, &DetachAtThreadExit); });
+    pthread_setspecific(g_detachKey, vm);
+  }
   return env;
 }
 
 AttachGuard::AttachGuard() {
-  if (detail::t_ownedEnv != nullptr) {
-    env_ = detail::t_ownedEnv;
-    return;
-  }
-  JavaVM* vm = RawVm();
-  if (ExistingEnv(vm, &env_) == JNI_OK) return;
-  env_ = Attach(vm);
-  detail::t_ownedEnv = env_;
-  attached_ = true;
+  if (detail::t_ownedEnv == nullptr) ExistingOrAttached(RawVm(), attached_);
 }
 
 AttachGuard::~AttachGuard() {

@@ -22,25 +22,6 @@ namespace detail {
 // The env of a thread whose attachment this bridge owns (see env.cpp).
 extern constinit thread_local JNIEnv* t_ownedEnv;
 JNIEnv* EnvSlow();
-// The VM's creating thread stays attached for the life of the process.
-void AdoptCreatingThread(JNIEnv* env) noexcept;
-
-// Lets Env() answer `env`, which the thread's attachment owner keeps valid,
-// for a scope: while the VM starts, before the VM can be found.
-class ScopedThreadEnv {
- public:
-  explicit ScopedThreadEnv(JNIEnv* env) noexcept : set_(t_ownedEnv == nullptr) {
-    if (set_) t_ownedEnv = env;
-  }
-  ~ScopedThreadEnv() {
-    if (set_) t_ownedEnv = nullptr;
-  }
-  ScopedThreadEnv(const ScopedThreadEnv&) = delete;
-  ScopedThreadEnv& operator=(const ScopedThreadEnv&) = delete;
-
- private:
-  bool set_;
-};
 }  // namespace detail
 
 // The JNIEnv of this thread, attaching the thread if needed. Throws Error when
@@ -58,12 +39,10 @@ class AttachGuard {
   AttachGuard(const AttachGuard&) = delete;
   AttachGuard& operator=(const AttachGuard&) = delete;
 
-  JNIEnv* env() const noexcept { return env_; }
   // Whether this guard attached the thread (and so detaches it).
   bool Attached() const noexcept { return attached_; }
 
  private:
-  JNIEnv* env_ = nullptr;
   bool attached_ = false;
 };
 

@@ -47,9 +47,10 @@ inline void ThrowIfPending(JNIEnv* env) {
     ThrowPending(env);
 }
 
-// Throws a Java exception of class `className` (slashed JNI name) into the
-// Java caller. For native entry points only; never throws in C++.
-void ThrowToJava(JNIEnv* env, const char* className, const char* message) noexcept;
+// Throws the C++ exception in flight into the Java caller, as a
+// java.lang.RuntimeException "where: what()". For the catch blocks of native
+// entry points only; never throws in C++.
+void RethrowToJava(JNIEnv* env, const char* where) noexcept;
 
 }  // namespace detail
 }  // namespace plexa::java

@@ -13,17 +13,15 @@
 
 #include <jni.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include <lumora/platform/events/api.h>
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/exception.h>
+#include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/signature.h>
-#include <lumora/platform/java/text.h>
 
 LUMORA_API_BEGIN
 
@@ -45,11 +43,7 @@ class StaticField {
     LocalRefs<1> locals(env);
     jobject value = locals.Keep(env->GetStaticObjectField(owner_.Get(), id_));
     detail::ThrowIfPending(env);
-    if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-      return ReadJavaString(env, static_cast<jstring>(value));
-    } else {
-      return T(Object::FromLocal(env, value));
-    }
+    return detail::ObjectResult<T>(env, value);
   }
 
  private:

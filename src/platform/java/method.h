@@ -78,8 +78,7 @@ inline constexpr bool kIsText =
     (!std::is_same_v<T, std::nullptr_t> && std::is_convertible_v<const T&, std::string_view>) ||
     std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, std::nullopt_t>;
 template <class T>
-inline constexpr bool kIsHandle =
-    std::is_base_of_v<Object, T> || std::is_same_v<T, Class> || std::is_same_v<T, Proxy>;
+inline constexpr bool kIsHandle = std::is_base_of_v<Object, T> || std::is_same_v<T, Proxy>;
 
 // Whether an argument of type A may go where P is declared.
 template <class P, class A>
@@ -102,20 +101,6 @@ using ParamOf = std::conditional_t<
     kIsText<A>, std::string,
     std::conditional_t<std::is_same_v<A, Proxy> || std::is_same_v<A, std::nullptr_t>, Object, A>>;
 
-template <class A>
-std::optional<std::string_view> TextOf(const A& text) {
-  if constexpr (std::is_same_v<A, std::nullopt_t>) {
-    return std::nullopt;
-  } else if constexpr (std::is_same_v<A, std::optional<std::string>>) {
-    return text ? std::optional<std::string_view>(*text) : std::nullopt;
-  } else if constexpr (std::is_pointer_v<std::decay_t<A>>) {
-    const char* chars = text;
-    return chars ? std::optional<std::string_view>(chars) : std::nullopt;
-  } else {
-    return std::string_view(text);
-  }
-}
-
 template <class A, class Locals>
 jvalue ToJValue(JNIEnv* env, const A& arg, Locals& locals) {
   jvalue value{};
@@ -123,17 +108,33 @@ jvalue ToJValue(JNIEnv* env, const A& arg, Locals& locals) {
     value.z = arg ? JNI_TRUE : JNI_FALSE;
   } else if constexpr (std::is_same_v<A, std::int32_t>) {
     value.i = arg;
-  } else if constexpr (std::is_same_v<A, std::nullptr_t>) {
+  } else if constexpr (std::is_same_v<A, std::nullptr_t> || std::is_same_v<A, std::nullopt_t>) {
     value.l = nullptr;
   } else if constexpr (std::is_same_v<A, Proxy>) {
     value.l = arg.JavaObject().Get();
   } else if constexpr (kIsHandle<A>) {
     value.l = arg.Get();
+  } else if constexpr (std::is_same_v<A, std::optional<std::string>>) {
+    value.l = arg ? locals.Keep(NewJavaString(env, *arg)) : nullptr;
+  } else if constexpr (std::is_pointer_v<std::decay_t<A>>) {
+    const char* chars = arg;
+    value.l = chars ? locals.Keep(NewJavaString(env, chars)) : nullptr;
   } else {
-    const std::optional<std::string_view> text = TextOf(arg);
-    value.l = text ? locals.Keep(NewJavaString(env, *text)) : nullptr;
+    value.l = locals.Keep(NewJavaString(env, arg));
   }
   return value;
+}
+
+// A result of a reference type, from its local reference `object`.
+template <class R>
+R ObjectResult(JNIEnv* env, jobject object) {
+  if constexpr (std::is_same_v<R, std::optional<std::string>>) {
+    return ReadJavaString(env, static_cast<jstring>(object));
+  } else if constexpr (std::is_same_v<R, Class>) {
+    return Class(GlobalRef::NewFrom(env, object));
+  } else {
+    return R(Object(GlobalRef::NewFrom(env, object)));
+  }
 }
 
 // The typed JNI call of `id` on `target` (the class of a static method).
@@ -161,13 +162,7 @@ R CallJni(JNIEnv* env, jobject target, jmethodID id, const jvalue* args, Locals&
     jobject result =
         locals.Keep(call(&JNIEnv::CallStaticObjectMethodA, &JNIEnv::CallObjectMethodA));
     ThrowIfPending(env);
-    if constexpr (std::is_same_v<R, std::optional<std::string>>) {
-      return ReadJavaString(env, static_cast<jstring>(result));
-    } else if constexpr (std::is_same_v<R, Class>) {
-      return Class(GlobalRef::NewFrom(env, result));
-    } else {
-      return R(Object::FromLocal(env, result));
-    }
+    return ObjectResult<R>(env, result);
   }
 }
 
@@ -175,7 +170,7 @@ template <class R, bool kStatic, class... P>
 class MethodHandle {
  public:
   MethodHandle(const Class& owner, std::string_view name)
-      : owner_(owner.Ref()), id_(ResolveMethod(owner, kStatic, name, kSignature<R(P...)>)) {}
+      : owner_(owner), id_(ResolveMethod(owner, kStatic, name, kSignature<R(P...)>)) {}
 
  protected:
   template <class... A>
@@ -188,7 +183,7 @@ class MethodHandle {
     return CallJni<R, kStatic>(env, target, id_, values, locals);
   }
 
-  GlobalRef owner_;
+  Class owner_;
   jmethodID id_;
 };
 
@@ -228,9 +223,8 @@ class Method<R(P...)> : detail::MethodHandle<R, false, P...> {
 
   template <class... A>
   R operator()(const Object& self, const A&... args) const {
-    if (!self) throw Error("an instance method called on a null object");
-    if (!Env()->IsInstanceOf(self.Get(), static_cast<jclass>(this->owner_.Get()))) {
-      throw Error("an instance method called on an object of another class");
+    if (!self || !Env()->IsInstanceOf(self.Get(), this->owner_.Get())) {
+      throw Error("an instance method called on a null object or one of another class");
     }
     return this->Invoke(self.Get(), args...);
   }

@@ -19,19 +19,6 @@
 namespace plexa::java::detail {
 namespace {
 
-constexpr const char* kRuntimeException = "java/lang/RuntimeException";
-
-// Turns whatever is in flight into a Java RuntimeException for the caller.
-void RethrowToJava(JNIEnv* env, const char* where) noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    ThrowToJava(env, kRuntimeException, (std::string(where) + ": " + e.what()).c_str());
-  } catch (...) {
-    ThrowToJava(env, kRuntimeException, (std::string(where) + ": unknown C++ failure").c_str());
-  }
-}
-
 void JNICALL SendMessageNative(JNIEnv* env, jclass, jstring objectName, jstring methodName,
                                jstring text) noexcept {
   try {
@@ -45,20 +32,20 @@ void JNICALL SendMessageNative(JNIEnv* env, jclass, jstring objectName, jstring 
 
 ProxyValue ToProxyValue(JNIEnv* env, const Jdk& jdk, jobject value) {
   if (value == nullptr) return std::monostate{};
-  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.stringClass.Get()))) {
+  if (env->IsInstanceOf(value, jdk.stringClass.Get())) {
     return ReadJavaString(env, static_cast<jstring>(value)).value_or(std::string());
   }
-  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.integerClass.Get()))) {
+  if (env->IsInstanceOf(value, jdk.integerClass.Get())) {
     const jint number = env->CallIntMethod(value, jdk.integerIntValue);
     ThrowIfPending(env);
     return static_cast<std::int32_t>(number);
   }
-  if (env->IsInstanceOf(value, static_cast<jclass>(jdk.booleanClass.Get()))) {
+  if (env->IsInstanceOf(value, jdk.booleanClass.Get())) {
     const jboolean flag = env->CallBooleanMethod(value, jdk.booleanBooleanValue);
     ThrowIfPending(env);
     return flag == JNI_TRUE;
   }
-  return Object::FromLocal(env, value);
+  return Object(GlobalRef::NewFrom(env, value));
 }
 
 void JNICALL InvokeNative(JNIEnv* env, jclass, jlong id, jstring method,
@@ -73,17 +60,15 @@ void JNICALL InvokeNative(JNIEnv* env, jclass, jlong id, jstring method,
       handler = it->second;
     }
     LocalFrame frame(env, 8);
-    std::string name = ReadJavaString(env, method).value_or(std::string());
-    std::vector<ProxyValue> values;
+    ProxyCall call{ReadJavaString(env, method).value_or(std::string()), {}};
     const jsize count = args ? env->GetArrayLength(args) : 0;
-    values.reserve(static_cast<std::size_t>(count));
+    call.args.reserve(static_cast<std::size_t>(count));
     for (jsize i = 0; i < count; ++i) {
       jobject value = env->GetObjectArrayElement(args, i);
       ThrowIfPending(env);
-      values.push_back(ToProxyValue(env, state.jdk, value));
+      call.args.push_back(ToProxyValue(env, state.jdk, value));
       env->DeleteLocalRef(value);
     }
-    const ProxyCall call(std::move(name), std::move(values));
     if (*handler) (*handler)(call);
   } catch (...) {
     RethrowToJava(env, "native proxy");
@@ -92,28 +77,13 @@ void JNICALL InvokeNative(JNIEnv* env, jclass, jlong id, jstring method,
 
 void JNICALL ReleaseNative(JNIEnv*, jclass, jlong id) noexcept {
   try {
-    VmState& state = State();
-    std::shared_ptr<const Proxy::Handler> dropped;  // destroyed outside the lock
-    std::lock_guard lock(state.proxies.mutex);
-    auto it = state.proxies.handlers.find(id);
-    if (it == state.proxies.handlers.end()) return;
-    dropped = std::move(it->second);
-    state.proxies.handlers.erase(it);
+    State().proxies.Forget(id);
   } catch (const std::exception& e) {
     try {
       Log::Error("native proxy release failed: ", std::string_view(e.what()));
     } catch (...) {
     }
   } catch (...) {
-  }
-}
-
-void Register(JNIEnv* env, const GlobalRef& cls, const char* what,
-              std::vector<JNINativeMethod> methods) {
-  if (env->RegisterNatives(static_cast<jclass>(cls.Get()), methods.data(),
-                           static_cast<jint>(methods.size())) != JNI_OK) {
-    env->ExceptionClear();
-    throw Error(std::string("the Java bridge cannot register the natives of ") + what);
   }
 }
 
@@ -127,11 +97,18 @@ char kReleaseSignature[] = "(J)V";
 }  // namespace
 
 void RegisterNatives(JNIEnv* env, VmState& state) {
-  Register(env, state.jdk.playerClass, "plexa.engine.PlexaPlayer",
-           {{kSendMessage, kSendMessageSignature, reinterpret_cast<void*>(&SendMessageNative)}});
-  Register(env, state.jdk.invocationHandlerClass, "plexa.engine.NativeInvocationHandler",
-           {{kInvokeNative, kInvokeNativeSignature, reinterpret_cast<void*>(&InvokeNative)},
-            {kRelease, kReleaseSignature, reinterpret_cast<void*>(&ReleaseNative)}});
+  JNINativeMethod player[] = {
+      {kSendMessage, kSendMessageSignature, reinterpret_cast<void*>(&SendMessageNative)}};
+  JNINativeMethod handler[] = {
+      {kInvokeNative, kInvokeNativeSignature, reinterpret_cast<void*>(&InvokeNative)},
+      {kRelease, kReleaseSignature, reinterpret_cast<void*>(&ReleaseNative)}};
+  if (env->RegisterNatives(state.jdk.playerClass.Get(), player, 1) != JNI_OK ||
+      env->RegisterNatives(state.jdk.invocationHandlerClass.Get(), handler, 2) != JNI_OK) {
+    env->ExceptionClear();
+    throw Error(
+        "the Java bridge cannot register the natives of plexa.engine.PlexaPlayer and "
+        "plexa.engine.NativeInvocationHandler");
+  }
 }
 
 }  // namespace plexa::java::detail

@@ -14,10 +14,6 @@ Object Object::New(std::string_view dottedName) {
   LocalFrame frame(env, 4);
   jobject object = env->NewObject(cls.Get(), constructor);
   detail::ThrowIfPending(env);
-  return FromLocal(env, object);
-}
-
-Object Object::FromLocal(JNIEnv* env, jobject object) {
   return Object(GlobalRef::NewFrom(env, object));
 }
 
@@ -28,27 +24,21 @@ Class Object::GetClass() const {
   return Class(GlobalRef::NewFrom(env, env->GetObjectClass(ref_.Get())));
 }
 
-bool Object::IsSameObject(const Object& other) const {
-  if (IsNull() || other.IsNull()) return IsNull() == other.IsNull();
-  return Env()->IsSameObject(Get(), other.Get()) == JNI_TRUE;
-}
-
 Class Class::ForName(std::string_view dottedName) {
   JNIEnv* env = Env();
   const detail::Jdk& jdk = detail::State().jdk;
   LocalFrame frame(env, 4);
-  jstring name = NewJavaString(env, dottedName);
-  jobject cls = env->CallObjectMethod(jdk.loader.Get(), jdk.loadClass, name);
+  jobject cls =
+      env->CallObjectMethod(jdk.loader.Get(), jdk.loadClass, NewJavaString(env, dottedName));
   detail::ThrowIfPending(env);  // ClassNotFoundException
   return Class(GlobalRef::NewFrom(env, cls));
 }
 
 std::string Class::Name() const {
-  if (!ref_) throw Error("a null class has no name");
+  if (IsNull()) throw Error("a null class has no name");
   JNIEnv* env = Env();
   LocalFrame frame(env, 4);
-  auto name =
-      static_cast<jstring>(env->CallObjectMethod(ref_.Get(), detail::State().jdk.classGetName));
+  auto name = static_cast<jstring>(env->CallObjectMethod(Get(), detail::State().jdk.classGetName));
   detail::ThrowIfPending(env);
   return ReadJavaString(env, name).value_or(std::string());
 }

@@ -40,19 +40,14 @@ class Object {
   // A new instance of the class `dottedName` ("$" before a nested class) made
   // with its constructor without arguments.
   static Object New(std::string_view dottedName);
-  // Takes a new global reference to `object` (null gives the null handle).
-  static Object FromLocal(JNIEnv* env, jobject object);
 
   bool IsNull() const noexcept { return !ref_; }
   explicit operator bool() const noexcept { return static_cast<bool>(ref_); }
   // The raw reference, valid while this handle (or a copy) lives.
   jobject Get() const noexcept { return ref_.Get(); }
-  const GlobalRef& Ref() const noexcept { return ref_; }
 
   // The object's runtime class.
   Class GetClass() const;
-  // Same Java object (JNI IsSameObject); two null handles are the same.
-  bool IsSameObject(const Object& other) const;
 
   // Calls the instance method `method` once, resolved in the object's class.
   template <class R = void, class... A>
@@ -62,37 +57,29 @@ class Object {
   GlobalRef ref_;
 };
 
-class Class {
+// A java.lang.Class object.
+class Class : public Object {
  public:
   Class() = default;
-  explicit Class(GlobalRef ref) : ref_(std::move(ref)) {}
+  explicit Class(GlobalRef ref) : Object(std::move(ref)) {}
 
   // The class `dottedName` ("$" before a nested class), loaded through the
   // application class loader.
   static Class ForName(std::string_view dottedName);
 
-  bool IsNull() const noexcept { return !ref_; }
-  explicit operator bool() const noexcept { return static_cast<bool>(ref_); }
-  jclass Get() const noexcept { return static_cast<jclass>(ref_.Get()); }
-  const GlobalRef& Ref() const noexcept { return ref_; }
+  jclass Get() const noexcept { return static_cast<jclass>(Object::Get()); }
   // The dotted name, e.g. "plexa.engine.PlexaPlayer".
   std::string Name() const;
 
   // Calls the static method `method` once.
   template <class R = void, class... A>
   R CallStatic(std::string_view method, const A&... args) const;
-
- private:
-  GlobalRef ref_;
 };
 
 }  // namespace plexa::java
 
 LUMORA_API_END
 
-// The definitions of Call and CallStatic, which need the method handles.
-// signature.h, which the method handles need first, includes this header
-// without them and includes them itself once it is complete.
-#ifndef PLEXA_JAVA_OBJECT_WITHOUT_METHODS
-#include <lumora/platform/java/method.h>  // IWYU pragma: export
-#endif
+// Typed, the signatures and then the method handles, which define Call and
+// CallStatic; each of those headers includes this one first.
+#include <lumora/platform/java/signature.h>  // IWYU pragma: export

@@ -9,7 +9,8 @@ LUMORA_API_BEGIN
 // (__asan_default_options, __lsan_default_suppressions,
 // __tsan_default_suppressions; the environment's options still override
 // them). Each executable that hosts the VM defines those hooks exactly once,
-// in one source file, from these pieces and whatever else it hosts.
+// in one source file, from these pieces and whatever else it hosts; a runtime
+// that is not linked in never asks, so the hooks need no test of the build.
 //
 // - handle_segv=0, allow_user_segv_handler=1, use_sigaltstack=0: HotSpot
 //   takes SIGSEGV on purpose (implicit null checks, safepoint polls, stack
@@ -22,22 +23,6 @@ LUMORA_API_BEGIN
 //   thread sanitizer cannot see: everything it reports inside the VM's
 //   libraries is noise. Races in our code, including its calls into the VM,
 //   are still reported.
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMORA_JVM_HOST_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMORA_JVM_HOST_UNDER_ASAN 1
-#endif
-#endif
-
-#if defined(__SANITIZE_THREAD__)
-#define LUMORA_JVM_HOST_UNDER_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define LUMORA_JVM_HOST_UNDER_TSAN 1
-#endif
-#endif
 
 // String literals, so that a host can append its own options to them.
 #define LUMORA_JVM_HOST_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0"

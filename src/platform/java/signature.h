@@ -21,9 +21,7 @@
 #include <lumora/platform/events/api.h>
 #include <lumora/platform/java/env.h>
 #include <lumora/platform/java/exception.h>
-#define PLEXA_JAVA_OBJECT_WITHOUT_METHODS
 #include <lumora/platform/java/object.h>
-#undef PLEXA_JAVA_OBJECT_WITHOUT_METHODS
 
 LUMORA_API_BEGIN
 
@@ -67,12 +65,6 @@ class Typed : public Object {
 
 namespace detail {
 
-template <class T>
-inline constexpr bool kIsTyped = requires {
-  T::kName;
-}
-&&std::is_base_of_v<Object, T>;
-
 // The JNI type of T; a type without one does not compile.
 template <class T>
 constexpr auto JniTypeOf() {
@@ -90,7 +82,8 @@ constexpr auto JniTypeOf() {
   } else if constexpr (std::is_same_v<T, Class>) {
     return FixedText{"Ljava/lang/Class;"};
   } else {
-    static_assert(kIsTyped<T>, "the type has no Java type (see signature.h)");
+    static_assert(
+        requires { T::kName; }, "the type has no Java type (see signature.h)");
     FixedText name = T::kName;
     for (char& c : name.chars) c = c == '.' ? '/' : c;
     return Join(FixedText{"L"}, name, FixedText{";"});
@@ -116,5 +109,5 @@ inline constexpr const char* kSignature = detail::SignatureOf<Signature>::kText.
 
 LUMORA_API_END
 
-// Object::Call and Class::CallStatic, which object.h leaves to this header.
+// The method handles, which define Object::Call and Class::CallStatic.
 #include <lumora/platform/java/method.h>

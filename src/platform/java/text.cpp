@@ -1,5 +1,4 @@
 #include <cstddef>
-#include <cstdint>
 
 #include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/text.h>
@@ -10,74 +9,35 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::size_t kStackUnits = 256;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Decodes one UTF-8 sequence at `text[i]`, advancing `i`. Malformed input
-// (overlong forms, surrogates, values past U+10FFFF, truncated sequences)
-// gives U+FFFD and consumes one byte.
+// Decodes the sequence of two to four bytes at `text[i]`, advancing `i`.
+// Malformed input (overlong forms, surrogates, values past U+10FFFF,
+// truncated sequences) gives U+FFFD and consumes one byte.
 char32_t DecodeOne(std::string_view text, std::size_t& i) {
+  constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
   const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-    minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-    minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-    minimum = 0x10000;
-  } else {
-    ++i;
-    return kReplacement;
-  }
-  if (i + length > text.size()) {
-    ++i;
-    return kReplacement;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  char32_t value = lead & (0x7F >> length);
+  bool valid = lead >= 0xC0 && lead < 0xF8 && i + length <= text.size();
+  for (std::size_t k = 1; valid && k < length; ++k) {
     const auto byte = static_cast<unsigned char>(text[i + k]);
-    if (!IsContinuation(byte)) {
-      ++i;
-      return kReplacement;
-    }
+    valid = (byte & 0xC0) == 0x80;
     value = (value << 6) | (byte & 0x3F);
   }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    ++i;
-    return kReplacement;
-  }
-  i += length;
-  return value;
+  valid =
+      valid && value >= kMinimum[length] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+  i += valid ? length : 1;
+  return valid ? value : kReplacement;
 }
 
-// Writes `value` at `out` and returns the end.
+// Writes `value` (not ASCII) at `out` and returns the end.
 char* PutCodePoint(char32_t value, char* out) {
-  if (value < 0x80) {
-    *out++ = static_cast<char>(value);
-  } else if (value < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (value >> 6));
-    *out++ = static_cast<char>(0x80 | (value & 0x3F));
-  } else if (value < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (value >> 12));
-    *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (value & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (value >> 18));
-    *out++ = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (value & 0x3F));
+  constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  const std::size_t length = value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
+  for (std::size_t k = length - 1; k > 0; --k, value >>= 6) {
+    out[k] = static_cast<char>(0x80 | (value & 0x3F));
   }
-  return out;
+  out[0] = static_cast<char>(kLead[length] | value);
+  return out + length;
 }
 
 }  // namespace
@@ -89,12 +49,8 @@ void AppendUtf16(std::string_view utf8, std::u16string& out) {
   char16_t* to = out.data() + start;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte < 0x80) {
-      *to++ = byte;
-      ++i;
-      continue;
-    }
-    const char32_t value = DecodeOne(utf8, i);
+    const char32_t value = byte < 0x80 ? byte : DecodeOne(utf8, i);
+    if (byte < 0x80) ++i;
     if (value < 0x10000) {
       *to++ = static_cast<char16_t>(value);
     } else {
@@ -117,14 +73,10 @@ void AppendUtf8(std::u16string_view utf16, std::string& out) {
       *to++ = static_cast<char>(unit);
     } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
                utf16[i + 1] <= 0xDFFF) {
-      const char32_t high = unit - 0xD800;
-      const char32_t low = utf16[i + 1] - 0xDC00;
-      to = PutCodePoint(0x10000 + (high << 10) + low, to);
-      ++i;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      to = PutCodePoint(kReplacement, to);  // a lone surrogate
+      to = PutCodePoint(0x10000 + ((unit - 0xD800) << 10) + (utf16[++i] - 0xDC00), to);
     } else {
-      to = PutCodePoint(unit, to);
+      // A lone surrogate becomes U+FFFD.
+      to = PutCodePoint(unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit, to);
     }
   }
   out.resize(static_cast<std::size_t>(to - out.data()));

@@ -26,9 +26,6 @@ Vm::Vm(JavaVM* raw, JNIEnv* env) : raw_(raw), state_(std::make_unique<detail::Vm
 Vm::~Vm() = default;
 
 Vm& Vm::Install(JavaVM* raw, JNIEnv* env) {
-  // References made while the state is built, and released if building it
-  // fails, find this thread's env before any VM is published.
-  const detail::ScopedThreadEnv scope(env);
   auto* vm = new Vm(raw, env);  // owned by g_vm for the rest of the process
   g_vm.store(vm, std::memory_order_release);
   return *vm;
@@ -49,28 +46,19 @@ Vm& Vm::Create(const std::string& classpath, const std::vector<std::string>& opt
   if (JNI_GetCreatedJavaVMs(&existing, 1, &count) == JNI_OK && count > 0) {
     throw Error("a Java VM was started elsewhere in this process: use plexa::java::Vm::Adopt");
   }
-  std::vector<std::string> texts;
-  texts.push_back("-Djava.class.path=" + classpath);
+  std::vector<std::string> texts = {"-Djava.class.path=" + classpath};
   texts.insert(texts.end(), options.begin(), options.end());
   std::vector<JavaVMOption> vmOptions;
   for (std::string& text : texts) vmOptions.push_back({text.data(), nullptr});
   char vfprintfName[] = "vfprintf";
-  char exitName[] = "exit";
-  char abortName[] = "abort";
   if (hooks.vfprintf) vmOptions.push_back({vfprintfName, reinterpret_cast<void*>(hooks.vfprintf)});
-  if (hooks.exit) vmOptions.push_back({exitName, reinterpret_cast<void*>(hooks.exit)});
-  if (hooks.abort) vmOptions.push_back({abortName, reinterpret_cast<void*>(hooks.abort)});
-
-  JavaVMInitArgs args{};
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = static_cast<jint>(vmOptions.size());
-  args.options = vmOptions.data();
-  args.ignoreUnrecognized = JNI_FALSE;
+  JavaVMInitArgs args{JNI_VERSION_1_8, static_cast<jint>(vmOptions.size()), vmOptions.data(),
+                      JNI_FALSE};
   JavaVM* raw = nullptr;
   JNIEnv* env = nullptr;
   const jint rc = JNI_CreateJavaVM(&raw, reinterpret_cast<void**>(&env), &args);
   if (rc != JNI_OK) throw Error("JNI_CreateJavaVM failed with code " + std::to_string(rc));
-  detail::AdoptCreatingThread(env);
+  detail::t_ownedEnv = env;  // the creating thread stays attached for the life of the process
   return Install(raw, env);
 #endif
 }
@@ -85,15 +73,21 @@ Vm& Vm::Adopt(JavaVM* raw) {
   if (raw->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
     throw Error("Vm::Adopt needs a thread attached to that VM");
   }
+  // References made while the state is built, and released if building it
+  // fails, find this thread's env before any VM is published; the thread's
+  // owner keeps it attached, so Env() forgets it afterwards.
+  detail::t_ownedEnv = env;
+  const struct Forget {
+    ~Forget() { detail::t_ownedEnv = nullptr; }
+  } forget;
   return Install(raw, env);
 }
 
 Vm* Vm::Current() noexcept { return g_vm.load(std::memory_order_acquire); }
 
 Vm& Vm::Get() {
-  Vm* vm = Current();
-  if (vm == nullptr) throw Error("no Java VM: create it with plexa::java::Vm::Create first");
-  return *vm;
+  if (Vm* vm = Current()) return *vm;
+  throw Error("no Java VM: create it with plexa::java::Vm::Create first");
 }
 
 }  // namespace plexa::java

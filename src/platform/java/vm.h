@@ -28,12 +28,10 @@ LUMORA_API_BEGIN
 
 namespace plexa::java {
 
-// Optional hooks handed to JNI_CreateJavaVM.
+// An optional hook handed to JNI_CreateJavaVM.
 struct VmHooks {
   // Receives every line the VM prints (warnings of -Xcheck:jni included).
   jint(JNICALL* vfprintf)(FILE* stream, const char* format, va_list args) = nullptr;
-  void(JNICALL* exit)(jint code) = nullptr;
-  void(JNICALL* abort)() = nullptr;
 };
 
 namespace detail {

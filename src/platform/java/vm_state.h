@@ -20,12 +20,12 @@ struct Jdk {
   GlobalRef loader;  // the application class loader
   jmethodID loadClass = nullptr;
 
-  GlobalRef classClass, stringClass, integerClass, booleanClass;
+  Class stringClass, integerClass, booleanClass;
   jmethodID classGetName = nullptr;
   jmethodID integerIntValue = nullptr, booleanBooleanValue = nullptr;
 
-  GlobalRef playerClass;             // plexa.engine.PlexaPlayer
-  GlobalRef invocationHandlerClass;  // plexa.engine.NativeInvocationHandler
+  Class playerClass;             // plexa.engine.PlexaPlayer
+  Class invocationHandlerClass;  // plexa.engine.NativeInvocationHandler
   jmethodID newProxy = nullptr;
 };
 
@@ -39,6 +39,13 @@ struct ProxyRegistry {
   std::mutex mutex;
   std::unordered_map<std::int64_t, std::shared_ptr<const Proxy::Handler>> handlers;
   std::atomic<std::int64_t> nextId{1};
+
+  // Forgets the handler of `id`, which is destroyed outside the lock.
+  void Forget(std::int64_t id) {
+    decltype(handlers)::node_type dropped;
+    std::lock_guard lock(mutex);
+    dropped = handlers.extract(id);
+  }
 };
 
 struct VmState {

@@ -30,6 +30,11 @@ using BaseActivity = Typed<"plexa.test.BaseActivity">;
 using FakeActivity = Typed<"plexa.test.FakeActivity">;
 using Listener = Typed<"plexa.test.Listener">;
 
+// Whether two handles hold the same Java object.
+bool Same(const Object& a, const Object& b) {
+  return plexa::java::Env()->IsSameObject(a.Get(), b.Get()) == JNI_TRUE;
+}
+
 // Signatures come from the C++ types at compile time.
 static_assert(std::string_view(plexa::java::kSignature<bool(std::string)>) ==
               "(Ljava/lang/String;)Z");
@@ -137,8 +142,8 @@ TEST_F(JavaCallTest, InstanceCallsAndObjectHandles) {
   copy.Call("increment");
   EXPECT_EQ(counter.Call<std::int32_t>("get"), 6);
   const Object other = counter.Call<Typed<"plexa.test.Counter">>("copy");
-  EXPECT_FALSE(other.IsSameObject(counter));
-  EXPECT_TRUE(copy.IsSameObject(counter));
+  EXPECT_FALSE(Same(other, counter));
+  EXPECT_TRUE(Same(copy, counter));
   EXPECT_EQ(other.Call<std::int32_t>("get"), 6);
   // Static calls go through an instance's class, as the ad clients make them.
   EXPECT_EQ(counter.GetClass().CallStatic<std::optional<std::string>>("kind"), "Counter");
@@ -170,7 +175,7 @@ TEST_F(JavaCallTest, TheCurrentActivityIsReadFromTheHostPlayerField) {
   calls.CallStatic<void>("setActivity", activity);
   const StaticField currentActivity(player, "currentActivity");
   const Object current = currentActivity.Get();
-  ASSERT_TRUE(current.IsSameObject(activity));
+  ASSERT_TRUE(Same(current, activity));
   current.Call<void>("InitAnalyticsSdk", "Lumora");
   EXPECT_EQ(activity.Call<std::optional<std::string>>("calls"), "InitAnalyticsSdk(Lumora)");
   calls.CallStatic<void>("setActivity", nullptr);
@@ -184,7 +189,7 @@ TEST_F(JavaCallTest, StaticFieldsAreReadAnewEachTime) {
   EXPECT_TRUE(holder.Get().IsNull());
   const Object first = Object::New("plexa.test.Counter");
   calls.CallStatic<void>("hold", first);
-  EXPECT_TRUE(holder.Get().IsSameObject(first));
+  EXPECT_TRUE(Same(holder.Get(), first));
   calls.CallStatic<void>("hold", nullptr);
   EXPECT_TRUE(StaticField(calls, "holder").Get().IsNull());
 }

@@ -44,10 +44,10 @@ struct Seen {
 };
 
 std::string Describe(const ProxyCall& call) {
-  std::string line = call.Method() + "(";
-  for (std::size_t i = 0; i < call.ArgCount(); ++i) {
+  std::string line = call.method + "(";
+  for (std::size_t i = 0; i < call.args.size(); ++i) {
     if (i > 0) line += ", ";
-    const plexa::java::ProxyValue& value = call.Args()[i];
+    const plexa::java::ProxyValue& value = call.args[i];
     if (std::holds_alternative<std::monostate>(value)) {
       line += "null";
     } else if (const auto* text = std::get_if<std::string>(&value)) {
@@ -114,8 +114,8 @@ TEST_F(JavaProxyTest, AProxyIsAnArgumentOfItsInterfaceAndAnswersObjectMethodsInJ
             "true,false,true,true");
   EXPECT_TRUE(seen->Take().empty());
 
-  const Proxy nested = Proxy::Implement(
-      "plexa.test.Listener$Nested", [seen](const ProxyCall& call) { seen->Add(call.Method()); });
+  const Proxy nested = Proxy::Implement("plexa.test.Listener$Nested",
+                                        [seen](const ProxyCall& call) { seen->Add(call.method); });
   driver.CallStatic("callNested", Typed<"plexa.test.Listener$Nested">(nested.JavaObject()));
   EXPECT_EQ(seen->Take(), std::vector<std::string>{"ping"});
 }
@@ -137,14 +137,12 @@ TEST_F(JavaProxyTest, CallsFromManyJavaThreadsAllArriveAlsoAfterTheCppProxyIsDro
 
 TEST_F(JavaProxyTest, AProxyJavaNoLongerHoldsIsReleasedAndItsHandlerFreed) {
   auto seen = std::make_shared<Seen>();
-  const std::size_t before = Proxy::RegisteredCount();
   {
     const Proxy listener = MakeListener(seen);
-    EXPECT_EQ(Proxy::RegisteredCount(), before + 1);
+    EXPECT_EQ(seen.use_count(), 2);  // the handler's copy
     driver.CallStatic("hold", Listener(listener.JavaObject()));
   }
   driver.CallStatic("drop");
-  EXPECT_TRUE(CollectUntil([&] { return Proxy::RegisteredCount() == before; }));
   // The handler (and what it captured) is gone with the registration.
   EXPECT_TRUE(CollectUntil([&] { return seen.use_count() == 1; }));
 }
@@ -155,7 +153,7 @@ TEST_F(JavaProxyTest, ACallWithAnUnknownIdDoesNothing) {
 
 TEST_F(JavaProxyTest, AThrowingHandlerBecomesAJavaRuntimeException) {
   const Proxy listener = Proxy::Implement(kListener, [](const ProxyCall& call) {
-    throw std::runtime_error("handler failed on " + call.Method());
+    throw std::runtime_error("handler failed on " + call.method);
   });
   EXPECT_EQ(driver.CallStatic<std::optional<std::string>>("callCatching",
                                                           Listener(listener.JavaObject())),

@@ -18,6 +18,7 @@ TEST(JavaText, WellFormedTextsRoundTrip) {
   const std::vector<Case> cases = {
       {"", u""},
       {"abc", u"abc"},
+      {"é", u"\u00E9"},
       {"！", u"\uFF01"},
       {"调用init", u"\u8C03\u7528init"},
       {"😀", u"\xD83D\xDE00"},
@@ -42,6 +43,10 @@ TEST(JavaText, MalformedInputBecomesReplacementCharacters) {
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
       {"\xE4\x41", u"\uFFFDA"},                           // continuation missing
+      {"\x80", u"\uFFFD"},                                // a continuation byte first
+      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},            // overlong in three bytes
+      {"\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // overlong in four bytes
+      {"\xF8\x88\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // a five-byte lead
   };
   for (const Case& c : toUtf16) {
     std::u16string utf16;

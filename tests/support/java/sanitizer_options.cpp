@@ -4,8 +4,6 @@
 
 #include <lumora/platform/java/sanitizer_options.h>
 
-#if defined(LUMORA_JVM_HOST_UNDER_ASAN)
-
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
   return LUMORA_JVM_HOST_ASAN_OPTIONS;
 }
@@ -14,12 +12,6 @@ extern "C" __attribute__((used, visibility("default"))) const char* __lsan_defau
   return LUMORA_JVM_HOST_LSAN_SUPPRESSIONS;
 }
 
-#endif
-
-#if defined(LUMORA_JVM_HOST_UNDER_TSAN)
-
 extern "C" __attribute__((used, visibility("default"))) const char* __tsan_default_suppressions() {
   return LUMORA_JVM_HOST_TSAN_SUPPRESSIONS;
 }
-
-#endif
