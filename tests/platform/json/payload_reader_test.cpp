@@ -195,6 +195,22 @@ TEST(PayloadReaderText, ReadsTheFourAndroidKeysIntoTheirSlots) {
   EXPECT_THAT(out, ::testing::ElementsAre("onFinish", "60300", "", "true"));
 }
 
+TEST(PayloadReaderText, SlotFormsReadKeysInAnyOrderWithEscapesAnywhere) {
+  // Keys out of the asked order, unwanted members between them, escapes in
+  // keys and values early and late, a key given twice.
+  const std::string payload =
+      R"({"isReward":"true","x":"a\"b","error":"e\u00e9","slotId":"7",)"
+      R"("fun\u0063tionName":"onFinish","y":"plain","z":{"k\n":"\t"},"slotId":"8"})";
+  constexpr std::array<std::string_view, 4> keys = {"functionName", "slotId", "error", "isReward"};
+  PayloadReader reader;
+  for (const SlotForm& form : kSlotForms) {
+    SCOPED_TRACE(form.name);
+    std::array<std::string, 4> out;
+    ASSERT_TRUE(form.read(reader, payload, keys, out)) << Describe(reader.error());
+    EXPECT_THAT(out, ::testing::ElementsAre("onFinish", "8", "e\u00e9", "true"));
+  }
+}
+
 TEST(PayloadReaderText, AKeyAskedForTwiceFillsBothSlots) {
   PayloadReader reader;
   constexpr std::array<std::string_view, 3> keys = {"slotId", "error", "slotId"};
