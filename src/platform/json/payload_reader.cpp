@@ -595,6 +595,8 @@ struct PayloadReader::Impl {
   // Scratch of DropDuplicateKeys for large maps.
   std::vector<std::uint32_t> order;
   std::vector<bool> dropped;
+  // Whether the last payload was longer than kRetainedBytes (see Fit).
+  bool long_payloads = false;
 
   Impl() {
     // Sized so that ordinary payloads never make the parser reallocate.
@@ -608,25 +610,41 @@ struct PayloadReader::Impl {
     }
   }
 
+  // At least double `capacity` when it must grow to `needed`, up to `most`:
+  // payloads that grow a little each time reallocate a few times in all.
+  static std::size_t Grown(std::size_t capacity, std::size_t needed, std::size_t most) {
+    return std::max(needed, std::min(2 * capacity, most));
+  }
+
   // Grows the buffer, left uninitialised: every call writes the payload and
   // its padding before the parser reads them.
   void Reserve(std::size_t length) {
     const std::size_t needed = length + kPaddingBytes;
     if (needed <= buffer_capacity) return;
+    const std::size_t capacity = Grown(buffer_capacity, needed, kMaxPayloadBytes + kPaddingBytes);
     buffer.reset();
     buffer_capacity = 0;
-    buffer.reset(new char[needed]);
-    buffer_capacity = needed;
+    buffer.reset(new char[capacity]);
+    buffer_capacity = capacity;
   }
 
-  // After a long payload, the parser and the strings go back to their
-  // ordinary size. The padded buffer is kept (at most the longest payload
-  // accepted), so a run of long payloads copies each into place without
-  // allocating or clearing it again.
-  void Shrink() {
-    if (parser.capacity() > kRetainedBytes) AllocateParser(kInitialBytes);
-    for (std::string* text : {&scratch, &key_text, &string_text}) {
-      if (text->capacity() > kRetainedBytes) std::string().swap(*text);
+  // Fits the parser and the strings to a payload of `length` bytes. They
+  // grow for a long payload and stay grown while long payloads follow one
+  // another, so that a run of them allocates nothing; the first payload of
+  // an ordinary length after them gives the memory back. The padded buffer
+  // is kept (at most the longest payload accepted).
+  void Fit(std::size_t length) {
+    if (length > kRetainedBytes) {
+      long_payloads = true;
+    } else if (long_payloads) {
+      long_payloads = false;
+      AllocateParser(kInitialBytes);
+      for (std::string* text : {&scratch, &key_text, &string_text}) {
+        if (text->capacity() > kRetainedBytes) std::string().swap(*text);
+      }
+    }
+    if (length > parser.capacity()) {
+      AllocateParser(Grown(parser.capacity(), length, kMaxPayloadBytes));
     }
   }
 
@@ -658,6 +676,7 @@ struct PayloadReader::Impl {
       length -= kByteOrderMark.size();
     }
 
+    Fit(length);
     Reading reading(data, data + length, key_text, string_text);
     od::document doc;
     if (error_code e = parser.iterate(data, length, length + kPaddingBytes).get(doc)) {
@@ -751,7 +770,6 @@ std::optional<PayloadMap> PayloadReader::Parse(std::string_view text) noexcept {
       });
     }
     if (error_ == PayloadError::kNone) impl_->DropDuplicateKeys(map.entries_);
-    if (text.size() > kRetainedBytes) impl_->Shrink();
     if (error_ != PayloadError::kNone) return std::nullopt;
     return map;
   } catch (const std::bad_alloc&) {
@@ -792,7 +810,6 @@ bool PayloadReader::ReadKeysInPlace(std::span<char> buffer, std::size_t length,
     });
     // A key asked for twice fills both slots.
     if (error_ == PayloadError::kNone) slots.FillRepeated(out);
-    if (length > kRetainedBytes) impl_->Shrink();
   } catch (const std::bad_alloc&) {
     error_ = PayloadError::kOutOfMemory;
   }

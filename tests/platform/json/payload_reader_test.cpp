@@ -472,6 +472,26 @@ TEST(PayloadReaderLimits, AcceptsTheDeepestAndTheLongestPayloadAllowed) {
   ExpectReadsAndroidFinish(reader);
 }
 
+TEST(PayloadReaderLimits, ReadsRunsOfLongPayloadsWithShortOnesBetween) {
+  // The reader's buffers grow, stay grown and are given back along the way.
+  const auto payload = [](std::size_t pad) {
+    return R"({"slotId":"7","pad":")" + std::string(pad, 'x') + R"("})";
+  };
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 2> keys = {"slotId", "pad"};
+  for (const SlotForm& form : kSlotForms) {
+    for (const std::size_t pad : {std::size_t{300} << 10, kMaxPayloadBytes - 64, std::size_t{0},
+                                  kMaxPayloadBytes - 64, std::size_t{400} << 10, std::size_t{5}}) {
+      SCOPED_TRACE(std::string(form.name) + " " + std::to_string(pad));
+      std::array<std::string, 2> out;
+      ASSERT_TRUE(form.read(reader, payload(pad), keys, out)) << Describe(reader.error());
+      EXPECT_EQ(out[0], "7");
+      EXPECT_EQ(out[1], std::string(pad, 'x'));
+    }
+    ExpectReadsAndroidFinish(reader);
+  }
+}
+
 TEST(PayloadReaderLimits, ReasonsAreDistinctOneLineTexts) {
   const std::vector<PayloadError> errors = {
       PayloadError::kNone,        PayloadError::kEmpty,
