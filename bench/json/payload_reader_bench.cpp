@@ -187,19 +187,14 @@ void BM_DomParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
 }
 
+// The sizes of the long payloads, 1 KiB to the longest accepted.
+void LongPayloadSizes(benchmark::internal::Benchmark* family) {
+  family->Arg(1 << 10)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20);
+}
+
 }  // namespace
 
 // Named so that the reader's figure and simdjson's pair by payload size.
-BENCHMARK(BM_PayloadReaderParseLong)
-    ->Name("BM_PayloadReaderParse")
-    ->Arg(1 << 10)
-    ->Arg(1 << 12)
-    ->Arg(1 << 16)
-    ->Arg(1 << 20);
-BENCHMARK(BM_PayloadReaderInPlaceLong)
-    ->Name("BM_PayloadReaderInPlace")
-    ->Arg(1 << 10)
-    ->Arg(1 << 12)
-    ->Arg(1 << 16)
-    ->Arg(1 << 20);
-BENCHMARK(BM_DomParse)->Arg(1 << 10)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(BM_PayloadReaderParseLong)->Name("BM_PayloadReaderParse")->Apply(LongPayloadSizes);
+BENCHMARK(BM_PayloadReaderInPlaceLong)->Name("BM_PayloadReaderInPlace")->Apply(LongPayloadSizes);
+BENCHMARK(BM_DomParse)->Apply(LongPayloadSizes);
