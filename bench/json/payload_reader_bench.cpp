@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <lumora/platform/json/payload_reader.h>
 
@@ -144,6 +145,25 @@ void BM_PayloadReaderParseLong(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
 }
 
+// The reader's in-place slot form on a long payload: the text already lies in
+// a buffer with room for the padding, as a caller that receives it there
+// leaves it.
+void BM_PayloadReaderInPlaceLong(benchmark::State& state) {
+  const std::string payload = bench::LongPayload(static_cast<std::size_t>(state.range(0)));
+  std::vector<char> buffer(payload.begin(), payload.end());
+  buffer.resize(payload.size() + plexa::json::kPaddingBytes);
+  plexa::json::PayloadReader reader;
+  std::array<std::string, 4> out;
+  for (auto _ : state) {
+    if (!reader.ReadKeysInPlace(buffer, payload.size(), kKeys, out)) {
+      state.SkipWithError("payload rejected");
+      break;
+    }
+    benchmark::DoNotOptimize(out[2].data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+}
+
 // simdjson's DOM parser on the same payload from a plain string, as a reader
 // of untrusted text would use it: the payload copied into a padded buffer,
 // the whole of it checked, the four values found and copied out.
@@ -167,13 +187,14 @@ void BM_DomParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
 }
 
+// The sizes of the long payloads, 1 KiB to the longest accepted.
+void LongPayloadSizes(benchmark::internal::Benchmark* family) {
+  family->Arg(1 << 10)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20);
+}
+
 }  // namespace
 
 // Named so that the reader's figure and simdjson's pair by payload size.
-BENCHMARK(BM_PayloadReaderParseLong)
-    ->Name("BM_PayloadReaderParse")
-    ->Arg(1 << 10)
-    ->Arg(1 << 12)
-    ->Arg(1 << 16)
-    ->Arg(1 << 20);
-BENCHMARK(BM_DomParse)->Arg(1 << 10)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(BM_PayloadReaderParseLong)->Name("BM_PayloadReaderParse")->Apply(LongPayloadSizes);
+BENCHMARK(BM_PayloadReaderInPlaceLong)->Name("BM_PayloadReaderInPlace")->Apply(LongPayloadSizes);
+BENCHMARK(BM_DomParse)->Apply(LongPayloadSizes);

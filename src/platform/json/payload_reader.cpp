@@ -68,11 +68,6 @@ bool IsJsonNumber(std::string_view s) {
 
 bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
-// Whether `s` holds a backslash (memchr scans many bytes a step).
-bool HasBackslash(std::string_view s) {
-  return !s.empty() && std::memchr(s.data(), '\\', s.size()) != nullptr;
-}
-
 // Appends `s` as a JSON string: quotes around it, '"', '\' and control
 // characters escaped, everything else (UTF-8 included) as it is.
 void AppendQuoted(std::string& out, std::string_view s) {
@@ -244,39 +239,79 @@ std::string_view StringBody(const char* begin, const char* end) {
   return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
+// Where the payload ends in the buffer, where its next backslash is, and room
+// for the texts of strings that the parser cannot unescape itself (see
+// UnescapeWithReplacement).
+//
 // Strings without a backslash are their raw bytes: the parser's first stage
 // has checked the whole input for UTF-8 and for unescaped control characters,
-// so only strings with escapes go through its unescaping copy. `end` bounds
-// every scan to the payload.
+// so only strings with escapes go through an unescaping copy. Strings are read
+// in the order of the payload, and the search for a backslash goes on from
+// where the last one was found, so that it passes over each byte of the
+// payload once at most, however many strings there are.
+struct Reading {
+  Reading(const char* begin, const char* end, std::string& key, std::string& text)
+      : end(end), key(key), text(text), backslash(begin) {}
+
+  // Whether the bytes [begin, stop) of a string hold a backslash; `begin`
+  // follows the strings asked about before.
+  bool HasBackslash(const char* begin, const char* stop) {
+    if (backslash < begin) {
+      const void* found = std::memchr(begin, '\\', static_cast<std::size_t>(end - begin));
+      backslash = found != nullptr ? static_cast<const char*>(found) : end;
+    }
+    return backslash < stop;
+  }
+
+  const char* end;
+  // The key of the payload's member being read, kept while its value is read.
+  std::string& key;
+  // Any other string, used before the next one is read.
+  std::string& text;
+
+ private:
+  // The first backslash at or after the string last asked about, or `end`.
+  const char* backslash;
+};
+
+// KeyText, StringText and ReadText run for each member and are inlined into
+// the loops that read the members: the calls cost as much as the reading of a
+// short string did (a payload of four short strings took a fifth more
+// instructions with them).
 
 // The text of the key of `field`; `storage` holds it when it must be
 // unescaped here.
-error_code KeyText(od::field& field, const char* end, std::string& storage, std::string_view& out) {
+[[gnu::always_inline]] inline error_code KeyText(od::field& field, Reading& reading,
+                                                 std::string& storage, std::string_view& out) {
   const char* raw = field.key().raw();
-  // One pass to the closing quote; a backslash before it sends the key to the
-  // parser's unescaping.
-  const char* p = raw;
-  while (p < end && *p != '"' && *p != '\\') ++p;
-  if (p < end && *p == '"') {
-    out = std::string_view(raw, static_cast<std::size_t>(p - raw));
+  // The parser has checked that the key is followed by a colon and then the
+  // value, with nothing but whitespace around the colon: the key's closing
+  // quote is the last one before the value.
+  const char* quote = field.value().raw_json_token().data() - 1;
+  while (IsJsonSpace(*quote)) --quote;
+  --quote;
+  while (IsJsonSpace(*quote)) --quote;
+  if (!reading.HasBackslash(raw, quote)) {
+    out = std::string_view(raw, static_cast<std::size_t>(quote - raw));
     return simdjson::SUCCESS;
   }
   const error_code e = field.unescaped_key().get(out);
   if (e != simdjson::STRING_ERROR) return e;
-  if (!UnescapeWithReplacement(StringBody(raw, end), storage)) return e;
+  if (!UnescapeWithReplacement(StringBody(raw, reading.end), storage)) return e;
   out = storage;
   return simdjson::SUCCESS;
 }
 
-// The text of a string value; `storage` holds it when it must be unescaped
-// here.
-error_code StringText(od::value& value, std::string& storage, std::string_view& out) {
-  const std::string_view token = TrimToken(value.raw_json_token());
+// The text of a string value whose token (trimmed) is `token`; `storage`
+// holds it when it must be unescaped here.
+[[gnu::always_inline]] inline error_code StringText(od::value& value, std::string_view token,
+                                                    Reading& reading, std::string& storage,
+                                                    std::string_view& out) {
   const bool quoted = token.size() >= 2 && token.front() == '"' && token.back() == '"';
   const std::string_view inner = quoted ? token.substr(1, token.size() - 2) : std::string_view();
   // The token runs from the opening quote to the next token, so a quote
   // inside it is an escaped one: without a backslash the string is its bytes.
-  if (quoted && !HasBackslash(inner)) {
+  if (quoted && !reading.HasBackslash(inner.data(), inner.data() + inner.size())) {
     // The value must still be consumed: the iteration would otherwise step
     // over it, and it steps over a string followed by ':' as if it were a
     // key, so that {"a":"b":1} would pass.
@@ -322,16 +357,6 @@ simdjson::simdjson_result<std::string_view> ScalarToken(od::value& value, od::js
   }
 }
 
-// Where the payload ends in the buffer, and room for the texts of strings
-// that the parser cannot unescape itself (see UnescapeWithReplacement).
-struct Reading {
-  const char* end;
-  // The key of the payload's member being read, kept while its value is read.
-  std::string& key;
-  // Any other string, used before the next one is read.
-  std::string& text;
-};
-
 // Appends the compact JSON text of `value`, checking all of it. `depth` is the
 // nesting level of the container that holds the value.
 error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, std::string& out) {
@@ -345,16 +370,15 @@ error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, 
       out.push_back('{');
       bool first = true;
       for (auto field_result : object) {
-        od::field field;
-        SIMDJSON_TRY(std::move(field_result).get(field));
+        SIMDJSON_TRY(field_result.error());
+        od::field& field = field_result.value_unsafe();
         std::string_view key;
-        SIMDJSON_TRY(KeyText(field, reading.end, reading.text, key));
+        SIMDJSON_TRY(KeyText(field, reading, reading.text, key));
         if (!first) out.push_back(',');
         first = false;
         AppendQuoted(out, key);
         out.push_back(':');
-        od::value child = field.value();
-        SIMDJSON_TRY(AppendCompact(child, depth + 1, reading, out));
+        SIMDJSON_TRY(AppendCompact(field.value(), depth + 1, reading, out));
       }
       out.push_back('}');
       return simdjson::SUCCESS;
@@ -366,18 +390,18 @@ error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, 
       out.push_back('[');
       bool first = true;
       for (auto element_result : array) {
-        od::value child;
-        SIMDJSON_TRY(element_result.get(child));
+        SIMDJSON_TRY(element_result.error());
         if (!first) out.push_back(',');
         first = false;
-        SIMDJSON_TRY(AppendCompact(child, depth + 1, reading, out));
+        SIMDJSON_TRY(AppendCompact(element_result.value_unsafe(), depth + 1, reading, out));
       }
       out.push_back(']');
       return simdjson::SUCCESS;
     }
     case od::json_type::string: {
       std::string_view text;
-      SIMDJSON_TRY(StringText(value, reading.text, text));
+      SIMDJSON_TRY(
+          StringText(value, TrimToken(value.raw_json_token()), reading, reading.text, text));
       AppendQuoted(out, text);
       return simdjson::SUCCESS;
     }
@@ -390,8 +414,69 @@ error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, 
   }
 }
 
+// Finds the slots of a payload's keys among the keys asked for. Payloads
+// mostly give their keys in the order they are asked for, so the search starts
+// after the slot found last; when a key is asked for twice it starts at the
+// first slot, so that the first of the equal slots is the one found.
+class SlotFinder {
+ public:
+  explicit SlotFinder(std::span<const std::string_view> keys) : keys_(keys) {
+    // Checked once a payload: the keys are a handful.
+    for (std::size_t i = 1; i < keys.size() && !repeated_; ++i) {
+      const auto at = keys.begin() + static_cast<std::ptrdiff_t>(i);
+      repeated_ = std::find(keys.begin(), at, *at) != at;
+    }
+  }
+
+  // The slot of `key`, or keys.size() when it is not asked for.
+  std::size_t Find(std::string_view key) {
+    const std::size_t n = keys_.size();
+    std::size_t i = repeated_ ? 0 : next_;
+    for (std::size_t tried = 0; tried < n; ++tried) {
+      if (keys_[i] == key) {
+        next_ = i + 1 == n ? 0 : i + 1;
+        return i;
+      }
+      if (++i == n) i = 0;
+    }
+    return n;
+  }
+
+  // Gives each later slot of a key asked for twice the text of its first.
+  void FillRepeated(std::span<std::string> out) const {
+    if (!repeated_) return;
+    for (std::size_t i = 1; i < keys_.size(); ++i) {
+      const std::size_t first = FirstOf(i);
+      if (first != i) out[i] = out[first];
+    }
+  }
+
+ private:
+  // The first slot whose key is that of slot i (i itself when none before it
+  // has that key).
+  std::size_t FirstOf(std::size_t i) const {
+    const auto begin = keys_.begin();
+    return static_cast<std::size_t>(
+        std::find(begin, begin + static_cast<std::ptrdiff_t>(i), keys_[i]) - begin);
+  }
+
+  std::span<const std::string_view> keys_;
+  bool repeated_ = false;
+  std::size_t next_ = 0;
+};
+
 // Sets `out` to the text of a value of the payload object (see the header).
-error_code ReadText(od::value& value, Reading& reading, std::string& out) {
+[[gnu::always_inline]] inline error_code ReadText(od::value& value, Reading& reading,
+                                                  std::string& out) {
+  // Strings, the common values, are told by their token without asking the
+  // parser for the type.
+  const std::string_view token = TrimToken(value.raw_json_token());
+  if (token.starts_with('"')) {
+    std::string_view text;
+    SIMDJSON_TRY(StringText(value, token, reading, reading.text, text));
+    out.assign(text);
+    return simdjson::SUCCESS;
+  }
   out.clear();
   od::json_type type;
   SIMDJSON_TRY(value.type().get(type));
@@ -399,19 +484,13 @@ error_code ReadText(od::value& value, Reading& reading, std::string& out) {
     case od::json_type::object:
     case od::json_type::array:
       return AppendCompact(value, 1, reading, out);
-    case od::json_type::string: {
-      std::string_view text;
-      SIMDJSON_TRY(StringText(value, reading.text, text));
-      out.assign(text);
-      return simdjson::SUCCESS;
-    }
     default: {
-      std::string_view token;
-      SIMDJSON_TRY(ScalarToken(value, type).get(token));
+      std::string_view scalar;
+      SIMDJSON_TRY(ScalarToken(value, type).get(scalar));
       if (type == od::json_type::boolean) {
-        out.assign(token == "true" ? "True" : "False");
+        out.assign(scalar == "true" ? "True" : "False");
       } else if (type == od::json_type::number) {
-        out.assign(token);
+        out.assign(scalar);
       }  // null: the empty text
       return simdjson::SUCCESS;
     }
@@ -516,6 +595,8 @@ struct PayloadReader::Impl {
   // Scratch of DropDuplicateKeys for large maps.
   std::vector<std::uint32_t> order;
   std::vector<bool> dropped;
+  // Whether the last payload was longer than kRetainedBytes (see Fit).
+  bool long_payloads = false;
 
   Impl() {
     // Sized so that ordinary payloads never make the parser reallocate.
@@ -529,25 +610,41 @@ struct PayloadReader::Impl {
     }
   }
 
+  // At least double `capacity` when it must grow to `needed`, up to `most`:
+  // payloads that grow a little each time reallocate a few times in all.
+  static std::size_t Grown(std::size_t capacity, std::size_t needed, std::size_t most) {
+    return std::max(needed, std::min(2 * capacity, most));
+  }
+
   // Grows the buffer, left uninitialised: every call writes the payload and
   // its padding before the parser reads them.
   void Reserve(std::size_t length) {
     const std::size_t needed = length + kPaddingBytes;
     if (needed <= buffer_capacity) return;
+    const std::size_t capacity = Grown(buffer_capacity, needed, kMaxPayloadBytes + kPaddingBytes);
     buffer.reset();
     buffer_capacity = 0;
-    buffer.reset(new char[needed]);
-    buffer_capacity = needed;
+    buffer.reset(new char[capacity]);
+    buffer_capacity = capacity;
   }
 
-  // After a long payload, the parser and the strings go back to their
-  // ordinary size. The padded buffer is kept (at most the longest payload
-  // accepted), so a run of long payloads copies each into place without
-  // allocating or clearing it again.
-  void Shrink() {
-    if (parser.capacity() > kRetainedBytes) AllocateParser(kInitialBytes);
-    for (std::string* text : {&scratch, &key_text, &string_text}) {
-      if (text->capacity() > kRetainedBytes) std::string().swap(*text);
+  // Fits the parser and the strings to a payload of `length` bytes. They
+  // grow for a long payload and stay grown while long payloads follow one
+  // another, so that a run of them allocates nothing; the first payload of
+  // an ordinary length after them gives the memory back. The padded buffer
+  // is kept (at most the longest payload accepted).
+  void Fit(std::size_t length) {
+    if (length > kRetainedBytes) {
+      long_payloads = true;
+    } else if (long_payloads) {
+      long_payloads = false;
+      AllocateParser(kInitialBytes);
+      for (std::string* text : {&scratch, &key_text, &string_text}) {
+        if (text->capacity() > kRetainedBytes) std::string().swap(*text);
+      }
+    }
+    if (length > parser.capacity()) {
+      AllocateParser(Grown(parser.capacity(), length, kMaxPayloadBytes));
     }
   }
 
@@ -563,8 +660,9 @@ struct PayloadReader::Impl {
   std::span<char> Buffer() const { return {buffer.get(), buffer_capacity}; }
 
   // Parses the text buffer[0, length) as one JSON object and calls
-  // on_field(key, value, reading) for each member, in order; on_field returns
-  // a simdjson error code. The text stays as it is; its padding is zeroed.
+  // on_field(field, reading) for each member, in order; on_field reads the
+  // field's key and value and returns a simdjson error code. The text stays as it is; its padding
+  // is zeroed.
   template <class OnField>
   PayloadError Walk(std::span<char> in, std::size_t length, OnField&& on_field) {
     if (length > in.size() || in.size() - length < kPaddingBytes) return PayloadError::kNoPadding;
@@ -578,7 +676,8 @@ struct PayloadReader::Impl {
       length -= kByteOrderMark.size();
     }
 
-    Reading reading{data + length, key_text, string_text};
+    Fit(length);
+    Reading reading(data, data + length, key_text, string_text);
     od::document doc;
     if (error_code e = parser.iterate(data, length, length + kPaddingBytes).get(doc)) {
       return FromIterateError(e);
@@ -587,15 +686,11 @@ struct PayloadReader::Impl {
     if (error_code e = doc.get_object().get(object)) {
       return e == simdjson::INCORRECT_TYPE ? PayloadError::kNotAnObject : PayloadError::kMalformed;
     }
+    // The fields are used where the iteration holds them: copies of them
+    // cost more than the rest of the reading of a short value.
     for (auto field_result : object) {
-      od::field field;
-      std::string_view key;
-      error_code e = std::move(field_result).get(field);
-      if (!e) e = KeyText(field, reading.end, reading.key, key);
-      if (!e) {
-        od::value value = field.value();
-        e = on_field(key, value, reading);
-      }
+      error_code e = field_result.error();
+      if (!e) e = on_field(field_result.value_unsafe(), reading);
       if (e) return FromWalkError(e);
     }
     // The iterator stands past the last token only when nothing follows the
@@ -666,15 +761,15 @@ std::optional<PayloadMap> PayloadReader::Parse(std::string_view text) noexcept {
     map.entries_.reserve(8);
     error_ = PayloadError::kTooLarge;
     if (impl_->CopyIn(text)) {
-      error_ = impl_->Walk(impl_->Buffer(), text.size(),
-                           [&](std::string_view key, od::value& value, Reading& reading) {
-                             PayloadMap::Entry& entry = map.entries_.emplace_back();
-                             entry.key.assign(key);
-                             return ReadText(value, reading, entry.text);
-                           });
+      error_ = impl_->Walk(impl_->Buffer(), text.size(), [&](od::field& field, Reading& reading) {
+        std::string_view key;
+        SIMDJSON_TRY(KeyText(field, reading, reading.key, key));
+        PayloadMap::Entry& entry = map.entries_.emplace_back();
+        entry.key.assign(key);
+        return ReadText(field.value(), reading, entry.text);
+      });
     }
     if (error_ == PayloadError::kNone) impl_->DropDuplicateKeys(map.entries_);
-    if (text.size() > kRetainedBytes) impl_->Shrink();
     if (error_ != PayloadError::kNone) return std::nullopt;
     return map;
   } catch (const std::bad_alloc&) {
@@ -706,19 +801,15 @@ bool PayloadReader::ReadKeysInPlace(std::span<char> buffer, std::size_t length,
   }
   try {
     std::string& scratch = impl_->scratch;
-    error_ =
-        impl_->Walk(buffer, length, [&](std::string_view key, od::value& value, Reading& reading) {
-          const auto wanted = std::find(keys.begin(), keys.end(), key);
-          if (wanted == keys.end()) return ReadText(value, reading, scratch);
-          const std::size_t first = static_cast<std::size_t>(wanted - keys.begin());
-          SIMDJSON_TRY(ReadText(value, reading, out[first]));
-          // A key asked for twice fills both slots.
-          for (std::size_t i = first + 1; i < keys.size(); ++i) {
-            if (keys[i] == key) out[i] = out[first];
-          }
-          return simdjson::SUCCESS;
-        });
-    if (length > kRetainedBytes) impl_->Shrink();
+    SlotFinder slots(keys);
+    error_ = impl_->Walk(buffer, length, [&](od::field& field, Reading& reading) {
+      std::string_view key;
+      SIMDJSON_TRY(KeyText(field, reading, reading.key, key));
+      const std::size_t slot = slots.Find(key);
+      return ReadText(field.value(), reading, slot < out.size() ? out[slot] : scratch);
+    });
+    // A key asked for twice fills both slots.
+    if (error_ == PayloadError::kNone) slots.FillRepeated(out);
   } catch (const std::bad_alloc&) {
     error_ = PayloadError::kOutOfMemory;
   }

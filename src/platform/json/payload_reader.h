@@ -31,10 +31,12 @@
 //
 // A reader reuses its parser and buffers between calls: buffers grown for a
 // payload of up to kRetainedBytes are kept, so reading such payloads
-// allocates nothing in steady state beyond the strings it hands out; the
-// parser's buffers grown for a longer one are given back after it, while the
-// buffer the payload is copied into keeps its size (kMaxPayloadBytes and a
-// little padding at most). It is not thread-safe: use one reader per thread.
+// allocates nothing in steady state beyond the strings it hands out. The
+// parser's buffers grown for longer ones are kept while long payloads follow
+// one another, and given back at the next payload of up to kRetainedBytes;
+// the buffer the payload is copied into keeps its size (kMaxPayloadBytes and
+// a little padding at most). Nothing is cleared per payload beyond the
+// padding. It is not thread-safe: use one reader per thread.
 
 #include <cstddef>
 #include <memory>

@@ -195,6 +195,22 @@ TEST(PayloadReaderText, ReadsTheFourAndroidKeysIntoTheirSlots) {
   EXPECT_THAT(out, ::testing::ElementsAre("onFinish", "60300", "", "true"));
 }
 
+TEST(PayloadReaderText, SlotFormsReadKeysInAnyOrderWithEscapesAnywhere) {
+  // Keys out of the asked order, unwanted members between them, escapes in
+  // keys and values early and late, a key given twice.
+  const std::string payload =
+      R"({"isReward":"true","x":"a\"b","error":"e\u00e9","slotId":"7",)"
+      R"("fun\u0063tionName":"onFinish","y":"plain","z":{"k\n":"\t"},"slotId":"8"})";
+  constexpr std::array<std::string_view, 4> keys = {"functionName", "slotId", "error", "isReward"};
+  PayloadReader reader;
+  for (const SlotForm& form : kSlotForms) {
+    SCOPED_TRACE(form.name);
+    std::array<std::string, 4> out;
+    ASSERT_TRUE(form.read(reader, payload, keys, out)) << Describe(reader.error());
+    EXPECT_THAT(out, ::testing::ElementsAre("onFinish", "8", "e\u00e9", "true"));
+  }
+}
+
 TEST(PayloadReaderText, AKeyAskedForTwiceFillsBothSlots) {
   PayloadReader reader;
   constexpr std::array<std::string_view, 3> keys = {"slotId", "error", "slotId"};
@@ -454,6 +470,26 @@ TEST(PayloadReaderLimits, AcceptsTheDeepestAndTheLongestPayloadAllowed) {
   EXPECT_EQ(reader.Parse(longest + " "), std::nullopt);
   EXPECT_EQ(reader.error(), PayloadError::kTooLarge);
   ExpectReadsAndroidFinish(reader);
+}
+
+TEST(PayloadReaderLimits, ReadsRunsOfLongPayloadsWithShortOnesBetween) {
+  // The reader's buffers grow, stay grown and are given back along the way.
+  const auto payload = [](std::size_t pad) {
+    return R"({"slotId":"7","pad":")" + std::string(pad, 'x') + R"("})";
+  };
+  PayloadReader reader;
+  constexpr std::array<std::string_view, 2> keys = {"slotId", "pad"};
+  for (const SlotForm& form : kSlotForms) {
+    for (const std::size_t pad : {std::size_t{300} << 10, kMaxPayloadBytes - 64, std::size_t{0},
+                                  kMaxPayloadBytes - 64, std::size_t{400} << 10, std::size_t{5}}) {
+      SCOPED_TRACE(std::string(form.name) + " " + std::to_string(pad));
+      std::array<std::string, 2> out;
+      ASSERT_TRUE(form.read(reader, payload(pad), keys, out)) << Describe(reader.error());
+      EXPECT_EQ(out[0], "7");
+      EXPECT_EQ(out[1], std::string(pad, 'x'));
+    }
+    ExpectReadsAndroidFinish(reader);
+  }
 }
 
 TEST(PayloadReaderLimits, ReasonsAreDistinctOneLineTexts) {
