@@ -200,6 +200,30 @@ void BM_PayloadToGameHandlerLong(benchmark::State& state) {
 }
 BENCHMARK(BM_PayloadToGameHandlerLong)->Arg(1 << 16)->Arg(1 << 20);
 
+// The least any road can do with the same long payload: copy it into a
+// reused padded buffer, read the four texts with simdjson On-Demand and hand
+// the error text to a function pointer. Its own ratio of 1 MiB to 64 KiB per
+// byte is what the machine's caches allow the road's.
+void BM_RawPayloadParseLong(benchmark::State& state) {
+  const std::string payload = bench::LongPayload(static_cast<std::size_t>(state.range(0)));
+  simdjson::ondemand::parser parser;
+  std::string buffer(payload.size() + simdjson::SIMDJSON_PADDING, '\0');
+  std::size_t errors = 0;
+  void (*call)(std::size_t&, const std::string&) = [](std::size_t& n, const std::string& e) {
+    n += e.size();
+  };
+  std::string function, slot, error, reward;
+  for (auto _ : state) {
+    std::memcpy(buffer.data(), payload.data(), payload.size());
+    auto doc = parser.iterate(buffer.data(), payload.size(), buffer.size());
+    ReadFields(doc, function, slot, error, reward);
+    call(errors, error);
+  }
+  benchmark::DoNotOptimize(errors);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+}
+BENCHMARK(BM_RawPayloadParseLong)->Arg(1 << 16)->Arg(1 << 20);
+
 }  // namespace
 
 namespace {
