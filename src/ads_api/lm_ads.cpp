@@ -61,7 +61,11 @@ void SelectAdPlatform(AdPlatform platform) {
 AdPlatform SelectedAdPlatform() { return PlatformOf(gPlatform.load(std::memory_order_acquire)); }
 
 AdRoad& UseAdRoad() {
-  return RoadOf(PlatformOf(gPlatform.fetch_or(kFixed, std::memory_order_acq_rel)));
+  // Once fixed, the choice is only read: a read-modify-write on every request
+  // took 3% of a readiness query's samples.
+  int state = gPlatform.load(std::memory_order_acquire);
+  if ((state & kFixed) == 0) state = gPlatform.fetch_or(kFixed, std::memory_order_acq_rel);
+  return RoadOf(PlatformOf(state));
 }
 
 }  // namespace lumora
