@@ -74,8 +74,16 @@ function(lumora_test name)
   if(LUMORA_SANITIZE)
     set(timeout 600)
   endif()
+  set(lock "")
+  if("window" IN_LIST labels)
+    # Windows on one X server overlap, and without a compositor the hidden
+    # part of one reads back another's pixels; a player starting beside
+    # another window test was seen to get no X connection: window suites run
+    # one case at a time.
+    set(lock RESOURCE_LOCK lumora_display)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_cases
-    PROPERTIES TIMEOUT ${timeout} ${environment})
+    PROPERTIES TIMEOUT ${timeout} ${environment} ${lock})
   # The discovery passes one value per property, so the labels (a list) are
   # set on the cases it found by a script of their own that ctest reads next.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
