@@ -57,7 +57,7 @@ class AdObservers {
   static bool Empty() { return List().Empty(); }
 
   static void Report(const AdObservation& observation) {
-    if (!List().Empty()) List().Raise(observation);
+    List().Raise(observation);  // an empty list is one load
   }
 
  private:
