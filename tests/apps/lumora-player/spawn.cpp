@@ -28,6 +28,13 @@ constexpr std::array kSettingVariables = {
     "LUMORA_JVM_OPTIONS",
 };
 
+// SDL's video start asks D-Bus for the session bus; with none known, libdbus
+// forks a launcher, and under AddressSanitizer that child was seen to hang
+// for good on an allocator lock that a thread of the Java VM held at the
+// fork. Every run gets an address that leads nowhere, so nothing is forked.
+constexpr std::string_view kSessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+constexpr std::string_view kNoSessionBus = "unix:path=/nonexistent/lumora-test-session-bus";
+
 bool IsVariable(const char* entry, std::string_view name) {
   return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
 }
@@ -36,6 +43,7 @@ bool IsLeftOut(const char* entry, const Environment& extra) {
   for (const char* name : kSettingVariables) {
     if (IsVariable(entry, name)) return true;
   }
+  if (IsVariable(entry, kSessionBusVariable)) return true;
   for (const auto& variable : extra) {
     if (IsVariable(entry, variable.first)) return true;
   }
@@ -80,7 +88,13 @@ PlayerRun RunPlayer(const std::vector<std::string>& args, const Environment& ext
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (!IsLeftOut(*entry, extra)) envStore.emplace_back(*entry);
   }
-  for (const auto& [name, value] : extra) envStore.push_back(name + "=" + value);
+  bool busGiven = false;
+  for (const auto& [name, value] : extra) {
+    envStore.push_back(name + "=" + value);
+    busGiven = busGiven || name == kSessionBusVariable;
+  }
+  if (!busGiven)
+    envStore.push_back(std::string(kSessionBusVariable) + "=" + std::string(kNoSessionBus));
   std::vector<char*> envp;
   for (std::string& entry : envStore) envp.push_back(entry.data());
   envp.push_back(nullptr);
