@@ -1,5 +1,5 @@
 # The android configuration's compile settings and third-party libraries,
-# before the libraries of src/ are declared. liblumora.so may need only the
+# before the libraries of src/lumora are declared. liblumora.so may need only the
 # system libraries (libc, libm, libdl, liblog), the NDK's C++ runtime
 # (libc++_shared.so) and what the AAR carries beside it:
 #   - PCRE2 is linked in statically: its archive is position-independent,
@@ -30,9 +30,9 @@ get_target_property(simdjson_configs simdjson::simdjson IMPORTED_CONFIGURATIONS)
 list(GET simdjson_configs 0 simdjson_config)
 get_target_property(simdjson_file simdjson::simdjson IMPORTED_LOCATION_${simdjson_config})
 # Beside liblumora.so in the build tree, so that the library finds it there.
-set(LUMORA_BUNDLED_SIMDJSON ${PROJECT_BINARY_DIR}/src/libsimdjson.so)
+set(LUMORA_BUNDLED_SIMDJSON ${PROJECT_BINARY_DIR}/src/lumora/libsimdjson.so)
 if(NOT EXISTS ${LUMORA_BUNDLED_SIMDJSON} OR ${simdjson_file} IS_NEWER_THAN ${LUMORA_BUNDLED_SIMDJSON})
-  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/src)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/src/lumora)
   file(COPY_FILE ${simdjson_file} ${LUMORA_BUNDLED_SIMDJSON})
   execute_process(COMMAND ${LUMORA_PATCHELF} --set-soname libsimdjson.so ${LUMORA_BUNDLED_SIMDJSON}
     COMMAND_ERROR_IS_FATAL ANY)

@@ -1,6 +1,6 @@
 # liblumora.so as a device takes it, and what the android package installs
 # beside it. Included by the top-level CMakeLists.txt in the android
-# configuration, after the libraries of src/ are declared.
+# configuration, after the libraries of src/lumora are declared.
 #
 # Linked for the store and the loader: LOAD segments aligned to 16 KB pages
 # (64-bit apps targeting Android 15 and later), every symbol bound at load
@@ -19,8 +19,8 @@ set_property(TARGET lumora_android_library APPEND PROPERTY
 set_target_properties(lumora_android_library PROPERTIES
   BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
 
-# The engine log also goes to logcat (src/platform/engine/logcat_sink.cpp).
-target_sources(plexa_engine PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/engine/logcat_sink.cpp)
+# The engine log also goes to logcat (src/lumora/platform/engine/logcat_sink.cpp).
+target_sources(plexa_engine PRIVATE ${PROJECT_SOURCE_DIR}/src/lumora/platform/engine/logcat_sink.cpp)
 target_compile_definitions(plexa_engine PRIVATE LUMORA_LOGCAT=1)
 # An installed package finds liblog again (Lumora::liblog, LumoraConfig.cmake).
 target_link_libraries(plexa_engine PRIVATE
@@ -59,14 +59,16 @@ add_test(NAME android_library_fits_a_device
     ${lumora_search_args})
 
 # Every public header marks what the library exports.
+get_property(lumora_public_headers GLOBAL PROPERTY LUMORA_PUBLIC_HEADERS)
+list(JOIN lumora_public_headers "\n" lumora_public_header_lines)
+file(WRITE ${PROJECT_BINARY_DIR}/public-headers.txt "${lumora_public_header_lines}\n")
 add_test(NAME android_public_headers_mark_exports
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/android/check-api-marks.py
-    ${LUMORA_HEADER_STAGE})
+    ${LUMORA_SOURCE_ROOT} ${PROJECT_BINARY_DIR}/public-headers.txt)
 
 # The logcat sink: its splitting, and what liblog receives from the engine log.
 add_executable(android_logcat_sink_test ${PROJECT_SOURCE_DIR}/tests/android/logcat_sink_test.cpp)
 target_link_libraries(android_logcat_sink_test PRIVATE lumora_android_library)
-target_include_directories(android_logcat_sink_test PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/engine)
 lumora_warnings(android_logcat_sink_test)
 add_test(NAME android_logcat_sink COMMAND android_logcat_sink_test)
 

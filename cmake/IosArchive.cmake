@@ -15,7 +15,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "iOS" AND CMAKE_OSX_DEPLOYMENT_TARGET VERSION_LESS
                       "plugin needs iOS ${LUMORA_IOS_MINIMUM} or later (std::filesystem)")
 endif()
 
-# Every static library declared under src/, in the order CMake saw them.
+# Every static library declared under src/lumora, in the order CMake saw them.
 function(lumora_collect_static_libraries dir out)
   set(found "")
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -32,7 +32,7 @@ function(lumora_collect_static_libraries dir out)
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
-lumora_collect_static_libraries(${PROJECT_SOURCE_DIR}/src lumora_ios_archive_libraries)
+lumora_collect_static_libraries(${PROJECT_SOURCE_DIR}/src/lumora lumora_ios_archive_libraries)
 
 # PCRE2 and utf8proc (the inspector's table widths) are C: their static
 # libraries go into the archive as they are, the ones beside the libraries
@@ -80,5 +80,5 @@ add_custom_command(OUTPUT ${lumora_ios_archive}
 add_custom_target(lumora_ios_archive ALL DEPENDS ${lumora_ios_archive})
 
 install(FILES ${lumora_ios_archive} DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/src/ios/module.modulemap
+install(FILES ${PROJECT_SOURCE_DIR}/src/lumora/ios/module.modulemap
   DESTINATION ${LUMORA_INSTALL_INCLUDE_ROOT}/lumora/ios)

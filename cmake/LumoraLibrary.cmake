@@ -5,9 +5,9 @@
 #                [EXPORT_NAME <name>]
 #                [COMPONENT <component>] [EXCLUDE_FROM_ALL])
 #
-# Declares one library of src/ the same way for all of them: a static library
-# (or a header-only one with INTERFACE) built from SOURCES, with the project's
-# warnings, linked to PUBLIC and PRIVATE, installed and exported as
+# Declares one library of src/lumora the same way for all of them: a static
+# library (or a header-only one with INTERFACE) built from SOURCES, with the
+# project's warnings, linked to PUBLIC and PRIVATE, installed and exported as
 # Lumora::<EXPORT_NAME> (by default the name without its plexa_ or lumora_
 # prefix) and reachable in this build under that name too.
 #
@@ -19,18 +19,19 @@
 # not installed.
 #
 # HEADERS are the library's public headers, in the current folder or below
-# it. Their include spelling is their path under src/ behind "lumora/"
-# (<lumora/platform/engine/log.h>), in this build as in an installed package,
-# where they sit under PREFIX/include/lumora.
-# The folder's other headers are the library's own: its sources see them (they
-# see the whole folder), no other target does, and they are never installed.
+# it. A header's include spelling is its path from src/
+# (<lumora/platform/engine/log.h> is src/lumora/platform/engine/log.h), in
+# this build as in an installed package, where they sit under
+# PREFIX/include/lumora. src/ is the one include root of the build. The
+# folder's other headers are the library's own and are never installed; that
+# no other folder includes them, and that no include runs upward through the
+# layers, is checked by scripts/check-includes.py before anything compiles.
 #
-# A library exposes only its public headers: they are linked one by one into
-# a folder of its own in the build tree, and that folder is the only include
-# root it hands on. An include of a library that is not linked, such as one
-# that runs upward through the layers, therefore does not compile.
-set(LUMORA_HEADER_STAGE ${PROJECT_BINARY_DIR}/include-stage)
+# The public headers of every library are collected in the global property
+# LUMORA_PUBLIC_HEADERS (paths from src/), for the checks that read them.
+set(LUMORA_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(LUMORA_INSTALL_INCLUDE_ROOT ${CMAKE_INSTALL_INCLUDEDIR})
+set_property(GLOBAL PROPERTY LUMORA_PUBLIC_HEADERS "")
 
 function(lumora_library name)
   cmake_parse_arguments(PARSE_ARGV 1 L "INTERFACE;EXCLUDE_FROM_ALL" "EXPORT_NAME;COMPONENT"
@@ -45,22 +46,18 @@ function(lumora_library name)
     set(L_COMPONENT lumora)
   endif()
   lumora_export_set(export_set ${L_COMPONENT})
-  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${LUMORA_SOURCE_ROOT}/lumora ${CMAKE_CURRENT_SOURCE_DIR})
   if(folder MATCHES "^\\.\\.")
-    message(FATAL_ERROR "lumora_library(${name}): declared outside src/")
+    message(FATAL_ERROR "lumora_library(${name}): declared outside src/lumora/")
   endif()
 
-  # Public headers: one link per header under <stage>/<name>/public/lumora/<folder>.
-  set(public_root ${LUMORA_HEADER_STAGE}/${name}/public)
-  file(REMOVE_RECURSE ${LUMORA_HEADER_STAGE}/${name})
   foreach(header IN LISTS L_HEADERS)
     set(source ${CMAKE_CURRENT_SOURCE_DIR}/${header})
     if(NOT EXISTS ${source})
       message(FATAL_ERROR "lumora_library(${name}): no header ${header} in ${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
     get_filename_component(subfolder lumora/${folder}/${header} DIRECTORY)
-    file(MAKE_DIRECTORY ${public_root}/${subfolder})
-    file(CREATE_LINK ${source} ${public_root}/lumora/${folder}/${header} SYMBOLIC)
+    set_property(GLOBAL APPEND PROPERTY LUMORA_PUBLIC_HEADERS lumora/${folder}/${header})
     if(NOT L_EXCLUDE_FROM_ALL)
       install(FILES ${source} DESTINATION ${LUMORA_INSTALL_INCLUDE_ROOT}/${subfolder}
         COMPONENT ${L_COMPONENT})
@@ -76,17 +73,11 @@ function(lumora_library name)
   else()
     add_library(${name} STATIC ${L_SOURCES})
     set(usage PUBLIC)
-    # The library's own sources see the whole of their folder.
-    set(own_root ${LUMORA_HEADER_STAGE}/${name}/own)
-    get_filename_component(parent ${own_root}/lumora/${folder} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${own_root}/lumora/${folder} SYMBOLIC)
-    target_include_directories(${name} PRIVATE ${own_root})
     target_link_libraries(${name} PRIVATE ${L_PRIVATE})
     lumora_warnings(${name})
   endif()
-  target_include_directories(${name} INTERFACE
-    $<BUILD_INTERFACE:${public_root}>
+  target_include_directories(${name} ${usage}
+    $<BUILD_INTERFACE:${LUMORA_SOURCE_ROOT}>
     $<INSTALL_INTERFACE:${LUMORA_INSTALL_INCLUDE_ROOT}>)
   target_compile_features(${name} ${usage} cxx_std_20)
   target_link_libraries(${name} ${usage} ${L_PUBLIC})

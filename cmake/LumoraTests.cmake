@@ -18,7 +18,7 @@
 # (tests/support/java), which builds the engine's jar, the desktop stand-ins
 # and the bridge's test classes first and puts them on the VM's class path,
 # and compiles in the sanitizer settings that a process hosting HotSpot
-# needs (src/platform/java/sanitizer_options.h). Under AddressSanitizer such
+# needs (src/lumora/platform/java/sanitizer_options.h). Under AddressSanitizer such
 # a suite runs with leak checks on, as every other suite but a window one.
 # The ios configuration, which has no Java, leaves such suites out.
 

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Checks the includes of our headers, before anything is compiled:
 
-- layers: a file under src/ may include headers of its own subsystem and of
-  the subsystems that src/CMakeLists.txt adds before it (its bottom-up
+Every header's include spelling is its path from src/: <lumora/X> is
+src/lumora/X, and src/ is the build's one include root, so what the compiler
+would let through is checked here:
+
+- layers: a file under src/lumora may include headers of its own subsystem and of
+  the subsystems that src/lumora/CMakeLists.txt adds before it (its bottom-up
   order, read from there), nothing of one added after it;
-- public headers: a header of src/ included from another folder (of src/,
+- public headers: a header of src/lumora included from another folder (of src/,
   apps/, tests/, bench/, fuzz/, examples/) is listed under HEADERS of the
-  lumora_library() in its folder's CMakeLists.txt. Only listed headers are
-  visible to other targets and installed; the others are the library's own;
-- spelling: a header of src/ is included as <lumora/PATH-UNDER-SRC>, never by
-  a quoted path from src/ (a folder's quoted includes of its own neighbours
+  lumora_library() in its folder's CMakeLists.txt. Only listed headers may
+  be included from elsewhere and are installed; the others are the library's
+  own;
+- spelling: a header of src/lumora is included as <lumora/PATH>, never by a
+  quoted path from src/lumora (a folder's quoted includes of its own neighbours
   stay as they are).
 """
 import pathlib
@@ -17,8 +22,8 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-SRC = ROOT / "src"
-# The layers, bottom up, in the order in which src/CMakeLists.txt adds them.
+SRC = ROOT / "src" / "lumora"
+# The layers, bottom up, in the order in which src/lumora/CMakeLists.txt adds them.
 SUBDIRECTORY = re.compile(r"^\s*add_subdirectory\(\s*([\w/]+)\s*\)", re.M)
 LAYERS = SUBDIRECTORY.findall((SRC / "CMakeLists.txt").read_text(encoding="utf-8"))
 LAYER = {name: level for level, name in enumerate(LAYERS)}
@@ -27,7 +32,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<lumora/([^>]+)>)', re.M)
 
 
 def subsystem(path: str) -> str | None:
-    """The subsystem a path under src/ belongs to: the longest known prefix."""
+    """The subsystem a path under src/lumora belongs to: the longest known prefix."""
     parts = path.split("/")
     for n in (2, 1):
         name = "/".join(parts[:n])
@@ -41,7 +46,7 @@ USERS = ["src", "apps", "tests", "bench", "fuzz", "examples", "scripts"]
 
 
 def resolve(file: pathlib.Path, match: re.Match) -> pathlib.Path | None:
-    """The header of src/ that an include names, if it names one."""
+    """The header of src/lumora that an include names, if it names one."""
     quoted, plugin = match.group(1), match.group(2)
     candidate = SRC / plugin if plugin else (file.parent / quoted).resolve()
     if candidate.is_relative_to(SRC) and candidate.is_file():
@@ -50,7 +55,7 @@ def resolve(file: pathlib.Path, match: re.Match) -> pathlib.Path | None:
 
 
 def check_spelling(file: pathlib.Path, text: str, errors: list[str]) -> None:
-    """A header of src/ named by a quoted path from src/ (the old spelling)."""
+    """A header of src/lumora named by a quoted path from there (the old spelling)."""
     for match in INCLUDE.finditer(text):
         quoted = match.group(1)
         if quoted and (SRC / quoted).is_file() and not (file.parent / quoted).is_file():
@@ -109,7 +114,7 @@ def main() -> int:
         rel = file.relative_to(src).as_posix()
         own = subsystem(rel)
         if own is None:
-            errors.append(f"src/{rel}: not in a subsystem that src/CMakeLists.txt adds")
+            errors.append(f"src/lumora/{rel}: not in a subsystem that src/lumora/CMakeLists.txt adds")
             continue
         text = file.read_text(encoding="utf-8", errors="replace")
         for match in INCLUDE.finditer(text):
@@ -122,8 +127,8 @@ def main() -> int:
                 continue
             if LAYER[other] > LAYER[own]:
                 line = text.count("\n", 0, match.start()) + 1
-                errors.append(f"src/{rel}:{line}: includes {target} (upward: {own} -> {other}, "
-                              "which src/CMakeLists.txt adds later)")
+                errors.append(f"src/lumora/{rel}:{line}: includes {target} (upward: {own} -> {other}, "
+                              "which src/lumora/CMakeLists.txt adds later)")
     for error in errors:
         print(error, file=sys.stderr)
     return 1 if errors else 0

@@ -4,7 +4,7 @@
 #   - each part's files (the plugin, gui, scenes, standins), the CMake package
 #     and the pkg-config modules, the version header, the jars, the engine
 #     jar's Java sources and the stand-ins' README beside their jar;
-#   - no internal header (a header under src/ that no library lists as public);
+#   - no internal header (a header under src/lumora that no library lists as public);
 #   - every installed header compiles on its own against the prefix alone;
 #   - nothing installed names the source or the build tree, the package sets
 #     no environment variable, the .pc files name no absolute path;
@@ -91,11 +91,11 @@ if [ "$java" = 1 ]; then
     fail "lumora-engine.jar holds no plexa/engine/PlexaPlayer.class"
 fi
 
-# Installed headers are exactly the public ones: each exists under src/ at the
-# same place (version.h aside), and the internal ones are absent.
+# Installed headers are exactly the public ones: each exists under src/lumora
+# at the same place (version.h aside), and the internal ones are absent.
 while IFS= read -r header; do
   rel=${header#"$prefix"/include/lumora/}
-  [ "$rel" = version.h ] || [ -f "src/$rel" ] || fail "installed $rel is not a header of src/"
+  [ "$rel" = version.h ] || [ -f "src/lumora/$rel" ] || fail "installed $rel is not a header of src/lumora"
 done < <(find "$prefix/include" -type f)
 for internal in platform/engine/engine_state.h platform/java/vm_state.h; do
   [ ! -e "$prefix/include/lumora/$internal" ] || fail "internal header $internal installed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Refuses the calls that an iOS app at our minimum iOS (13) cannot build or
-run, in the sources of src/ that a build compiles (its compile_commands.json;
+run, in the sources of src/lumora that a build compiles (its compile_commands.json;
 give the build folder of the ios configuration).
 
 Usage: check-ios-availability.py BUILD_DIR

@@ -25,7 +25,7 @@
 #
 # Each target runs twice, on one corpus. Every target reads payloads, and the
 # payload reader refuses a payload longer than 1 MiB (kMaxPayloadBytes in
-# src/platform/json/payload_reader.h). The first run keeps libFuzzer's default
+# src/lumora/platform/json/payload_reader.h). The first run keeps libFuzzer's default
 # input length (the longest seed, at least 4 KiB), where it does tens of
 # thousands of runs a second on the common path. The second run fuzzes the
 # limit and the reader's large-buffer path: inputs may be longer than the

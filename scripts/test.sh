@@ -129,7 +129,7 @@ if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
   cmake --build build-android-arm64 -j "$jobs"
   ctest --test-dir build-android-arm64 -j "$jobs" --timeout 600
   aar_abis+=(--abi arm64-v8a)
-  aar_dirs=(-DLUMORA_AAR_ABI_DIRS="arm64-v8a=$PWD/build-android-arm64/src")
+  aar_dirs=(-DLUMORA_AAR_ABI_DIRS="arm64-v8a=$PWD/build-android-arm64/src/lumora")
 fi
 
 echo "== android configuration, x86_64 (clang + libc++): the Java-first road, the AAR"

@@ -6,18 +6,21 @@ visibility, so an unmarked header's functions would be missing from it and a
 game's library calling them would not load. The iOS road's headers stay
 unmarked: nothing on Android calls them.
 
-  check-api-marks.py STAGE   (the build's include-stage folder)
+  check-api-marks.py ROOT LIST   (the include root, src/, and the build's
+                                 list of public headers, one path from it a line)
 """
 import pathlib
 import sys
 
 
 def main() -> int:
-    stage = pathlib.Path(sys.argv[1])
+    root = pathlib.Path(sys.argv[1])
+    listed = pathlib.Path(sys.argv[2]).read_text().split()
     faults = []
-    headers = sorted(stage.glob("*/public/lumora/**/*.h"))
-    for header in headers:
-        relative = header.as_posix().split("/public/lumora/", 1)[1]
+    headers = sorted(path for path in listed if path.endswith(".h"))
+    for path in headers:
+        header = root / path
+        relative = path.removeprefix("lumora/")
         if relative.startswith("ios/") or relative == "platform/events/api.h":
             continue
         text = header.read_text()
