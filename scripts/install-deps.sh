@@ -36,8 +36,9 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   g++-aarch64-linux-gnu qemu-user
-  android-liblog-dev proguard-cli patchelf
+  android-liblog-dev proguard-cli
   dpkg-dev
+  lld android-libnativehelper-dev python3-jsonschema
 )
 # 64-bit ARM libraries for the cross-built suites and the arm64 android
 # library (installed beside the build machine's own through Debian's multiarch;
