@@ -28,7 +28,9 @@ run_packages=(
 )
 # The full test command: the checks, the test and benchmark frameworks, the
 # second compiler and its standard library, a virtual display for the window
-# tests, and the 64-bit ARM step.
+# tests, the 64-bit ARM step, and for the Android road on the desktop liblog,
+# ProGuard, lld (the device check's fixtures, linked for an Android target),
+# Android's jni.h and jsonschema (the AAR's prefab files).
 test_packages=(
   python3 clang-format
   clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
