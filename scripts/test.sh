@@ -185,6 +185,7 @@ for preset in android-arm64-v8a android-x86_64; do
     exit 1
   fi
   grep -q "no Android NDK" "$android_game/$preset.log"
+  [ "$(grep -c "CMake Error" "$android_game/$preset.log")" = 1 ]
 done
 rm -rf "$android_prefix" "$android_game"
 
