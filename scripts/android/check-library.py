@@ -238,7 +238,7 @@ def check(library: pathlib.Path, abi: str, exports_map: pathlib.Path, min_api: i
             too_new.append(f"{name} (API {level})")
     if missing:
         faults.append(f"calls {len(missing)} C symbols that bionic does not have at API "
-                      f"{min_api}: " + listed(missing))
+                      f"{min_api}: " + listed(missing, 16))
     if too_new:
         faults.append(f"calls {len(too_new)} C symbols that bionic has only after API "
                       f"{min_api}: " + listed(too_new))
