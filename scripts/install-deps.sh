@@ -6,7 +6,10 @@
 #                                   the above, the test frameworks, clang and libc++,
 #                                   a virtual display, and the 64-bit ARM step's cross
 #                                   compiler, qemu-user and arm64 libraries (which adds
-#                                   the arm64 architecture to dpkg)
+#                                   the arm64 architecture to dpkg), and the
+#                                   sources of simdjson, PCRE2 and utf8proc for
+#                                   the builds that compile them
+#                                   (scripts/fetch-third-party-sources.sh)
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 purpose=${1:-test}
@@ -25,7 +28,9 @@ run_packages=(
 )
 # The full test command: the checks, the test and benchmark frameworks, the
 # second compiler and its standard library, a virtual display for the window
-# tests, and the 64-bit ARM step.
+# tests, the 64-bit ARM step, and for the Android road on the desktop liblog,
+# ProGuard, lld (the device check's fixtures, linked for an Android target),
+# Android's jni.h and jsonschema (the AAR's prefab files).
 test_packages=(
   python3 clang-format
   clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
@@ -33,7 +38,9 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   g++-aarch64-linux-gnu qemu-user
-  android-liblog-dev proguard-cli patchelf
+  android-liblog-dev proguard-cli
+  dpkg-dev
+  lld android-libnativehelper-dev python3-jsonschema
 )
 # 64-bit ARM libraries for the cross-built suites and the arm64 android
 # library (installed beside the build machine's own through Debian's multiarch;
@@ -102,5 +109,10 @@ if [ "$purpose" = test ] && [ "$(cat "$arm64_stamp" 2>/dev/null)" != "${arm64_un
   for deb in "$download"/*.deb; do "${sudo_cmd[@]}" dpkg-deb -x "$deb" "$arm64_sysroot"; done
   rm -rf "$download"
   echo "${arm64_unpacked[*]}" | "${sudo_cmd[@]}" tee "$arm64_stamp" >/dev/null
+fi
+if [ "$purpose" = test ]; then
+  # Debian's source packages of the libraries compiled into the device
+  # artifacts (cmake/ThirdPartySources.cmake), unpacked into a cache.
+  "$(dirname "$0")/fetch-third-party-sources.sh"
 fi
 echo "install-deps: all packages for '$purpose' present"

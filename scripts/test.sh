@@ -12,10 +12,13 @@
 #      suites but the GUI's;
 #   5. the ios configuration (no Java, clang + libc++, no call that iOS 13
 #      lacks; its one archive liblumora.a linked by a C native half and run
-#      to the reward) and the android one (clang + libc++, for arm64-v8a
-#      cross-built and run under qemu-user, and for x86_64): the device
-#      checks of liblumora.so, the logcat sink, the Java-first road through
-#      System.loadLibrary, the consumer rules under ProGuard, and the AAR;
+#      to the reward) and the Android road on the desktop (the android
+#      configuration built for Linux with clang + libc++, for arm64-v8a
+#      cross-built and run under qemu-user, and for x86_64): the logcat
+#      sink, the Java-first road through System.loadLibrary, the consumer
+#      rules under ProGuard, the device check (proved on libraries built for
+#      an Android target, refusing the glibc liblumora.so), the AAR layout on
+#      those fixtures, and the bridge compiled against Android's jni.h;
 #   6. the native suites and the Java bridge's suites cross-built for 64-bit
 #      ARM, run under qemu-user (the Java ones with Debian's arm64 JRE);
 #   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
@@ -90,11 +93,15 @@ if [ "${LUMORA_SKIP_LIBCXX:-0}" != 1 ]; then
   ctest --test-dir build-libcxx -j "$jobs" --timeout 300
 fi
 
-echo "== ios configuration: no Java at all; clang + libc++, as Xcode builds it"
+# simdjson, PCRE2 and utf8proc compiled from Debian's sources, which
+# install-deps.sh unpacked (cmake/ThirdPartySources.cmake).
+third_party_sources=${LUMORA_THIRD_PARTY_SOURCE_DIR:-/opt/lumora/third-party-sources}
+echo "== ios configuration: no Java at all; clang + libc++, as Xcode builds it; third-party libraries from source"
 cmake -S . -B build-ios "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_PLATFORM=ios \
   -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DLUMORA_GTEST_SOURCE_DIR=/usr/src/googletest
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DLUMORA_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DLUMORA_THIRD_PARTY=source -DLUMORA_THIRD_PARTY_SOURCE_DIR="$third_party_sources"
 # Nothing that Apple's libc++ or libc lacks at the minimum iOS (13).
 ./scripts/check-ios-availability.py build-ios
 cmake --build build-ios -j "$jobs"
@@ -117,38 +124,39 @@ if [ "$(uname -s)" != Darwin ]; then
   test ! -e build-xcframework-refused
 fi
 
-aar_abis=(--abi x86_64)
-aar_dirs=(-DLUMORA_AAR_ABI_DIRS=)
+# The Android road on the desktop: the android configuration built for Linux
+# (glibc), run on this machine's JVM. Not an Android artifact: no AAR, and the
+# device check refuses its liblumora.so (the check itself is proved on
+# libraries built for an Android target, and the AAR layout on those).
 if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then
-  # The arm64-v8a library of the AAR: clang + libc++ cross-built, its device
-  # checks, the logcat sink and the Java-first road run under qemu-user with
-  # Debian's arm64 JRE (unpacked by install-deps.sh).
-  echo "== android configuration, arm64-v8a (clang + libc++, cross; qemu-user)"
-  cmake -S . -B build-android-arm64 "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu-clang.cmake
-  cmake --build build-android-arm64 -j "$jobs"
-  ctest --test-dir build-android-arm64 -j "$jobs" --timeout 600
-  aar_abis+=(--abi arm64-v8a)
-  aar_dirs=(-DLUMORA_AAR_ABI_DIRS="arm64-v8a=$PWD/build-android-arm64/src/lumora")
+  echo "== the Android road on the desktop, arm64-v8a (clang + libc++ cross-built for Linux; qemu-user)"
+  cmake -S . -B build-android-desktop-arm64 "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu-clang.cmake \
+    -DLUMORA_THIRD_PARTY=source -DLUMORA_THIRD_PARTY_SOURCE_DIR="$third_party_sources"
+  cmake --build build-android-desktop-arm64 -j "$jobs"
+  ctest --test-dir build-android-desktop-arm64 -j "$jobs" --timeout 600
 fi
 
-echo "== android configuration, x86_64 (clang + libc++): the Java-first road, the AAR"
-cmake -S . -B build-android "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
+echo "== the Android road on the desktop, x86_64 (clang + libc++ for Linux): the Java-first road, the device check"
+cmake -S . -B build-android-desktop "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_PLATFORM=android \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ "${aar_dirs[@]}"
-cmake --build build-android -j "$jobs"
-ctest --test-dir build-android -j "$jobs" --timeout 300
-# What an app gets from the package: liblumora.so, which Lumora::Lumora links,
-# and the AAR with every ABI built here.
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DCMAKE_SHARED_LINKER_FLAGS=-stdlib=libc++ \
+  -DLUMORA_THIRD_PARTY=source -DLUMORA_THIRD_PARTY_SOURCE_DIR="$third_party_sources"
+cmake --build build-android-desktop -j "$jobs"
+ctest --test-dir build-android-desktop -j "$jobs" --timeout 300
+# What the package gives a game on the desktop: liblumora.so, which
+# Lumora::Lumora links, and no AAR.
 android_prefix=$(mktemp -d)
-cmake --install build-android --prefix "$android_prefix" >/dev/null
+cmake --install build-android-desktop --prefix "$android_prefix" >/dev/null
 test -f "$android_prefix/lib/liblumora.so"
 grep -q 'INTERFACE_LINK_LIBRARIES "Lumora::shared' "$android_prefix/lib/cmake/Lumora/LumoraTargets.cmake"
-aars=("$android_prefix"/share/lumora/android/lumora-*.aar)
-[ ${#aars[@]} = 1 ] && [ -f "${aars[0]}" ]
-./scripts/android/check-aar.py "${aars[0]}" --rules java/engine/proguard.txt "${aar_abis[@]}"
+if [ -e "$android_prefix/share/lumora/android" ]; then
+  echo "the Android road on the desktop installed share/lumora/android" >&2
+  exit 1
+fi
 # A game's library built against the installed package alone, with the same
-# C++ runtime, run Java-first to the reward; the finer targets link.
+# C++ runtime, run Java-first to the reward (java.library.path is all the
+# run needs); the finer targets link.
 android_game=$(mktemp -d)
 cmake -S examples/android-app/installed -B "$android_game" "${gen[@]}" -DCMAKE_PREFIX_PATH="$android_prefix" \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
@@ -162,6 +170,23 @@ if cmake -S examples/android-app/installed -B "$android_game/stl" -DCMAKE_PREFIX
   exit 1
 fi
 grep -q "ANDROID_STL=c++_shared" "$android_game/stl.log"
+# A build for Linux asked for the AAR refuses, saying why.
+if cmake -S . -B "$android_game/aar" "${gen[@]}" -DLUMORA_PLATFORM=android -DLUMORA_AAR=ON \
+  >"$android_game/aar.log" 2>&1; then
+  echo "a build for Linux accepted LUMORA_AAR=ON" >&2
+  exit 1
+fi
+grep -q "the AAR is assembled only from libraries built for Android" "$android_game/aar.log"
+# The device builds' presets without an NDK: each stops with one message.
+for preset in android-arm64-v8a android-x86_64; do
+  if env -u ANDROID_NDK_HOME -u ANDROID_NDK_ROOT cmake --preset "$preset" -B "$android_game/$preset" \
+    >"$android_game/$preset.log" 2>&1; then
+    echo "the preset $preset configured without an NDK" >&2
+    exit 1
+  fi
+  grep -q "no Android NDK" "$android_game/$preset.log"
+  [ "$(grep -c "CMake Error" "$android_game/$preset.log")" = 1 ]
+done
 rm -rf "$android_prefix" "$android_game"
 
 if [ "${LUMORA_SKIP_ARM64:-0}" != 1 ]; then

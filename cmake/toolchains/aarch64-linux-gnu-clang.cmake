@@ -1,7 +1,8 @@
-# Cross-build for 64-bit ARM with clang and LLVM's libc++, the compiler and
-# C++ runtime of Android's NDK: the arm64-v8a liblumora.so of the android
-# configuration, built and run on this machine (glibc in place of bionic,
-# whose API the library's symbol check holds it to). Everything else is the
+# Cross-build for 64-bit ARM Linux with clang and LLVM's libc++, the compiler
+# and C++ runtime of Android's NDK: the Android road on the desktop for
+# arm64-v8a (the android configuration built for Linux, glibc in place of
+# bionic), run under qemu-user. Not an Android artifact: a device build uses
+# the NDK (cmake/toolchains/android-ndk.cmake). Everything else is the
 # g++ cross-build's (aarch64-linux-gnu.cmake): its C library and crt files,
 # the multiarch and unpacked libraries, the emulator. libc++, libc++abi and
 # libunwind for arm64 come from the unpacked sysroot (LUMORA_ARM64_SYSROOT,

@@ -23,6 +23,12 @@ char g_threadName[] = "plexa-native";
 
 JavaVM* RawVm() { return Vm::Get().Raw(); }
 
+// AttachCurrentThread's env parameter: JNIEnv** in Android's jni.h, void** in
+// OpenJDK's.
+template <typename Result, typename EnvOut, typename Args>
+EnvOut EnvParameterOf(Result (JavaVM::*)(EnvOut, Args));
+using AttachEnvOut = decltype(EnvParameterOf(&JavaVM::AttachCurrentThread));
+
 // This thread's env, attaching the thread (and owning that attachment, so
 // `attached`) when it is not attached yet.
 JNIEnv* ExistingOrAttached(JavaVM* vm, bool& attached) {
@@ -31,7 +37,7 @@ JNIEnv* ExistingOrAttached(JavaVM* vm, bool& attached) {
   if (rc == JNI_OK) return env;
   if (rc != JNI_EDETACHED) throw Error("the Java VM refused this thread's env");
   JavaVMAttachArgs args{JNI_VERSION_1_6, g_threadName, nullptr};
-  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+  if (vm->AttachCurrentThread(reinterpret_cast<AttachEnvOut>(&env), &args) != JNI_OK) {
     throw Error("cannot attach this thread to the Java VM");
   }
   attached = true;
