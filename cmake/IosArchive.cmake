@@ -50,15 +50,22 @@ function(lumora_static_beside variable target name)
     message(FATAL_ERROR "the ios archive holds ${name}: none beside ${libraries}")
   endif()
 endfunction()
-lumora_static_beside(LUMORA_PCRE2_STATIC PkgConfig::PCRE2 libpcre2-8.a)
-lumora_static_beside(LUMORA_UTF8PROC_STATIC PkgConfig::UTF8PROC libutf8proc.a)
+# Built from source (cmake/ThirdPartySources.cmake), simdjson joins them.
+set(lumora_third_party_archives "")
+if(LUMORA_THIRD_PARTY STREQUAL "source")
+  list(APPEND lumora_ios_archive_libraries ${LUMORA_THIRD_PARTY_LIBRARIES})
+else()
+  lumora_static_beside(LUMORA_PCRE2_STATIC PkgConfig::PCRE2 libpcre2-8.a)
+  lumora_static_beside(LUMORA_UTF8PROC_STATIC PkgConfig::UTF8PROC libutf8proc.a)
+  set(lumora_third_party_archives ${LUMORA_PCRE2_STATIC} ${LUMORA_UTF8PROC_STATIC})
+endif()
 
 set(lumora_ios_archive ${PROJECT_BINARY_DIR}/ios/liblumora.a)
 set(archives "")
 foreach(library IN LISTS lumora_ios_archive_libraries)
   list(APPEND archives "$<TARGET_FILE:${library}>")
 endforeach()
-list(APPEND archives ${LUMORA_PCRE2_STATIC} ${LUMORA_UTF8PROC_STATIC})
+list(APPEND archives ${lumora_third_party_archives})
 
 if(APPLE)
   # Apple's libtool merges archives, several architectures' too.
@@ -75,7 +82,7 @@ else()
 endif()
 add_custom_command(OUTPUT ${lumora_ios_archive}
   COMMAND ${merge}
-  DEPENDS ${lumora_ios_archive_libraries} ${LUMORA_PCRE2_STATIC}
+  DEPENDS ${lumora_ios_archive_libraries} ${lumora_third_party_archives}
   COMMENT "One archive for an Xcode project: ${lumora_ios_archive}")
 add_custom_target(lumora_ios_archive ALL DEPENDS ${lumora_ios_archive})
 

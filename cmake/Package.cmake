@@ -136,6 +136,11 @@ if(LUMORA_STANDINS_JAR AND (lumora_has_standins OR LUMORA_PLATFORM STREQUAL "and
   set(lumora_has_standins_jar TRUE)
 endif()
 lumora_config_flag(LUMORA_CONFIG_HAS_STANDINS_JAR lumora_has_standins_jar)
+set(lumora_third_party_source FALSE)
+if(LUMORA_THIRD_PARTY STREQUAL "source")
+  set(lumora_third_party_source TRUE)
+endif()
+lumora_config_flag(LUMORA_CONFIG_THIRD_PARTY_SOURCE lumora_third_party_source)
 
 # The CMake package: the config and version files, one targets file per part.
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/LumoraConfig.cmake.in
@@ -201,12 +206,20 @@ endfunction()
 file(RELATIVE_PATH LUMORA_PC_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 
 lumora_pc_libs(libs ${lumora_plugin_built})
+# Built from source (cmake/ThirdPartySources.cmake), the third-party libraries
+# are the package's own, below the plugin's.
+set(requires "libpcre2-8 libutf8proc simdjson nlohmann_json")
+if(LUMORA_CONFIG_THIRD_PARTY_SOURCE)
+  lumora_pc_libs(third_party_libs ${LUMORA_THIRD_PARTY_LIBRARIES})
+  string(APPEND libs ${third_party_libs})
+  set(requires "nlohmann_json")
+endif()
 if(LUMORA_CONFIG_HAS_JVM)
   string(APPEND libs " -ljvm")
 endif()
 lumora_pc_file(lumora
   "Lumora engine plugin: rewarded, interstitial and banner ads, analytics, attribution"
-  "libpcre2-8 libutf8proc simdjson nlohmann_json" " -std=c++20 -I\${includedir}" "-L\${libdir}${libs} -pthread")
+  "${requires}" " -std=c++20 -I\${includedir}" "-L\${libdir}${libs} -pthread")
 if(LUMORA_CONFIG_HAS_GUI)
   set(requires "lumora imgui")
   if(LUMORA_CONFIG_HAS_WINDOW)

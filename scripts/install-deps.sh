@@ -6,7 +6,10 @@
 #                                   the above, the test frameworks, clang and libc++,
 #                                   a virtual display, and the 64-bit ARM step's cross
 #                                   compiler, qemu-user and arm64 libraries (which adds
-#                                   the arm64 architecture to dpkg)
+#                                   the arm64 architecture to dpkg), and the
+#                                   sources of simdjson, PCRE2 and utf8proc for
+#                                   the builds that compile them
+#                                   (scripts/fetch-third-party-sources.sh)
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 purpose=${1:-test}
@@ -34,6 +37,7 @@ test_packages=(
   xvfb xauth
   g++-aarch64-linux-gnu qemu-user
   android-liblog-dev proguard-cli patchelf
+  dpkg-dev
 )
 # 64-bit ARM libraries for the cross-built suites and the arm64 android
 # library (installed beside the build machine's own through Debian's multiarch;
@@ -102,5 +106,10 @@ if [ "$purpose" = test ] && [ "$(cat "$arm64_stamp" 2>/dev/null)" != "${arm64_un
   for deb in "$download"/*.deb; do "${sudo_cmd[@]}" dpkg-deb -x "$deb" "$arm64_sysroot"; done
   rm -rf "$download"
   echo "${arm64_unpacked[*]}" | "${sudo_cmd[@]}" tee "$arm64_stamp" >/dev/null
+fi
+if [ "$purpose" = test ]; then
+  # Debian's source packages of the libraries compiled into the device
+  # artifacts (cmake/ThirdPartySources.cmake), unpacked into a cache.
+  "$(dirname "$0")/fetch-third-party-sources.sh"
 fi
 echo "install-deps: all packages for '$purpose' present"

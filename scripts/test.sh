@@ -90,11 +90,15 @@ if [ "${LUMORA_SKIP_LIBCXX:-0}" != 1 ]; then
   ctest --test-dir build-libcxx -j "$jobs" --timeout 300
 fi
 
-echo "== ios configuration: no Java at all; clang + libc++, as Xcode builds it"
+# simdjson, PCRE2 and utf8proc compiled from Debian's sources, which
+# install-deps.sh unpacked (cmake/ThirdPartySources.cmake).
+third_party_sources=${LUMORA_THIRD_PARTY_SOURCE_DIR:-/opt/lumora/third-party-sources}
+echo "== ios configuration: no Java at all; clang + libc++, as Xcode builds it; third-party libraries from source"
 cmake -S . -B build-ios "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_PLATFORM=ios \
   -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
-  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DLUMORA_GTEST_SOURCE_DIR=/usr/src/googletest
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DLUMORA_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DLUMORA_THIRD_PARTY=source -DLUMORA_THIRD_PARTY_SOURCE_DIR="$third_party_sources"
 # Nothing that Apple's libc++ or libc lacks at the minimum iOS (13).
 ./scripts/check-ios-availability.py build-ios
 cmake --build build-ios -j "$jobs"
