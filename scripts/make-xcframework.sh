@@ -59,7 +59,7 @@ if command -v xcodebuild >/dev/null && xcodebuild -version >/dev/null 2>&1; then
     -output "$framework"
 else
   for slice in ios-arm64 ios-arm64-simulator ios-x86_64-simulator; do
-    cmake -S . -B "$out/build-$slice" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    cmake -S . -B "$out/build-$slice" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/apple-clang.cmake -DLUMORA_APPLE_SLICE="$slice" \
       "${third_party[@]}" >/dev/null
     cmake --build "$out/build-$slice" -j "$jobs" --target lumora_ios_archive >/dev/null
@@ -75,6 +75,7 @@ else
   # library <identifier> <architectures> [<variant>]: one AvailableLibraries entry.
   library() {
     printf '\t\t<dict>\n'
+    printf '\t\t\t<key>BinaryPath</key>\n\t\t\t<string>liblumora.a</string>\n'
     printf '\t\t\t<key>HeadersPath</key>\n\t\t\t<string>Headers</string>\n'
     printf '\t\t\t<key>LibraryIdentifier</key>\n\t\t\t<string>%s</string>\n' "$1"
     printf '\t\t\t<key>LibraryPath</key>\n\t\t\t<string>liblumora.a</string>\n'
