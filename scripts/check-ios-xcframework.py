@@ -224,9 +224,12 @@ def check_architecture(identifier, archive, arch, expected, sdk, cxx, show_all, 
         names = where[provider]
         if provider.startswith("libc++") and not show_all:
             print(f"  {provider}: {len(names)} names")
+        elif provider.startswith("libc++"):
+            print(f"  {provider}:")
+            for name in demangle(names):
+                print(f"    {name}")
         else:
-            shown = demangle(names) if provider.startswith("libc++") else names
-            print(f"  {provider}: {' '.join(shown)}")
+            print(f"  {provider}: {' '.join(names)}")
 
 
 def main():
