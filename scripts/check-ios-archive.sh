@@ -28,8 +28,10 @@ seam=$prefix/include/lumora/ios
 for file in "$archive" "$seam/lumora_ios_native.h" "$seam/module.modulemap"; do
   [ -f "$file" ] || { echo "check-ios-archive: $file is missing" >&2; exit 1; }
 done
-[ ! -e "$prefix/lib/liblumora-desktop.a" ] && [ ! -e "$prefix/lib/liblumora.a" ] ||
-  { echo "check-ios-archive: the desktop's one archive is installed" >&2; exit 1; }
+if [ -e "$prefix/lib/liblumora-desktop.a" ] || [ -e "$prefix/lib/liblumora.a" ]; then
+  echo "check-ios-archive: the desktop's one archive is installed" >&2
+  exit 1
+fi
 flags=(-Wall -Wextra -Werror -I"$prefix/include")
 
 # The example between its #include and "(End of example.)", comment marks off.

@@ -36,7 +36,8 @@ jobs=${LUMORA_JOBS:-$(nproc 2>/dev/null || sysctl -n hw.ncpu)}
 # headers <build> <folder>: the public headers as the install puts them, and
 # the module map at their root, where Xcode looks for it.
 headers() {
-  local staged=$out/install-$(basename "$1")
+  local staged
+  staged=$out/install-$(basename "$1")
   cmake --install "$1" --prefix "$staged" --component lumora >/dev/null
   mkdir -p "$2"
   cp -R "$staged/include/lumora" "$2/"
