@@ -1,14 +1,20 @@
-# The ios configuration's artifact for an Xcode project: one static library,
-# liblumora.a, that holds every library of the plugin built here (the desktop
-# stand-ins left out), PCRE2 and utf8proc, beside the public headers and a
-# module map for the seam header (include/lumora/ios/module.modulemap, module
+# The ios configuration's one static library: every library of the plugin
+# built here (the desktop stand-ins left out), with simdjson, PCRE2 and
+# utf8proc, merged into one archive beside the public headers and a module
+# map for the seam header (include/lumora/ios/module.modulemap, module
 # LumoraIOS).
-# An app links it with -lc++ and simdjson (see docs/integrating.md).
-#
-# The CMake package's libraries stay installed as well, for a game that
-# builds with CMake; Xcode links the one archive.
+#   - Built for an Apple slice (cmake/toolchains/apple-clang.cmake, or
+#     ios.cmake with Xcode): ios/liblumora.a, Mach-O, the library of
+#     LumoraIOS.xcframework (scripts/make-xcframework.sh), which an app links
+#     with -lc++ alone.
+#   - Built on this machine (the iOS road on the desktop: glibc, the
+#     stand-in's native half): ios/liblumora-desktop.a, ELF, which
+#     scripts/check-ios-archive.sh links with the C native half and runs.
+#     It is not the iOS artifact and is not installed.
 
 # The minimum iOS (cmake/toolchains/ios.cmake): std::filesystem needs 13.
+# The slices of apple-clang.cmake carry theirs in the target triple, and the
+# compiler refuses std::filesystem below 13.
 set(LUMORA_IOS_MINIMUM 13.0)
 if(CMAKE_SYSTEM_NAME STREQUAL "iOS" AND CMAKE_OSX_DEPLOYMENT_TARGET VERSION_LESS LUMORA_IOS_MINIMUM)
   message(FATAL_ERROR "CMAKE_OSX_DEPLOYMENT_TARGET is '${CMAKE_OSX_DEPLOYMENT_TARGET}': the "
@@ -60,7 +66,13 @@ else()
   set(lumora_third_party_archives ${LUMORA_PCRE2_STATIC} ${LUMORA_UTF8PROC_STATIC})
 endif()
 
-set(lumora_ios_archive ${PROJECT_BINARY_DIR}/ios/liblumora.a)
+if(APPLE)
+  set(lumora_ios_archive ${PROJECT_BINARY_DIR}/ios/liblumora.a)
+  set(comment "The archive of LumoraIOS.xcframework")
+else()
+  set(lumora_ios_archive ${PROJECT_BINARY_DIR}/ios/liblumora-desktop.a)
+  set(comment "The iOS road on the desktop, one archive")
+endif()
 set(archives "")
 foreach(library IN LISTS lumora_ios_archive_libraries)
   list(APPEND archives "$<TARGET_FILE:${library}>")
@@ -68,8 +80,12 @@ endforeach()
 list(APPEND archives ${lumora_third_party_archives})
 
 if(APPLE)
-  # Apple's libtool merges archives, several architectures' too.
-  set(merge libtool -static -o ${lumora_ios_archive} ${archives})
+  # Apple's libtool merges archives, several architectures' too; off a Mac,
+  # LLVM's (cmake/toolchains/apple-clang.cmake).
+  if(NOT LUMORA_APPLE_LIBTOOL)
+    set(LUMORA_APPLE_LIBTOOL libtool)
+  endif()
+  set(merge ${LUMORA_APPLE_LIBTOOL} -static -o ${lumora_ios_archive} ${archives})
 else()
   # GNU ar and llvm-ar read an MRI script; ADDLIB keeps objects of the same
   # name from different libraries apart.
@@ -83,9 +99,27 @@ endif()
 add_custom_command(OUTPUT ${lumora_ios_archive}
   COMMAND ${merge}
   DEPENDS ${lumora_ios_archive_libraries} ${lumora_third_party_archives}
-  COMMENT "One archive for an Xcode project: ${lumora_ios_archive}")
+  COMMENT "${comment}: ${lumora_ios_archive}")
 add_custom_target(lumora_ios_archive ALL DEPENDS ${lumora_ios_archive})
 
-install(FILES ${lumora_ios_archive} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/src/lumora/ios/module.modulemap
   DESTINATION ${LUMORA_INSTALL_INCLUDE_ROOT}/lumora/ios)
+
+# Probes of the compiler's availability check, built on demand only
+# (scripts/test.sh): floating-point to_chars is refused at the slice's
+# minimum, std::filesystem compiles there and is refused one iOS lower.
+if(LUMORA_APPLE_SLICE MATCHES "^ios")
+  set(probes ${PROJECT_SOURCE_DIR}/cmake/toolchains/apple-probes)
+  add_library(lumora_probe_to_chars OBJECT EXCLUDE_FROM_ALL ${probes}/to_chars.cpp)
+  add_library(lumora_probe_filesystem OBJECT EXCLUDE_FROM_ALL ${probes}/filesystem.cpp)
+  add_library(lumora_probe_filesystem_ios12 OBJECT EXCLUDE_FROM_ALL ${probes}/filesystem.cpp)
+  # The last --target wins: the slice's own, one iOS lower.
+  string(REGEX REPLACE "ios1[34]\\.0" "ios12.0" ios12_triple ${LUMORA_APPLE_TRIPLE})
+  target_compile_options(lumora_probe_filesystem_ios12 PRIVATE --target=${ios12_triple})
+endif()
+
+# The macOS slice of cmake/toolchains/apple-clang.cmake links the example app
+# against the archive (examples/ios-app).
+if(LUMORA_APPLE_SLICE STREQUAL "macos-arm64")
+  add_subdirectory(${PROJECT_SOURCE_DIR}/examples/ios-app ${PROJECT_BINARY_DIR}/examples/ios-app)
+endif()

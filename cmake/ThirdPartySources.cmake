@@ -1,5 +1,5 @@
-# Where the plugin's C and C++ libraries (simdjson, PCRE2 8-bit, utf8proc)
-# come from:
+# Where the plugin's C and C++ libraries (simdjson, PCRE2 8-bit, utf8proc and
+# nlohmann's JSON headers) come from:
 #   -DLUMORA_THIRD_PARTY=system   the platform's packages, found with
 #                                 find_package and pkg-config where the
 #                                 plugin's folders link them (the default)
@@ -8,8 +8,8 @@
 #                                 toolchain in use: the way a device artifact
 #                                 (the iOS archives, an Android library) gets
 #                                 them, since no package exists for it
-# The sources are LUMORA_THIRD_PARTY_SOURCE_DIR's simdjson/, pcre2/ and
-# utf8proc/ (scripts/fetch-third-party-sources.sh fills such a folder with
+# The sources are LUMORA_THIRD_PARTY_SOURCE_DIR's simdjson/, pcre2/, utf8proc/
+# and nlohmann-json3/ (scripts/fetch-third-party-sources.sh fills such a folder with
 # Debian's source packages), or else the pinned upstream releases below,
 # fetched with FetchContent and checked against their SHA256 (the same
 # tarballs as Debian's orig.tar.gz, whose hashes these are).
@@ -18,6 +18,9 @@
 # simdjson::simdjson, PkgConfig::PCRE2 and PkgConfig::UTF8PROC. They are
 # installed into the plugin's export set, so a package built this way carries
 # them (liblumora_simdjson.a, liblumora_pcre2-8.a, liblumora_utf8proc.a).
+# nlohmann_json::nlohmann_json, header-only and part of the public interface,
+# is what find_package(nlohmann_json) finds here: a config of our own for the
+# source's headers (a game that uses the installed package brings its own).
 set(LUMORA_THIRD_PARTY system CACHE STRING "Third-party libraries: system (packages) or source")
 set_property(CACHE LUMORA_THIRD_PARTY PROPERTY STRINGS system source)
 if(NOT LUMORA_THIRD_PARTY MATCHES "^(system|source)$")
@@ -40,6 +43,7 @@ function(lumora_third_party_source variable name url sha256)
                           "(scripts/fetch-third-party-sources.sh ${LUMORA_THIRD_PARTY_SOURCE_DIR})")
     endif()
   else()
+    string(MAKE_C_IDENTIFIER ${name} name)
     FetchContent_Declare(lumora_${name} URL ${url} URL_HASH SHA256=${sha256} DOWNLOAD_EXTRACT_TIMESTAMP ON)
     FetchContent_GetProperties(lumora_${name})
     if(NOT lumora_${name}_POPULATED)
@@ -108,5 +112,19 @@ lumora_third_party_source(utf8proc_dir utf8proc
 lumora_third_party_library(lumora_utf8proc lumora_utf8proc PkgConfig::UTF8PROC ${utf8proc_dir}/utf8proc.c)
 target_include_directories(lumora_utf8proc PUBLIC $<BUILD_INTERFACE:${utf8proc_dir}>)
 target_compile_definitions(lumora_utf8proc PUBLIC UTF8PROC_STATIC)
+
+# nlohmann's JSON, header-only: the folders' find_package(nlohmann_json)
+# loads this config, never the system's headers (on a cross build those sit
+# beside the build machine's C library).
+lumora_third_party_source(nlohmann_json_dir nlohmann-json3
+  https://github.com/nlohmann/json/archive/refs/tags/v3.11.2.tar.gz
+  d69f9deb6a75e2580465c6c4c5111b89c4dc2fa94e3a85fcd2ffcd9a143d9273)
+set(nlohmann_json_DIR ${PROJECT_BINARY_DIR}/third_party/nlohmann_json)
+file(WRITE ${nlohmann_json_DIR}/nlohmann_jsonConfig.cmake
+  "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+  "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+  "  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES\n"
+  "    INTERFACE_INCLUDE_DIRECTORIES \"${nlohmann_json_dir}/include\")\n"
+  "endif()\n")
 
 set(LUMORA_THIRD_PARTY_LIBRARIES lumora_simdjson lumora_pcre2 lumora_utf8proc)

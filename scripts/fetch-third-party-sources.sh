@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Fetches the sources of the C and C++ libraries the plugin compiles into its
-# device artifacts (simdjson, PCRE2, utf8proc) as Debian's source packages,
+# device artifacts (simdjson, PCRE2, utf8proc, and nlohmann's JSON headers) as
+# Debian's source packages,
 # unpacked with Debian's patches into a cache folder:
 #   scripts/fetch-third-party-sources.sh [CACHE]
 # CACHE defaults to $LUMORA_THIRD_PARTY_SOURCE_DIR or
-# /opt/lumora/third-party-sources. It ends up holding simdjson/, pcre2/ and
-# utf8proc/ (links to the unpacked versioned folders), which a build uses with
+# /opt/lumora/third-party-sources. It ends up holding simdjson/, pcre2/,
+# utf8proc/ and nlohmann-json3/ (links to the unpacked versioned folders),
+# which a build uses with
 # -DLUMORA_THIRD_PARTY=source -DLUMORA_THIRD_PARTY_SOURCE_DIR=CACHE
 # (cmake/ThirdPartySources.cmake).
 #
@@ -15,7 +17,7 @@
 # Safe to run again: a package already unpacked is not fetched again.
 set -euo pipefail
 cache=${1:-${LUMORA_THIRD_PARTY_SOURCE_DIR:-/opt/lumora/third-party-sources}}
-packages=(simdjson pcre2 utf8proc)
+packages=(simdjson pcre2 utf8proc nlohmann-json3)
 
 have_all() {
   for p in "${packages[@]}"; do

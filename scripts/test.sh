@@ -10,15 +10,20 @@
 #      "concurrency" (they race threads; Java threads among them);
 #   4. clang with libc++ (the standard library of Android's toolchain): all
 #      suites but the GUI's;
-#   5. the ios configuration (no Java, clang + libc++, no call that iOS 13
-#      lacks; its one archive liblumora.a linked by a C native half and run
-#      to the reward) and the Android road on the desktop (the android
-#      configuration built for Linux with clang + libc++, for arm64-v8a
-#      cross-built and run under qemu-user, and for x86_64): the logcat
-#      sink, the Java-first road through System.loadLibrary, the consumer
-#      rules under ProGuard, the device check (proved on libraries built for
-#      an Android target, refusing the glibc liblumora.so), the AAR layout on
-#      those fixtures, and the bridge compiled against Android's jni.h;
+#   5. the iOS road on the desktop (the ios configuration on glibc: no Java,
+#      clang + libc++, simdjson, PCRE2 and utf8proc from source; its one
+#      archive linked by a C native half and run to the reward), the iOS
+#      artifact (LumoraIOS.xcframework: Mach-O archives for device and
+#      simulator, compiled against Apple's SDK headers with the availability
+#      check as errors, each undefined symbol found in Apple's stubs or
+#      libc++, and the example app linked by ld64.lld) and the Android road on
+#      the desktop (the android configuration built for Linux with clang +
+#      libc++, for arm64-v8a cross-built and run under qemu-user, and for
+#      x86_64): the logcat sink, the Java-first road through
+#      System.loadLibrary, the consumer rules under ProGuard, the device check
+#      (proved on libraries built for an Android target, refusing the glibc
+#      liblumora.so), the AAR layout on those fixtures, and the bridge
+#      compiled against Android's jni.h;
 #   6. the native suites and the Java bridge's suites cross-built for 64-bit
 #      ARM, run under qemu-user (the Java ones with Debian's arm64 JRE);
 #   7. the libFuzzer targets, each for a bounded time (FUZZ_SECONDS, default 10).
@@ -93,36 +98,57 @@ if [ "${LUMORA_SKIP_LIBCXX:-0}" != 1 ]; then
   ctest --test-dir build-libcxx -j "$jobs" --timeout 300
 fi
 
-# simdjson, PCRE2 and utf8proc compiled from Debian's sources, which
+# simdjson, PCRE2, utf8proc and nlohmann's JSON from Debian's sources, which
 # install-deps.sh unpacked (cmake/ThirdPartySources.cmake).
 third_party_sources=${LUMORA_THIRD_PARTY_SOURCE_DIR:-/opt/lumora/third-party-sources}
-echo "== ios configuration: no Java at all; clang + libc++, as Xcode builds it; third-party libraries from source"
-cmake -S . -B build-ios "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_PLATFORM=ios \
+echo "== the iOS road on the desktop: the ios configuration on glibc with the stand-in's native half" \
+  "(no Java; clang + libc++; third-party libraries from source)"
+cmake -S . -B build-ios-road-desktop "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_PLATFORM=ios \
   -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
   -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DLUMORA_GTEST_SOURCE_DIR=/usr/src/googletest \
   -DLUMORA_THIRD_PARTY=source -DLUMORA_THIRD_PARTY_SOURCE_DIR="$third_party_sources"
-# Nothing that Apple's libc++ or libc lacks at the minimum iOS (13).
-./scripts/check-ios-availability.py build-ios
-cmake --build build-ios -j "$jobs"
-if ninja -C build-ios -t deps | grep -E 'jni\.h|platform/java/'; then
-  echo "the ios configuration includes JNI or the Java bridge" >&2
+cmake --build build-ios-road-desktop -j "$jobs"
+if ninja -C build-ios-road-desktop -t deps | grep -E 'jni\.h|platform/java/'; then
+  echo "the iOS road on the desktop includes JNI or the Java bridge" >&2
   exit 1
 fi
-ctest --test-dir build-ios -j "$jobs" --timeout 300
-# The installed ios package from outside: the game on the iOS road.
-./scripts/check-install.sh build-ios
-# What an Xcode project links: liblumora.a, the seam header, a C native half.
-./scripts/check-ios-archive.sh build-ios
-# Without Xcode the xcframework script refuses before building anything.
-if [ "$(uname -s)" != Darwin ]; then
-  if ./scripts/make-xcframework.sh build-xcframework-refused 2>build-ios/xcframework.err; then
-    echo "make-xcframework.sh ran without Xcode" >&2
+ctest --test-dir build-ios-road-desktop -j "$jobs" --timeout 300
+# The installed package from outside: the game on the iOS road.
+./scripts/check-install.sh build-ios-road-desktop
+# The seam header, its module and a C native half linked against the one archive.
+./scripts/check-ios-archive.sh build-ios-road-desktop
+
+echo "== the iOS artifact: LumoraIOS.xcframework of Mach-O archives (clang 14, Apple's SDK headers, ld64.lld)"
+# Device (arm64) and simulator (arm64 + x86_64) slices, assembled without
+# Xcode and installed into a prefix; its plist, platforms, minimum iOS and
+# undefined symbols checked against the SDK's stubs and libc++'s exports.
+ios_prefix=$(mktemp -d)
+./scripts/make-xcframework.sh --prefix "$ios_prefix" build-xcframework
+./scripts/check-ios-xcframework.py "$ios_prefix/share/lumora/ios/LumoraIOS.xcframework"
+rm -rf "$ios_prefix"
+# The compiler is the availability check: for the device slice, floating-point
+# to_chars is refused, and std::filesystem compiles at iOS 13 but not at 12.
+device=build-xcframework/build-ios-arm64
+cmake --build "$device" --target lumora_probe_filesystem >/dev/null
+for probe in to_chars:"'to_chars' is unavailable" filesystem_ios12:"introduced in iOS 13.0"; do
+  if cmake --build "$device" --target "lumora_probe_${probe%%:*}" >"$device/probe.log" 2>&1; then
+    echo "the device slice compiled the probe ${probe%%:*}" >&2
     exit 1
   fi
-  grep -q "needs macOS with Xcode" build-ios/xcframework.err
-  test ! -e build-xcframework-refused
-fi
+  grep -qF "${probe#*:}" "$device/probe.log"
+done
+# The link: the app's C native half and the game against the archive of a
+# macOS arm64 slice (the SDK's stubs are macOS's, which an iOS link refuses),
+# into a Mach-O executable by ld64.lld with the .tbd stubs alone.
+macos=build-xcframework/build-macos-arm64
+cmake -S . -B "$macos" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/apple-clang.cmake -DLUMORA_APPLE_SLICE=macos-arm64 \
+  -DLUMORA_THIRD_PARTY_SOURCE_DIR="$third_party_sources" >/dev/null
+cmake --build "$macos" -j "$jobs" --target lumora_ios_app_link >/dev/null
+llvm-otool-14 -hv "$macos/examples/ios-app/ios-app" | grep -q 'MH_MAGIC_64 *ARM64 .*EXECUTE'
+llvm-otool-14 -L "$macos/examples/ios-app/ios-app" | grep -q /usr/lib/libc++.1.dylib
+echo "ios-app: a Mach-O arm64 executable, linked against liblumora.a (macos-arm64) by ld64.lld"
 
 # The Android road on the desktop: the android configuration built for Linux
 # (glibc), run on this machine's JVM. Not an Android artifact: no AAR, and the
