@@ -25,13 +25,15 @@ run_packages=(
 )
 # The full test command: the checks, the test and benchmark frameworks, the
 # second compiler and its standard library, a virtual display for the window
-# tests, and the 64-bit ARM step.
+# tests, a headless browser for the inspector's HTML page, and the 64-bit ARM
+# step.
 test_packages=(
   python3 clang-format
   clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
   clang-tools-14
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  chromium
   g++-aarch64-linux-gnu qemu-user
   android-liblog-dev proguard-cli patchelf
 )
