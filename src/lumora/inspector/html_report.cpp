@@ -44,7 +44,7 @@ constexpr KindStyle kKinds[kMarkKinds] = {
      "the ads manager loaded again after a failed load; the dashed line runs back to the "
      "failure: its back-off"},
     {MarkKind::Preload, "preload", "#8250df",
-     "the ads manager loaded again after a close (rewarded preload, interstitial reload)"},
+     "the ads manager loaded again as an ad closed (rewarded preload, interstitial reload)"},
     {MarkKind::Show, "show", "#0a7d8c", "the game asked to show the ad"},
     {MarkKind::Ready, "ready query", "#8c959f",
      "the game asked whether an ad is ready (the tooltip gives the answer)"},

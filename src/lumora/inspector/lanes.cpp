@@ -18,14 +18,18 @@ struct Previous {
   Millis at{};
 };
 
-MarkKind LoadKind(const Previous& previous) {
+// The ads manager preloads from the close's own handler, so its load comes
+// at the close's time; a later one is the game's.
+constexpr Millis kPreloadWithin{5};
+
+MarkKind LoadKind(const Previous& previous, Millis at) {
   if (!previous.seen) return MarkKind::Load;
   switch (previous.activity) {
     case AdActivity::LoadFailed:
     case AdActivity::RequestFailed:
       return MarkKind::Retry;
     case AdActivity::Closed:
-      return MarkKind::Preload;
+      return at - previous.at <= kPreloadWithin ? MarkKind::Preload : MarkKind::Load;
     default:
       return MarkKind::Load;
   }
@@ -54,7 +58,7 @@ std::vector<Lane> Lanes(const Model& model) {
     };
     switch (entry.activity) {
       case AdActivity::LoadRequest: {
-        const MarkKind kind = LoadKind(before);
+        const MarkKind kind = LoadKind(before, entry.at);
         add(kind, kind == MarkKind::Retry ? before.at : Millis{});
         break;
       }

@@ -11,8 +11,9 @@
 //   retry    a load that follows a failed load (or a load whose call threw):
 //            the ads manager's retry, `since` the failure it answers, so that
 //            at - since is its back-off;
-//   preload  a load that follows a close: the ads manager's preload of a
-//            rewarded video, or its reload of an interstitial;
+//   preload  a load at the time of a close (within 5 ms): the ads manager's
+//            preload of a rewarded video, or its reload of an interstitial,
+//            which it makes from the close's handler;
 //   load     any other load request.
 //
 // Only what the timeline still holds is drawn: Model::Events().Dropped()
