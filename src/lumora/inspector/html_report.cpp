@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <initializer_list>
@@ -46,7 +47,7 @@ constexpr KindStyle kKinds[kMarkKinds] = {
     {MarkKind::Preload, "preload", "#8250df",
      "the ads manager loaded again as an ad closed (rewarded preload, interstitial reload)"},
     {MarkKind::Show, "show", "#0a7d8c", "the game asked to show the ad"},
-    {MarkKind::Ready, "ready query", "#8c959f",
+    {MarkKind::Ready, "ready", "#8c959f",
      "the game asked whether an ad is ready (the tooltip gives the answer)"},
     {MarkKind::Destroy, "destroy", "#24292f", "the game asked to destroy the banner"},
     {MarkKind::Threw, "threw", "#bf3989", "a request whose call into the SDK threw"},
@@ -75,10 +76,10 @@ section{border:1px solid #d0d7de;border-radius:8px;padding:10px;margin:0 0 14px}
 .row svg{display:block;width:100%;height:16px;background:#f6f8fa}
 .axis{display:flex;justify-content:space-between;gap:8px;margin-left:calc(9.5em + 8px);font-size:12px;color:#57606a}
 .sw{display:inline-block;width:10px;height:10px;border-radius:2px;margin-right:5px}
-.figs{display:grid;grid-template-columns:repeat(auto-fill,minmax(11em,1fr));gap:8px 16px;margin:10px 0 4px;font-size:14px}
+.figs{display:grid;grid-template-columns:repeat(auto-fill,minmax(9em,1fr));gap:8px 16px;margin:10px 0 4px;font-size:14px}
 .fg h3{font-size:13px;margin:0 0 2px;color:#57606a;font-weight:600}
 .fg div{display:flex;justify-content:space-between;gap:6px;border-bottom:1px dotted #d0d7de}
-.v{font-variant-numeric:tabular-nums;font-weight:600}
+.v{font-variant-numeric:tabular-nums;font-weight:600;min-width:0;overflow-wrap:anywhere;text-align:right}
 .lasterr,.errors{overflow-wrap:anywhere;font-size:14px;margin:4px 0}
 .errors{padding-left:1.2em}
 .hist{margin-top:8px;max-width:520px}
@@ -138,7 +139,6 @@ class Page {
   }
 
   std::string Write() {
-    const json report = Report(model_, context_);
     const std::vector<Lane> lanes = Lanes(model_);
     out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     // Nothing outside the page: no script, no font, no image, no request.
@@ -154,9 +154,9 @@ class Page {
               "{background:" + kind.color + "}\n";
     }
     out_ += "</style>\n</head>\n<body>\n<main>\n";
-    Header(report);
+    Header();
     for (std::size_t i = 0; i < lanes.size(); ++i)
-      Slot(lanes[i], model_.Slots()[i], report["slots"][i]);
+      Slot(lanes[i], model_.Slots()[i], SlotReport(model_.Slots()[i]));
     Legend();
     out_ += "</main>\n</body>\n</html>\n";
     return std::move(out_);
@@ -167,11 +167,12 @@ class Page {
     return std::clamp(static_cast<double>(at.count()) / span_ * kWidth, 0.0, kWidth);
   }
 
-  void Header(const json& report) {
+  void Header() {
     const Timeline& timeline = model_.Events();
     out_ += "<h1>Ad session</h1>\n<p class=\"meta\">" + Safe(context_.road) + " road · session " +
-            Seconds(context_.sessionTime) + " · " + std::to_string(report["slots"].size()) +
-            " slots · " + std::to_string(timeline.Entries().size()) +
+            Seconds(context_.sessionTime) + " · " + std::to_string(model_.Slots().size()) +
+            (model_.Slots().size() == 1 ? " slot · " : " slots · ") +
+            std::to_string(timeline.Entries().size()) +
             " requests and events (the legend is at the end) · written <time class=\"generated\">" +
             Safe(generated_) + "</time></p>\n";
     if (timeline.Dropped() > 0) {
@@ -294,8 +295,8 @@ class Page {
 
   // A group of figures under its title: (label, key) of the report's object
   // at `path`, or of the slot itself when `path` is empty.
-  void Group(std::string_view title, const json& figures, std::string_view path, Figures keys) {
-    out_ += "<div class=\"fg\"><h3>" + std::string(title) + "</h3>";
+  void Group(const std::string& title, const json& figures, std::string_view path, Figures keys) {
+    out_ += "<div class=\"fg\"><h3>" + title + "</h3>";
     for (const auto& [label, key] : keys) {
       if (path.empty()) {
         Figure(label, figures, key);
@@ -310,7 +311,10 @@ class Page {
     out_ += "<div class=\"figs\">";
     Group("loads", figures, "counts",
           {{"requests", "load_requests"}, {"filled", "loads_filled"}, {"errors", "load_errors"}});
-    Group("fill", figures, "", {{"fill rate", "fill_rate"}});
+    const json& fill = figures.at("fill_rate");
+    Group(fill.is_null() ? "fill"
+                         : "fill, " + std::to_string(std::lround(fill.get<double>() * 100.0)) + "%",
+          figures, "", {{"rate", "fill_rate"}});
     Group("shows", figures, "counts",
           {{"requests", "show_requests"},
            {"started", "shows_started"},
