@@ -16,7 +16,8 @@ checked against the JSON report written beside them:
 - no script, image, link, frame or object element, and no attribute or
   style naming anything outside the page;
 - hostile texts come back as the text they were, and no secret's value;
-- a screenshot at 360 and at 1280 px wide is not blank.
+- a screenshot at 360 and at 1280 px wide is not blank;
+- a page the player cannot write (/dev/full) is an error (status 1).
 
 The walk-through's live and replayed pages are the same but for their
 generation time and for the measured times (a replayed payload comes at
@@ -316,6 +317,11 @@ def main():
     run_player(player, work, "--replay-log", at("walk.log"), "--network", "fill=0", "--inspect-json",
                at("log.json"), "--inspect-html", at("log.html"))
     subprocess.run([pages_tool, str(work)], check=True, timeout=120)
+    # A page that cannot be written is an error, never reported as written.
+    full = subprocess.run([player, "--headless", "--do", "quit", "--inspect-html", "/dev/full"],
+                          capture_output=True, text=True, timeout=120, cwd=work)
+    if full.returncode != 1 or "cannot write the inspector's HTML report" not in full.stderr:
+        fail("/dev/full", f"status {full.returncode}: {full.stderr[-500:]}")
 
     summaries = {}
     for name in ("live", "replay", "log", "hostile", "dense"):
