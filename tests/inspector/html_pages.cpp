@@ -2,8 +2,8 @@
 // browser test (html_report_browser_test.py), into the folder it is given:
 //   hostile   slot ids and error texts that try to break out of the page,
 //             and a secret setting's value inside an error text
-//   dense     20,000 ad cycles on one rewarded slot, every fourth load
-//             failing and retried, with a click now and then
+//   dense     20,000 ad cycles on one rewarded slot (bench/support/ad_cycles.h,
+//             the session whose page the inspector's benchmark times)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -14,6 +14,8 @@
 #include <lumora/inspector/report.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/platform/engine/write_file.h>
+
+#include "../../bench/support/ad_cycles.h"
 
 namespace {
 
@@ -44,31 +46,6 @@ Model Hostile() {
   return model;
 }
 
-Model Dense(int cycles) {
-  Model model;
-  model.SetTimelineCapacity(static_cast<std::size_t>(cycles) * 10);
-  const auto add = [&](AdActivity activity, long long at, std::string_view text = {},
-                       bool flag = false) {
-    model.Record({AdFormat::Rewarded, activity, "60300", text, flag}, Millis(at));
-  };
-  for (int i = 0; i < cycles; ++i) {
-    long long t = 4000LL * i;
-    add(A::LoadRequest, t);
-    if (i % 4 == 0) {
-      add(A::LoadFailed, t + 150, i % 8 == 0 ? "no fill" : "timeout");
-      t += 1000;
-      add(A::LoadRequest, t);
-    }
-    add(A::Loaded, t + 180 + i % 200);
-    add(A::ReadyQuery, t + 500, {}, true);
-    add(A::ShowRequest, t + 510);
-    add(A::Shown, t + 530);
-    if (i % 10 == 0) add(A::Clicked, t + 900);
-    add(A::Closed, t + 2500, i % 3 == 0 ? "not rewarded" : "rewarded", i % 3 != 0);
-  }
-  return model;
-}
-
 void Write(const std::filesystem::path& folder, const std::string& name, const Model& model,
            Millis session) {
   const lumora::inspector::ReportContext context{"android", session};
@@ -90,7 +67,7 @@ int main(int argc, char** argv) {
     plexa::Settings::Set("lumora.pubKey", kSecret);
     Write(argv[1], "hostile", Hostile(), Millis(2000));
     constexpr int kCycles = 20000;
-    Write(argv[1], "dense", Dense(kCycles), Millis(4000LL * kCycles));
+    Write(argv[1], "dense", bench::AdCycles(kCycles), bench::AdCyclesLength(kCycles));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s\n", failure.what());
     return 1;
