@@ -28,14 +28,16 @@ run_packages=(
 )
 # The full test command: the checks, the test and benchmark frameworks, the
 # second compiler and its standard library, a virtual display for the window
-# tests, the 64-bit ARM step, and for the Android road on the desktop liblog,
-# ProGuard, lld (the device check's fixtures, linked for an Android target),
-# Android's jni.h and jsonschema (the AAR's prefab files).
+# tests, a headless browser for the inspector's HTML page, the 64-bit ARM
+# step, and for the Android road on the desktop liblog, ProGuard, lld (the
+# device check's fixtures, linked for an Android target), Android's jni.h and
+# jsonschema (the AAR's prefab files).
 test_packages=(
   python3 clang-format
   clang libclang-rt-14-dev llvm libc++-14-dev libc++abi-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  chromium
   g++-aarch64-linux-gnu qemu-user
   android-liblog-dev proguard-cli
   dpkg-dev

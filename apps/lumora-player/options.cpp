@@ -343,6 +343,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
       options.inspector = true;
     } else if (arg == "--inspect-json") {
       options.inspectJson = std::filesystem::path(value());
+    } else if (arg == "--inspect-html") {
+      options.inspectHtml = std::filesystem::path(value());
     } else if (arg == "--record" || arg == "--replay" || arg == "--replay-log") {
       if (options.record || options.replay || options.replayLog) {
         throw UsageError("give one of --record, --replay and --replay-log, once");
@@ -421,6 +423,8 @@ output, one line per entry; the player's own notes go to standard error.
   --inspector         show the ad inspector from the start, beside the panel
                       (default size then 1620x960); F1 shows and hides it
   --inspect-json FILE write the ad inspector's JSON report to FILE at quit
+  --inspect-html FILE write the ad inspector's page of the session (one HTML
+                      file, readable offline) to FILE at quit
   --record FILE       records the ad session (the SDK's requests and
                       payloads, no keys) into FILE, as JSON Lines
   --replay FILE       plays a recorded session back: the SDK's requests are

@@ -77,9 +77,11 @@ struct Options {
   std::optional<std::filesystem::path> resources;
   int width = 1280;
   int height = 960;
-  // The ad inspector: shown from the start; its JSON report written at quit.
+  // The ad inspector: shown from the start; its JSON report and its HTML
+  // page written at quit.
   bool inspector = false;
   std::optional<std::filesystem::path> inspectJson;
+  std::optional<std::filesystem::path> inspectHtml;
   // An ad session: recorded into a file, or played back from a recording or
   // from a plain log (one of the three at most).
   std::optional<std::filesystem::path> record;

@@ -1,15 +1,19 @@
 #include "player.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/inspector/ad_inspector.h>
+#include <lumora/inspector/html_report.h>
 #include <lumora/inspector/overlay.h>
 #include <lumora/inspector/report.h>
 #include <lumora/ios/standin/ios_sdk_standin.h>
@@ -29,6 +33,10 @@
 
 namespace lumora::player {
 namespace {
+
+// The timeline's capacity when the session's page is asked for: every
+// request and event of a long session (about 90 bytes an entry).
+constexpr std::size_t kWholeSessionEntries = std::size_t{1} << 20;
 
 std::filesystem::path ExecutableFolder() {
   std::error_code error;
@@ -87,7 +95,11 @@ int Run(const Options& options) {
     return action.kind == ActionKind::Inspect;
   });
   if (options.inspector || window) lumora::inspector::ShowOverlay(options.inspector);
-  if (inspect || options.inspectJson) lumora::inspector::AdInspector::Instance().Enable();
+  if (inspect || options.inspectJson || options.inspectHtml)
+    lumora::inspector::AdInspector::Instance().Enable();
+  // The page draws the whole session: the timeline keeps every entry of it.
+  if (options.inspectHtml)
+    lumora::inspector::AdInspector::Instance().SetTimelineCapacity(kWholeSessionEntries);
   // The first frame starts the scene and draws it, so the first click finds its control.
   driver.Frame();
   int status = 0;
@@ -103,15 +115,20 @@ int Run(const Options& options) {
     status = 1;
   }
   if (!plexa::Application::IsQuitting()) plexa::Application::Quit();
-  if (options.inspectJson) {
+  const auto writeAtQuit = [&status](const std::optional<std::filesystem::path>& path,
+                                     void (*write)(const std::filesystem::path&),
+                                     const char* what) {
+    if (!path) return;
     try {
-      lumora::inspector::WriteReport(*options.inspectJson);
-      Note("ad inspector report: " + plexa::Quoted(options.inspectJson->string()));
+      write(*path);
+      Note(std::string(what) + ": " + plexa::Quoted(path->string()));
     } catch (const std::exception& failure) {
       Note(std::string("error: ") + failure.what());
       status = 1;
     }
-  }
+  };
+  writeAtQuit(options.inspectJson, &lumora::inspector::WriteReport, "ad inspector report");
+  writeAtQuit(options.inspectHtml, &lumora::inspector::WriteHtmlReport, "ad inspector page");
   if (!session.End()) status = 1;
   QuietStandins(ios);
   return status;

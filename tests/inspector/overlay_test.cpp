@@ -2,6 +2,8 @@
 // it, it stacks over the game's controls, and scripted clicks go around it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <lumora/ads_api/ad_observer.h>
 #include <lumora/inspector/ad_inspector.h>
 #include <lumora/inspector/overlay.h>
@@ -92,6 +94,29 @@ TEST_F(OverlayTest, DrawsChineseTextsOfTheSessionWithTheirGlyphs) {
   for (char32_t c : {U'横', U'无', U'填'}) {
     EXPECT_TRUE(host.Fonts().HasGlyph(18, c)) << static_cast<int>(c);
   }
+}
+
+// The tables draw only the rows their scroll position shows: the text of a
+// slot far down the table, whose entry is far back in the timeline, is never
+// drawn (its glyph is never asked for), while the first slot and the newest
+// entry are.
+TEST_F(OverlayTest, DrawsOnlyTheRowsItShows) {
+  if (host.Fonts().File().empty()) GTEST_SKIP() << "no CJK font on this system";
+  lumora::inspector::ShowOverlay(true);
+  using lumora::AdActivity;
+  using lumora::AdFormat;
+  lumora::AdObservers::Report({AdFormat::Rewarded, AdActivity::LoadFailed, "y", "丙"});
+  for (int i = 0; i < 300; ++i) {
+    lumora::AdObservers::Report(
+        {AdFormat::Rewarded, AdActivity::LoadRequest, "s" + std::to_string(100 + i)});
+  }
+  lumora::AdObservers::Report({AdFormat::Rewarded, AdActivity::LoadFailed, "a", "甲"});
+  lumora::AdObservers::Report({AdFormat::Rewarded, AdActivity::LoadFailed, "z", "乙"});
+  Frame();
+  Frame();
+  EXPECT_TRUE(host.Fonts().HasGlyph(18, U'甲')) << "the first slot's row";
+  EXPECT_TRUE(host.Fonts().HasGlyph(18, U'乙')) << "the newest entry";
+  EXPECT_FALSE(host.Fonts().HasGlyph(18, U'丙')) << "a row out of view was drawn";
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ class Durations {
   // The middle sample, or the mean of the two middle ones (rounded down).
   std::optional<Millis> Median() const;
   std::optional<Millis> Max() const { return max_; }
+  // The most recent samples (at most kKept), oldest first: those the median
+  // is taken over.
+  const std::deque<Millis>& Recent() const { return recent_; }
 
  private:
   std::deque<Millis> recent_;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lumora/ads_api/lm_ads.h>
@@ -120,9 +122,35 @@ class InspectorOverlay : public plexa::Component {
     DrawTimeline(timeline);
   }
 
+  // The indices of the rows that the filters let through, in order; every
+  // row when no filter is set (then the list stays empty and unused).
+  template <class Rows, class Of>
+  std::vector<std::size_t> WantedRows(const Rows& rows, Of of) const {
+    std::vector<std::size_t> wanted;
+    if (format_ < 0 && slot_.empty()) return wanted;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto& [format, unitId] = of(rows[i]);
+      if (Wanted(format, unitId)) wanted.push_back(i);
+    }
+    return wanted;
+  }
+  bool Filtered() const { return format_ >= 0 || !slot_.empty(); }
+
+  // Calls draw(i) for the rows of `count` that the table's scroll position
+  // shows (ImGui's clipper): a frame costs the visible rows, not all of them.
+  template <class Draw>
+  static void DrawVisibleRows(std::size_t count, Draw draw) {
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(count));
+    while (clipper.Step()) {
+      for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row)
+        draw(static_cast<std::size_t>(row));
+    }
+  }
+
   void DrawSlots(const Model& model) {
-    const auto cells = SlotTableCells(model);
-    const int columns = static_cast<int>(cells.front().size());
+    const std::vector<std::string> header = SlotTableHeader();
+    const int columns = static_cast<int>(header.size());
     constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit |
                                        ImGuiTableFlags_ScrollX | ImGuiTableFlags_ScrollY;
     // Up to eight rows and the header tall, the horizontal scroll bar below.
@@ -132,16 +160,19 @@ class InspectorOverlay : public plexa::Component {
     const float tableHeight = rows * row + style.ScrollbarSize + 4.0f;
     if (!ImGui::BeginTable("slots", columns, kFlags, ImVec2(0.0f, tableHeight))) return;
     ImGui::TableSetupScrollFreeze(2, 1);
-    for (const std::string& title : cells.front()) ImGui::TableSetupColumn(title.c_str());
+    for (const std::string& title : header) ImGui::TableSetupColumn(title.c_str());
     ImGui::TableHeadersRow();
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32_WHITE);
-    for (std::size_t i = 0; i < model.Slots().size(); ++i) {
-      const Slot& slot = model.Slots()[i];
-      if (!Wanted(slot.format, slot.unitId)) continue;
+    const auto& slots = model.Slots();
+    const auto wanted = WantedRows(slots, [](const Slot& slot) {
+      return std::pair{slot.format, std::cref(slot.unitId)};
+    });
+    DrawVisibleRows(Filtered() ? wanted.size() : slots.size(), [&](std::size_t i) {
+      const Slot& slot = slots[Filtered() ? wanted[i] : i];
       ImGui::TableNextRow();
       ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, StateColor(slot.state));
-      for (const std::string& cell : cells[i + 1]) Cell(cell);
-    }
+      for (const std::string& cell : SlotTableRow(slot)) Cell(cell);
+    });
     ImGui::PopStyleColor();
     ImGui::EndTable();
   }
@@ -156,18 +187,24 @@ class InspectorOverlay : public plexa::Component {
       ImGui::TableSetupColumn(title);
     ImGui::TableHeadersRow();
     const auto& entries = timeline.Entries();
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-      if (!Wanted(it->format, it->unitId)) continue;
+    const auto wanted = WantedRows(entries, [](const TimelineEntry& entry) {
+      return std::pair{entry.format, std::cref(entry.unitId)};
+    });
+    const std::size_t count = Filtered() ? wanted.size() : entries.size();
+    // Newest first: row 0 is the last entry let through.
+    DrawVisibleRows(count, [&](std::size_t row) {
+      const std::size_t newest = count - 1 - row;
+      const TimelineEntry& entry = entries[Filtered() ? wanted[newest] : newest];
       ImGui::TableNextRow();
-      if (IsFailure(it->activity)) {
+      if (IsFailure(entry.activity)) {
         ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, StateColor(SlotState::Failed));
       }
-      Cell(Seconds(it->at));
-      Cell(std::string(ToString(it->format)));
-      Cell(it->unitId);
-      Cell(std::string(ToString(it->activity)));
-      Cell(it->text);
-    }
+      Cell(Seconds(entry.at));
+      Cell(std::string(ToString(entry.format)));
+      Cell(entry.unitId);
+      Cell(std::string(ToString(entry.activity)));
+      Cell(entry.text);
+    });
     ImGui::EndTable();
   }
 

@@ -37,7 +37,9 @@ json Counts(const SlotCounts& c) {
           {"destroy_requests", c.destroyRequests}};
 }
 
-json SlotJson(const Slot& slot) {
+}  // namespace
+
+json SlotReport(const Slot& slot) {
   const std::optional<double> fill = slot.FillRate();
   return {{"format", ToString(slot.format)},
           {"slot", slot.unitId},
@@ -51,6 +53,8 @@ json SlotJson(const Slot& slot) {
           {"show_to_close_ms", Timing(slot.showToClose)}};
 }
 
+namespace {
+
 json EntryJson(const TimelineEntry& entry) {
   return {{"at_ms", entry.at.count()},
           {"format", ToString(entry.format)},
@@ -63,7 +67,7 @@ json EntryJson(const TimelineEntry& entry) {
 
 json Report(const Model& model, const ReportContext& context) {
   json slots = json::array();
-  for (const Slot& slot : model.Slots()) slots.push_back(SlotJson(slot));
+  for (const Slot& slot : model.Slots()) slots.push_back(SlotReport(slot));
   json entries = json::array();
   for (const TimelineEntry& entry : model.Events().Entries()) entries.push_back(EntryJson(entry));
   return {{"version", kReportVersion},

@@ -24,6 +24,8 @@ struct ReportContext {
 };
 
 nlohmann::ordered_json Report(const Model& model, const ReportContext& context);
+// One element of the report's "slots".
+nlohmann::ordered_json SlotReport(const Slot& slot);
 
 // The report of AdInspector::Instance() on the chosen road, now.
 nlohmann::ordered_json CurrentReport();

@@ -63,20 +63,30 @@ std::size_t Columns(const std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> SlotTableHeader() {
+  return {"format", "slot",   "state",   "loads",   "fill",    "shows",
+          "clicks", "closes", "rewards", "load ms", "show ms", "last error"};
+}
+
+std::vector<std::string> SlotTableRow(const Slot& slot) {
+  const SlotCounts& c = slot.counts;
+  return {std::string(ToString(slot.format)),
+          plexa::ControlsEscaped(slot.unitId),
+          std::string(ToString(slot.state)),
+          Triple(c.loadRequests, c.loadsFilled, c.loadErrors),
+          Percent(slot.FillRate()),
+          Triple(c.showRequests, c.showsStarted, c.showErrors),
+          std::to_string(c.clicks),
+          std::to_string(c.closes),
+          std::to_string(c.rewardsGranted) + "/" + std::to_string(c.rewardsDenied),
+          Timing(slot.loadLatency),
+          Timing(slot.showToClose),
+          LastError(slot)};
+}
+
 std::vector<std::vector<std::string>> SlotTableCells(const Model& model) {
-  std::vector<std::vector<std::string>> rows = {{"format", "slot", "state", "loads", "fill",
-                                                 "shows", "clicks", "closes", "rewards", "load ms",
-                                                 "show ms", "last error"}};
-  for (const Slot& slot : model.Slots()) {
-    const SlotCounts& c = slot.counts;
-    rows.push_back({std::string(ToString(slot.format)), plexa::ControlsEscaped(slot.unitId),
-                    std::string(ToString(slot.state)),
-                    Triple(c.loadRequests, c.loadsFilled, c.loadErrors), Percent(slot.FillRate()),
-                    Triple(c.showRequests, c.showsStarted, c.showErrors), std::to_string(c.clicks),
-                    std::to_string(c.closes),
-                    std::to_string(c.rewardsGranted) + "/" + std::to_string(c.rewardsDenied),
-                    Timing(slot.loadLatency), Timing(slot.showToClose), LastError(slot)});
-  }
+  std::vector<std::vector<std::string>> rows = {SlotTableHeader()};
+  for (const Slot& slot : model.Slots()) rows.push_back(SlotTableRow(slot));
   return rows;
 }
 

@@ -28,6 +28,10 @@ namespace lumora::inspector {
 
 // The cells of the table, the header row first.
 std::vector<std::vector<std::string>> SlotTableCells(const Model& model);
+// The header row alone, and the row of one slot (what the overlay draws of
+// the rows it shows).
+std::vector<std::string> SlotTableHeader();
+std::vector<std::string> SlotTableRow(const Slot& slot);
 // The rows joined with two spaces between columns, each line ending in '\n'
 // (the header alone when no slot was seen). Columns are aligned by terminal
 // columns (Unicode's East Asian Width: wide and full-width characters such
