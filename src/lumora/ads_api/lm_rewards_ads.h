@@ -10,11 +10,6 @@
 #include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 
-namespace lumora {
-class AndroidRoad;
-class IosRoad;
-}  // namespace lumora
-
 LUMORA_API_BEGIN
 
 class LMRewardsAds {
@@ -46,14 +41,6 @@ class LMRewardsAds {
   static void rewardOnShow(const std::string& unitId);
   static void rewardOnClose(const std::string& unitId, bool shouldReward);
   static void rewardOnShowError(const std::string& unitId, const std::string& errMsg);
-
- private:
-  friend struct LMRewardsAdsTestAccess;
-  // The roads wire the API before their requests (ad_road.h).
-  friend class lumora::AndroidRoad;
-  friend class lumora::IosRoad;
-  static void setAndroidDelegate();
-  static void setIOSDelegate();
 };
 
 LUMORA_API_END

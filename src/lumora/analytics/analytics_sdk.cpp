@@ -1,5 +1,5 @@
-#include <lumora/ads_api/utils.h>
 #include <lumora/analytics/analytics_sdk.h>
+#include <lumora/android/utils.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/java/method.h>
 

@@ -1,5 +1,5 @@
-#include <lumora/ads_api/utils.h>
 #include <lumora/android/native_sdk_contract.h>
+#include <lumora/android/utils.h>
 #include <lumora/platform/java/field.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/services/host_player.h>
