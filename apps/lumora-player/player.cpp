@@ -8,11 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include <lumora/ads_api/lm_ads.h>
 #include <lumora/inspector/ad_inspector.h>
 #include <lumora/inspector/overlay.h>
 #include <lumora/inspector/report.h>
-#include <lumora/ios/standin/ios_sdk_standin.h>
 #include <lumora/platform/engine/application.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/quoted.h>
@@ -57,16 +55,11 @@ Installation FindInstallation() {
 }
 
 int Run(const Options& options) {
-  plexa::Engine::BindMainThread();
   const Installation installation = FindInstallation();
   Session session(options);
   const bool ios = session.ReplayOnIos().value_or(options.ios);
-  // The road is fixed by the plugin's first call: choose it before anything.
-  if (ios) {
-    lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
-    IOSSdk::Standin::Install();
-  }
-  StartJava(installation);
+  // The road is fixed by the plugin's first call: it is chosen before anything.
+  StartJava(installation, ios);
   SupplySettings(options);
   ConfigureNetwork(options.network, ios);
   plexa::Resources::SetFolder(options.resources.value_or(installation.resources));
