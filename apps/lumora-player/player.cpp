@@ -1,18 +1,23 @@
 #include "player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include <lumora/ads_api/ad_observer.h>
 #include <lumora/inspector/ad_inspector.h>
 #include <lumora/inspector/overlay.h>
 #include <lumora/inspector/report.h>
 #include <lumora/platform/engine/application.h>
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/quoted.h>
 #include <lumora/platform/engine/resources.h>
 #include <lumora/platform/gui/host.h>
@@ -32,6 +37,32 @@ std::filesystem::path ExecutableFolder() {
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : self.parent_path();
+}
+
+// Runs a part of a frame; what it throws is logged, as the driver logs a
+// frame's failure, and the run goes on.
+template <class Part>
+void LogFailure(const Part& part) {
+  try {
+    part();
+  } catch (const std::exception& failure) {
+    plexa::Log::Exception(failure.what());
+  }
+}
+
+// For scripts/time-startup.sh: notes when the game's first ad request
+// begins (in game-demo, as soon as AdsManager::Init has returned), in
+// nanoseconds of the system clock.
+void NoteTheFirstAdRequest() {
+  auto noted = std::make_shared<bool>(false);
+  lumora::AdObservers::Add(lumora::AdObservers::Observer::Of([noted](const lumora::AdObservation&) {
+    if (*noted) return;
+    *noted = true;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    Note("the game's first ad request at " +
+         std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
+         " ns since the epoch");
+  }));
 }
 
 }  // namespace
@@ -64,25 +95,32 @@ int Run(const Options& options) {
   ConfigureNetwork(options.network, ios);
   plexa::Resources::SetFolder(options.resources.value_or(installation.resources));
 
-  bool window = false;
-  std::unique_ptr<plexa::gui::Host> host = OpenHost(options, window);
   session.Begin();
   BuildScene(options.scene, ios);
-  Driver driver(*host, window);
+  // The ad inspector records from the first frame when it is asked for, and
+  // in any run that may open a window, where F1 shows it.
+  const bool inspect =
+      options.actions && std::any_of(options.actions->begin(), options.actions->end(),
+                                     [](const Action& a) { return a.kind == ActionKind::Inspect; });
+  if (options.inspector || !options.headless) lumora::inspector::ShowOverlay(options.inspector);
+  if (inspect || options.inspectJson) lumora::inspector::AdInspector::Instance().Enable();
+  // The first frame's engine step starts the scene, the game's start-up (its
+  // ads initialisation) among it, which draws nothing: it runs before the
+  // host opens, so that the host's own start (finding and reading the font
+  // file, opening a window) does not delay the game's first calls. The GUI
+  // pass of the same frame follows once the host is open.
+  if (std::getenv("LUMORA_STARTUP_STAMP") != nullptr) NoteTheFirstAdRequest();
+  LogFailure([] { plexa::Engine::Step(); });
 
+  bool window = false;
+  std::unique_ptr<plexa::gui::Host> host = OpenHost(options, window);
+  Driver driver(*host, window);
   // Without a script a window waits for the user's clicks; a headless run plays the walk-through.
   const std::vector<Action> actions = options.actions ? *options.actions
                                       : window        ? std::vector<Action>()
                                                       : WalkThrough(options.scene);
-  // The ad inspector records from the first frame when it is asked for, and
-  // always in a window, where F1 shows it.
-  const bool inspect = std::any_of(actions.begin(), actions.end(), [](const Action& action) {
-    return action.kind == ActionKind::Inspect;
-  });
-  if (options.inspector || window) lumora::inspector::ShowOverlay(options.inspector);
-  if (inspect || options.inspectJson) lumora::inspector::AdInspector::Instance().Enable();
-  // The first frame starts the scene and draws it, so the first click finds its control.
-  driver.Frame();
+  // The first frame draws the scene, so the first click finds its control.
+  LogFailure([&] { host->RunFrame(&plexa::Engine::GuiPass); });
   int status = 0;
   try {
     for (const Action& action : actions) {
