@@ -1,3 +1,7 @@
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include <lumora/analytics/analytics_sdk.h>
 #include <lumora/android/analytics_sdk_contract.h>
 #include <lumora/android/utils.h>
