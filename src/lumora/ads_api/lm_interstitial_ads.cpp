@@ -6,6 +6,7 @@
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/road/ad_road.h>
 
 namespace text = lumora::ApiText;
 

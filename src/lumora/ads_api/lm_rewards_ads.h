@@ -1,9 +1,10 @@
 #pragma once
 
-// LMRewardsAds: the game-facing rewarded-video API. Requests go to the chosen
-// road (ad_road.h), which re-wires the API callbacks onto its client's lists
-// (RewardAd or LMRewardAdsClient_iOS) before each load and play; the
-// callbacks log and raise the API's lists.
+// LMRewardsAds: the game-facing rewarded-video API. Before each load and play
+// it re-wires its callbacks onto the lists that the chosen road
+// (road/ad_road.h) shows it of its client (RewardAd or LMRewardAdsClient_iOS),
+// then hands the request to the road; the callbacks log and raise the API's
+// lists.
 
 #include <string>
 
