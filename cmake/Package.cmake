@@ -43,6 +43,7 @@ set(lumora_plugin_libraries
   lumora_ads_api
   lumora_android
   lumora_ios
+  lumora_road
   lumora_replay
   lumora_services_java
   lumora_services

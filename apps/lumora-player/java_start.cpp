@@ -1,9 +1,5 @@
 #include "java_start.h"
 
-#include <jni.h>
-
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -11,18 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <lumora/platform/java/object.h>
-#include <lumora/platform/java/vm.h>
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/standins/desktop_road.h>
 
 namespace lumora::player {
 namespace {
-
-constexpr const char* kHostActivity = "plexa.standins.HostActivity";
-
-// What the VM prints goes to standard error too.
-jint JNICALL VmOutputToStderr(FILE* /*stream*/, const char* format, va_list args) {
-  return std::vfprintf(stderr, format, args);
-}
 
 std::vector<std::string> SplitWords(const char* text) {
   std::vector<std::string> words;
@@ -34,32 +23,30 @@ std::vector<std::string> SplitWords(const char* text) {
 
 }  // namespace
 
-void StartJava(const Installation& installation) {
+void StartJava(const Installation& installation, bool ios) {
   for (const auto& jar : {installation.engineJar, installation.standinsJar}) {
     if (!std::filesystem::exists(jar)) {
       throw std::runtime_error("the jar " + jar.string() +
                                " is missing (build the lumora-player target)");
     }
   }
-  plexa::java::VmHooks hooks;
-  hooks.vfprintf = &VmOutputToStderr;
+  standins::DesktopRoadOptions road;
+  road.platform = ios ? AdPlatform::iOS : AdPlatform::Android;
+  // Standard output carries the engine log alone.
+  road.vmOutputToStandardError = true;
   // A session of any length keeps a flat footprint: HotSpot's defaults size
   // the heap for a server (hundreds of MB before the first collection, every
   // new page resident), so a small young generation is reused instead; the C
   // heap's freed pages are given back every few seconds; and the stand-ins
   // keep no record of calls, which only the tests read. LUMORA_JVM_OPTIONS
   // come after these and so override them.
-  std::vector<std::string> vmOptions = {"-XX:+UseSerialGC", "-Xmn4m",
-                                        "-XX:TrimNativeHeapInterval=5000",
-                                        "-Dplexa.standins.record=false"};
+  road.jvmOptions = {"-XX:+UseSerialGC", "-Xmn4m", "-XX:TrimNativeHeapInterval=5000",
+                     "-Dplexa.standins.record=false"};
   for (std::string& word : SplitWords(std::getenv("LUMORA_JVM_OPTIONS"))) {
-    vmOptions.push_back(std::move(word));
+    road.jvmOptions.push_back(std::move(word));
   }
-  plexa::java::Vm::Create(installation.engineJar.string() + ":" + installation.standinsJar.string(),
-                          vmOptions, hooks);
-  // The game's activity, as a device has it: the SDK start-up and the
-  // analytics start read it from the host player class.
-  plexa::java::Class::ForName(kHostActivity).CallStatic<void>("install");
+  standins::StartDesktopRoad(
+      road, installation.engineJar.string() + ":" + installation.standinsJar.string());
 }
 
 }  // namespace lumora::player

@@ -1,8 +1,10 @@
 #include "player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -11,14 +13,14 @@
 #include <system_error>
 #include <vector>
 
-#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/ad_observer.h>
 #include <lumora/inspector/ad_inspector.h>
 #include <lumora/inspector/html_report.h>
 #include <lumora/inspector/overlay.h>
 #include <lumora/inspector/report.h>
-#include <lumora/ios/standin/ios_sdk_standin.h>
 #include <lumora/platform/engine/application.h>
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/quoted.h>
 #include <lumora/platform/engine/resources.h>
 #include <lumora/platform/gui/host.h>
@@ -44,6 +46,32 @@ std::filesystem::path ExecutableFolder() {
   return error ? std::filesystem::path() : self.parent_path();
 }
 
+// Runs a part of a frame; what it throws is logged, as the driver logs a
+// frame's failure, and the run goes on.
+template <class Part>
+void LogFailure(const Part& part) {
+  try {
+    part();
+  } catch (const std::exception& failure) {
+    plexa::Log::Exception(failure.what());
+  }
+}
+
+// For scripts/time-startup.sh: notes when the game's first ad request
+// begins (in game-demo, as soon as AdsManager::Init has returned), in
+// nanoseconds of the system clock.
+void NoteTheFirstAdRequest() {
+  auto noted = std::make_shared<bool>(false);
+  lumora::AdObservers::Add(lumora::AdObservers::Observer::Of([noted](const lumora::AdObservation&) {
+    if (*noted) return;
+    *noted = true;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    Note("the game's first ad request at " +
+         std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
+         " ns since the epoch");
+  }));
+}
+
 }  // namespace
 
 // The player's own notes go to standard error; standard output carries the
@@ -65,43 +93,45 @@ Installation FindInstallation() {
 }
 
 int Run(const Options& options) {
-  plexa::Engine::BindMainThread();
   const Installation installation = FindInstallation();
   Session session(options);
   const bool ios = session.ReplayOnIos().value_or(options.ios);
-  // The road is fixed by the plugin's first call: choose it before anything.
-  if (ios) {
-    lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
-    IOSSdk::Standin::Install();
-  }
-  StartJava(installation);
+  // The road is fixed by the plugin's first call: it is chosen before anything.
+  StartJava(installation, ios);
   SupplySettings(options);
   ConfigureNetwork(options.network, ios);
   plexa::Resources::SetFolder(options.resources.value_or(installation.resources));
 
-  bool window = false;
-  std::unique_ptr<plexa::gui::Host> host = OpenHost(options, window);
   session.Begin();
   BuildScene(options.scene, ios);
-  Driver driver(*host, window);
-
-  // Without a script a window waits for the user's clicks; a headless run plays the walk-through.
-  const std::vector<Action> actions = options.actions ? *options.actions
-                                      : window        ? std::vector<Action>()
-                                                      : WalkThrough(options.scene);
   // The ad inspector records from the first frame when it is asked for, and
-  // always in a window, where F1 shows it.
-  const bool inspect = std::any_of(actions.begin(), actions.end(), [](const Action& action) {
-    return action.kind == ActionKind::Inspect;
-  });
-  if (options.inspector || window) lumora::inspector::ShowOverlay(options.inspector);
+  // in any run that may open a window, where F1 shows it.
+  const bool inspect =
+      options.actions && std::any_of(options.actions->begin(), options.actions->end(),
+                                     [](const Action& a) { return a.kind == ActionKind::Inspect; });
+  if (options.inspector || !options.headless) lumora::inspector::ShowOverlay(options.inspector);
   if (inspect || options.inspectJson || options.inspectHtml)
     lumora::inspector::AdInspector::Instance().Enable();
   // The page draws the whole session: the timeline keeps every entry of it.
   if (options.inspectHtml)
     lumora::inspector::AdInspector::Instance().SetTimelineCapacity(kWholeSessionEntries);
-  // The first frame starts the scene and draws it, so the first click finds its control.
-  driver.Frame();
+  // The first frame's engine step starts the scene, the game's start-up (its
+  // ads initialisation) among it, which draws nothing: it runs before the
+  // host opens, so that the host's own start (finding and reading the font
+  // file, opening a window) does not delay the game's first calls. The GUI
+  // pass of the same frame follows once the host is open.
+  if (std::getenv("LUMORA_STARTUP_STAMP") != nullptr) NoteTheFirstAdRequest();
+  LogFailure([] { plexa::Engine::Step(); });
+
+  bool window = false;
+  std::unique_ptr<plexa::gui::Host> host = OpenHost(options, window);
+  Driver driver(*host, window);
+  // Without a script a window waits for the user's clicks; a headless run plays the walk-through.
+  const std::vector<Action> actions = options.actions ? *options.actions
+                                      : window        ? std::vector<Action>()
+                                                      : WalkThrough(options.scene);
+  // The first frame draws the scene, so the first click finds its control.
+  LogFailure([&] { host->RunFrame(&plexa::Engine::GuiPass); });
   int status = 0;
   try {
     for (const Action& action : actions) {

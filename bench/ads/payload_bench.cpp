@@ -17,10 +17,7 @@
 #include <lumora/platform/engine/scene.h>
 
 #include "../support/long_payload.h"
-
-struct LMRewardsAdsTestAccess {
-  static void Wire() { LMRewardsAds::setAndroidDelegate(); }
-};
+#include "../support/wire_rewards_api.h"
 
 namespace {
 
@@ -43,7 +40,7 @@ void BM_PayloadToGameHandler(benchmark::State& state) {
   auto sink = std::make_shared<MemorySink>();
   plexa::Log::SetSink([sink](plexa::LogType t, const std::string& m) { (*sink)(t, m); });
   auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
-  LMRewardsAdsTestAccess::Wire();
+  lumora::bench::WireRewardsApi();
   auto game = std::make_shared<Game>();
   // Taken out when the run ends, so later runs raise only their own game.
   const plexa::Connection connection = LMRewardsAds::onCloseHandler.Subscribe(
@@ -93,7 +90,7 @@ void BM_PayloadToGameHandler_StdoutSink(benchmark::State& state) {
   plexa::Engine::BindMainThread();
   plexa::Log::SetSink(&plexa::Log::WriteToStdout);
   auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
-  LMRewardsAdsTestAccess::Wire();
+  lumora::bench::WireRewardsApi();
   auto game = std::make_shared<Game>();
   // Taken out when the run ends, so later runs raise only their own game.
   const plexa::Connection connection = LMRewardsAds::onCloseHandler.Subscribe(
@@ -186,7 +183,7 @@ void BM_PayloadToGameHandlerLong(benchmark::State& state) {
   auto sink = std::make_shared<MemorySink>();
   plexa::Log::SetSink([sink](plexa::LogType t, const std::string& m) { (*sink)(t, m); });
   auto client = plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
-  LMRewardsAdsTestAccess::Wire();
+  lumora::bench::WireRewardsApi();
   auto errors = std::make_shared<std::size_t>(0);
   const auto onError = LMRewardsAds::LMRewardAdsLoadError::Of(
       [errors](const std::string&, const std::string& error) { *errors += error.size(); });

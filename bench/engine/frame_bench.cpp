@@ -13,9 +13,7 @@
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
 
-struct LMRewardsAdsTestAccess {
-  static void Wire() { LMRewardsAds::setAndroidDelegate(); }
-};
+#include "../support/wire_rewards_api.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ void BM_FrameWithBurst(benchmark::State& state) {
   plexa::Log::SetSink([logged](plexa::LogType, const std::string& m) { *logged += m.size(); });
   for (int i = 0; i < 1000; ++i) plexa::CreateObject("Object " + std::to_string(i));
   plexa::CreateObject("AdsObject")->AddComponent<RewardAd>();
-  LMRewardsAdsTestAccess::Wire();
+  lumora::bench::WireRewardsApi();
   auto game = std::make_shared<Game>();
   LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Bind(game, &Game::OnClose));
   const auto burst = static_cast<std::size_t>(state.range(0));

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -25,6 +24,7 @@
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/java/exception.h>
+#include <lumora/road/ad_road.h>
 
 #include "api_game_recorder.h"
 #include "attached_components.h"
@@ -40,7 +40,7 @@ class AndroidConfigTest : public ::testing::Test {
   void SetUp() override {
     IOSSdk::Standin::Install();
     IOSSdk::Standin::Network::Reset();
-    lumora::UseAdRoad().AttachClients(plexa::CreateObject("AdsObject"));
+    lumora::AttachAdClients(plexa::CreateObject("AdsObject"));
   }
   Lines Request(const std::function<void()>& request) {
     log.Clear();
@@ -100,12 +100,12 @@ TEST_F(AndroidConfigTest, EveryCallTakesTheAndroidRoadWithItsOwnLines) {
   EXPECT_THROW(lumora::SelectAdPlatform(lumora::AdPlatform::iOS), std::logic_error);
 }
 
-// The Android road attaches every client, the iOS receivers first, and a
-// second attaching finds them all.
-TEST_F(AndroidConfigTest, TheRoadAttachesEveryClientOnce) {
+// The ads manager's start-up attaches every client, the iOS receivers
+// first, and a second attaching finds them all.
+TEST_F(AndroidConfigTest, EveryClientIsAttachedOnce) {
   auto object = plexa::CreateObject("Callbacks");
-  lumora::UseAdRoad().AttachClients(object);
-  lumora::UseAdRoad().AttachClients(object);
+  lumora::AttachAdClients(object);
+  lumora::AttachAdClients(object);
   EXPECT_TRUE(
       (lumora::testing::HoldsComponents<LMRewardAdsClient_iOS, LMInterstitialAdsClient_iOS,
                                         LMBannerAdsClient_iOS, RewardAd, InterstitialAd, BannerAd>(

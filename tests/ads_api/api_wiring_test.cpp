@@ -1,5 +1,7 @@
 // The ad APIs' wiring onto the Android clients' lists and their callbacks,
-// driven by payloads through message delivery (no Java calls involved).
+// through the public surface: a request wires its API before it makes its
+// Java call, which fails here, where no Java VM runs; payloads come through
+// message delivery.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,21 +16,27 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
+#include <lumora/platform/java/exception.h>
 
 #include "api_game_recorder.h"
 #include "log_capture.h"
 
-struct LMRewardsAdsTestAccess {
-  static void Wire() { LMRewardsAds::setAndroidDelegate(); }
-};
-struct LMInterstitialAdsTestAccess {
-  static void Wire() { LMInterstitialAds::setAndroidDelegate(); }
-};
-struct LMBannerAdsTestAccess {
-  static void Wire() { LMBannerAds::setAndroidDelegate(); }
-};
-
 namespace {
+
+// One wiring request of each API: its Java call fails after the wiring.
+void LoadReward() {
+  EXPECT_THROW(LMRewardsAds::LoadRewardAd("AdsObject", "1"), plexa::java::Error);
+}
+void PlayReward() {
+  EXPECT_THROW(LMRewardsAds::PlayRewardAd("AdsObject", "1"), plexa::java::Error);
+}
+void LoadInterstitial() {
+  EXPECT_THROW(LMInterstitialAds::LoadAd("AdsObject", "1"), plexa::java::Error);
+}
+void ShowInterstitial() {
+  EXPECT_THROW(LMInterstitialAds::ShowAd("AdsObject", "1"), plexa::java::Error);
+}
+void ShowBanner() { EXPECT_THROW(LMBannerAds::ShowAd("AdsObject", "1", 1), plexa::java::Error); }
 
 using Lines = std::vector<std::string>;
 
@@ -69,7 +77,8 @@ TEST_F(ApiWiringTest, RepeatedWiringLeavesOneEntryLastAndKeepsEarlierOnes) {
   const auto early = RewardAd::OnShowFinish::Of(
       [this](const std::string& s, bool) { game.push_back("early " + s); });
   RewardAd::onShowFinishHandler.Add(early);
-  for (int i = 0; i < 5; ++i) LMRewardsAdsTestAccess::Wire();
+  for (int i = 0; i < 3; ++i) LoadReward();
+  for (int i = 0; i < 2; ++i) PlayReward();
   const RewardAd::OnShowFinish api(&LMRewardsAds::rewardOnClose);
   EXPECT_EQ(CountOf(RewardAd::onShowFinishHandler, api), 1);
   ASSERT_EQ(RewardAd::onShowFinishHandler.Size(), 2u);
@@ -85,12 +94,13 @@ TEST_F(ApiWiringTest, RepeatedWiringLeavesOneEntryLastAndKeepsEarlierOnes) {
   // A handler added after the wiring ends up before the API entry at the next wiring.
   const auto late = RewardAd::OnShowFinish::Of([](const std::string&, bool) {});
   RewardAd::onShowFinishHandler.Add(late);
-  LMRewardsAdsTestAccess::Wire();
+  PlayReward();
   EXPECT_TRUE(RewardAd::onShowFinishHandler.Snapshot().back() == api);
 }
 
 TEST_F(ApiWiringTest, CloseReachesTheGameOnceWithTheRewardFlag) {
-  for (int i = 0; i < 3; ++i) LMRewardsAdsTestAccess::Wire();
+  for (int i = 0; i < 3; ++i) LoadReward();
+  for (int i = 0; i < 2; ++i) PlayReward();
   std::vector<std::pair<std::string, bool>> closes;
   LMRewardsAds::onCloseHandler.Add(LMRewardsAds::LMRewardAdsDidClose::Of(
       [&](const std::string& unit, bool reward) { closes.emplace_back(unit, reward); }));
@@ -102,7 +112,7 @@ TEST_F(ApiWiringTest, CloseReachesTheGameOnceWithTheRewardFlag) {
 }
 
 TEST_F(ApiWiringTest, EveryRewardEventMapsToItsApiMessageAndList) {
-  LMRewardsAdsTestAccess::Wire();
+  LoadReward();
   lumora::testing::RecordRewardEvents(gameRecorder);
   struct Case {
     std::string payload, clientMessage, apiMessage, game;
@@ -127,9 +137,9 @@ TEST_F(ApiWiringTest, EveryRewardEventMapsToItsApiMessageAndList) {
 }
 
 TEST_F(ApiWiringTest, EventWithoutGameHandlerLogsOnlyTheFirstMessage) {
-  LMRewardsAdsTestAccess::Wire();
-  LMInterstitialAdsTestAccess::Wire();
-  LMBannerAdsTestAccess::Wire();
+  LoadReward();
+  ShowInterstitial();
+  ShowBanner();
   struct Case {
     const char* method;
     std::string payload, clientMessage, apiMessage;
@@ -148,8 +158,9 @@ TEST_F(ApiWiringTest, EventWithoutGameHandlerLogsOnlyTheFirstMessage) {
 }
 
 TEST_F(ApiWiringTest, InterstitialAndBannerEventsReachTheirApiLists) {
-  for (int i = 0; i < 2; ++i) LMInterstitialAdsTestAccess::Wire();
-  for (int i = 0; i < 3; ++i) LMBannerAdsTestAccess::Wire();
+  LoadInterstitial();
+  ShowInterstitial();
+  for (int i = 0; i < 3; ++i) ShowBanner();
   lumora::testing::RecordInterstitialEvents(gameRecorder, {.interLoadError = "inter error"});
   lumora::testing::RecordBannerEvents(gameRecorder);
 
@@ -168,17 +179,22 @@ TEST_F(ApiWiringTest, InterstitialAndBannerEventsReachTheirApiLists) {
                                             "banner close 60300", "banner load 7"}));
 }
 
-TEST_F(ApiWiringTest, WithoutWiringClientEventsReachNoApi) {
+TEST_F(ApiWiringTest, ReadinessQueriesDoNotWire) {
+  EXPECT_THROW(LMRewardsAds::IsAdReady("AdsObject", "1"), plexa::java::Error);
+  EXPECT_THROW(LMInterstitialAds::IsAdReady("AdsObject", "1"), plexa::java::Error);
+  EXPECT_THROW(LMBannerAds::DestroyAd("AdsObject", "1"), plexa::java::Error);
   LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
       [this](const std::string& u) { game.push_back(u); }));
   const Lines lines =
       Deliver("AndroidRewardAdsCallBack", R"({"functionName":"onLoad","slotId":"60300"})");
   EXPECT_EQ(lines.back(), "Plexa reward ad laod success！");
   EXPECT_TRUE(game.empty());
+  EXPECT_EQ(InterstitialAd::onAdClosedHandler.Size(), 0u);
+  EXPECT_EQ(BannerAd::onAdClosedHandler.Size(), 0u);
 }
 
 TEST_F(ApiWiringTest, GameHandlerThatThrowsEndsTheRaise) {
-  LMRewardsAdsTestAccess::Wire();
+  LoadReward();
   LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(
       [](const std::string&) { throw std::runtime_error("handler failed"); }));
   LMRewardsAds::onLoadSuccessHandler.Add(LMRewardsAds::LMRewardAdsLoadSuccess::Of(

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <lumora/ads_api/lm_ads.h>
-#include <lumora/ads_api/utils.h>
+#include <lumora/android/utils.h>
 #include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/method.h>
 

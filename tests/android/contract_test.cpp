@@ -1,8 +1,9 @@
-// The native SDK contract resolved as a whole against the stand-in SDK: each
-// method with the signature a device SDK declares.
+// The native SDK contract resolved as a whole against the stand-in SDK, and
+// the device's activity type that its signatures name.
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/android/native_sdk_contract.h>
@@ -17,16 +18,9 @@ using lumora::testing::RecordedCalls;
 
 class ContractTest : public lumora::testing::StandinTest {};
 
+// What a departing SDK gets is contract_mismatch_test's.
 TEST_F(ContractTest, TheStandInsDeclareEveryMethodOfTheContract) {
   EXPECT_NO_THROW(contract::Resolve());
-  // The signatures a device SDK declares: its own classes by name.
-  EXPECT_EQ(std::string_view(contract::kSetPlexaActivity.signature), "(Landroid/app/Activity;)V");
-  EXPECT_EQ(std::string_view(contract::kInitSdk.signature),
-            "(Ljava/lang/String;Landroid/app/Activity;Ljava/lang/String;Ljava/lang/String;)V");
-  EXPECT_EQ(std::string_view(contract::kIsRewardAdReady.signature), "(Ljava/lang/String;)Z");
-  EXPECT_EQ(std::string_view(contract::kShowBannerAd.signature),
-            "(Ljava/lang/String;ILnavo/android/base/BannerAdListener;)V");
-  EXPECT_EQ(std::size(contract::kMethods), 12u);
   // Resolving makes no call: the SDK hears nothing.
   EXPECT_TRUE(RecordedCalls().empty());
 }

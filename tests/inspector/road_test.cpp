@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -20,6 +19,7 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/java/object.h>
+#include <lumora/road/ad_road.h>
 
 #include "ios_standin_road.h"
 #include "java/java_test.h"

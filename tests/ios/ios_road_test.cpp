@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -24,6 +23,7 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
+#include <lumora/road/ad_road.h>
 
 #include "api_game_recorder.h"
 #include "attached_components.h"

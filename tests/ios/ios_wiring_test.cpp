@@ -1,39 +1,31 @@
-// The ad APIs' wiring onto the iOS receivers' lists, driven by payloads
-// through message delivery, and its independence from the Android wiring.
+// The ad APIs' wiring onto the iOS receivers' lists, through the public
+// surface on the iOS road with no iOS native SDK registered: the start-up
+// and each request wire before their native call, which then fails.
+// Payloads come through message delivery; the Android clients' lists stay
+// as they were.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <lumora/ads_api/ad_road.h>
+#include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/android/banner_ad.h>
 #include <lumora/android/interstitial_ad.h>
 #include <lumora/android/reward_ad.h>
+#include <lumora/ios/ios_native_sdk.h>
 #include <lumora/ios/lm_banner_ads_client_ios.h>
 #include <lumora/ios/lm_interstitial_ads_client_ios.h>
 #include <lumora/ios/lm_reward_ads_client_ios.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
+#include <lumora/road/ad_road.h>
 
 #include "api_game_recorder.h"
 #include "log_capture.h"
-
-struct LMRewardsAdsTestAccess {
-  static void WireIOS() { LMRewardsAds::setIOSDelegate(); }
-  static void WireAndroid() { LMRewardsAds::setAndroidDelegate(); }
-};
-struct LMInterstitialAdsTestAccess {
-  static void WireIOS() { LMInterstitialAds::setIOSDelegate(); }
-  static void WireAndroid() { LMInterstitialAds::setAndroidDelegate(); }
-};
-struct LMBannerAdsTestAccess {
-  static void WireIOS() { LMBannerAds::setIOSDelegate(); }
-  static void WireAndroid() { LMBannerAds::setAndroidDelegate(); }
-};
 
 namespace {
 
@@ -46,15 +38,21 @@ constexpr const char* kReward = "OCRewardAdsCallBack";
 constexpr const char* kInter = "OCInterstitialAdsCallBack";
 constexpr const char* kBanner = "OCBannerAdsCallBack";
 
-void WireAllIOS() {
-  LMRewardsAdsTestAccess::WireIOS();
-  LMInterstitialAdsTestAccess::WireIOS();
-  LMBannerAdsTestAccess::WireIOS();
-}
-void WireAllAndroid() {
-  LMRewardsAdsTestAccess::WireAndroid();
-  LMInterstitialAdsTestAccess::WireAndroid();
-  LMBannerAdsTestAccess::WireAndroid();
+using IOSSdk::NativeSdkMissing;
+
+// The start-up wires the three APIs on the iOS road; a request wires its own.
+void WireAll() { EXPECT_THROW(LMAds::InitializeSDK("AdsObject", "3234", "k"), NativeSdkMissing); }
+void WireReward() { EXPECT_THROW(LMRewardsAds::LoadRewardAd("AdsObject", "1"), NativeSdkMissing); }
+// Every request of the three APIs, the readiness queries too.
+void RequestAll() {
+  EXPECT_THROW(LMRewardsAds::LoadRewardAd("AdsObject", "1"), NativeSdkMissing);
+  EXPECT_THROW(LMRewardsAds::PlayRewardAd("AdsObject", "1"), NativeSdkMissing);
+  EXPECT_THROW(LMRewardsAds::IsAdReady("AdsObject", "1"), NativeSdkMissing);
+  EXPECT_THROW(LMInterstitialAds::LoadAd("AdsObject", "1"), NativeSdkMissing);
+  EXPECT_THROW(LMInterstitialAds::ShowAd("AdsObject", "1"), NativeSdkMissing);
+  EXPECT_THROW(LMInterstitialAds::IsAdReady("AdsObject", "1"), NativeSdkMissing);
+  EXPECT_THROW(LMBannerAds::ShowAd("AdsObject", "1", 2), NativeSdkMissing);
+  EXPECT_THROW(LMBannerAds::DestroyAd("AdsObject", "1"), NativeSdkMissing);
 }
 
 template <class List, class Handler>
@@ -75,7 +73,10 @@ template <class List, class Handler>
 
 class IosWiringTest : public ::testing::Test {
  protected:
-  void SetUp() override { lumora::UseAdRoad().AttachClients(plexa::CreateObject("AdsObject")); }
+  void SetUp() override {
+    lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
+    lumora::AttachAdClients(plexa::CreateObject("AdsObject"));
+  }
   Lines Deliver(const char* method, const std::string& payload) {
     log.Clear();
     plexa::SendMessage("AdsObject", method, payload);
@@ -100,7 +101,8 @@ TEST_F(IosWiringTest, RepeatedWiringLeavesOneEntryLastAndKeepsEarlierOnes) {
   RewardClient::OnClose.Add(early);
   const auto earlyBanner = BannerClient::LMBannerAdsClosed::Of([](const std::string&) {});
   BannerClient::onCloseHandler.Add(earlyBanner);
-  for (int i = 0; i < 4; ++i) WireAllIOS();
+  for (int i = 0; i < 2; ++i) WireAll();
+  for (int i = 0; i < 2; ++i) RequestAll();
 
   EXPECT_TRUE(HoldsOnceLast(RewardClient::OnLoadSuccess, RewardClient::LMRewardAdsLoadSuccess(
                                                              &LMRewardsAds::rewardLoadSuccess)));
@@ -142,15 +144,15 @@ TEST_F(IosWiringTest, RepeatedWiringLeavesOneEntryLastAndKeepsEarlierOnes) {
   // A handler added between two wirings ends up before the API entry.
   const auto late = RewardClient::LMRewardAdsDidClose::Of([](const std::string&, bool) {});
   RewardClient::OnClose.Add(late);
-  LMRewardsAdsTestAccess::WireIOS();
+  WireReward();
   EXPECT_TRUE(HoldsOnceLast(RewardClient::OnClose,
                             RewardClient::LMRewardAdsDidClose(&LMRewardsAds::rewardOnClose)));
   EXPECT_TRUE(RewardClient::OnClose.Snapshot()[1] == late);
 }
 
 TEST_F(IosWiringTest, TwoWiringsThenACloseReachTheGameOnceWithTheRewardFlag) {
-  LMRewardsAdsTestAccess::WireIOS();
-  LMRewardsAdsTestAccess::WireIOS();
+  WireReward();
+  WireReward();
   AddGameHandlers();
   const Lines lines = Deliver(
       kReward, R"({"callbackFunc":"AdDidClose","unitIdKey":"60300","shouldReward":"true"})");
@@ -160,7 +162,7 @@ TEST_F(IosWiringTest, TwoWiringsThenACloseReachTheGameOnceWithTheRewardFlag) {
 }
 
 TEST_F(IosWiringTest, EveryIosEventMapsToItsApiMessageAndList) {
-  WireAllIOS();
+  WireAll();
   AddGameHandlers();
   struct Case {
     const char* method;
@@ -214,14 +216,14 @@ TEST_F(IosWiringTest, RewardedClickReachesNoApiWhateverTheWiring) {
                     "Plexa激励视频已经点击广告！"),
               Lines{})
         << round;
-    WireAllIOS();
-    WireAllAndroid();
+    WireAll();
+    RequestAll();
   }
   EXPECT_TRUE(game.empty());
 }
 
 TEST_F(IosWiringTest, EventWithoutGameHandlerLogsOnlyTheFirstMessage) {
-  WireAllIOS();
+  WireAll();
   struct Case {
     const char* method;
     std::string payload, clientMessage, apiMessage;
@@ -241,7 +243,6 @@ TEST_F(IosWiringTest, EventWithoutGameHandlerLogsOnlyTheFirstMessage) {
 
 TEST_F(IosWiringTest, WithoutWiringIosEventsReachNoApi) {
   AddGameHandlers();
-  WireAllAndroid();  // the Android wiring does not count for iOS
   for (const auto& [method, payload, message] :
        {std::tuple{kReward, R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"1"})",
                    "Plexa激励视频加载成功！"},
@@ -281,7 +282,8 @@ std::vector<std::size_t> IosListSizes() {
           BannerClient::onClickedHandler.Size()};
 }
 
-TEST_F(IosWiringTest, EachWiringLeavesTheOtherPlatformsListsAlone) {
+// The Android road's counterpart is android_config_test's.
+TEST_F(IosWiringTest, TheIosRoadLeavesTheAndroidClientsListsAlone) {
   // A game handler on one list of each side shows that nothing is taken out either.
   const auto androidGame = RewardAd::OnShowFinish::Of([](const std::string&, bool) {});
   const auto iosGame = RewardClient::LMRewardAdsDidClose::Of([](const std::string&, bool) {});
@@ -289,24 +291,22 @@ TEST_F(IosWiringTest, EachWiringLeavesTheOtherPlatformsListsAlone) {
   RewardClient::OnClose.Add(iosGame);
 
   const auto androidBefore = AndroidListSizes();
-  for (int i = 0; i < 3; ++i) WireAllIOS();
+  for (int i = 0; i < 3; ++i) {
+    WireAll();
+    RequestAll();
+  }
   EXPECT_EQ(AndroidListSizes(), androidBefore);
   EXPECT_TRUE(RewardAd::onShowFinishHandler.Snapshot() ==
               std::vector<RewardAd::OnShowFinish>{androidGame});
-
-  const auto iosAfterIos = IosListSizes();
-  for (int i = 0; i < 3; ++i) WireAllAndroid();
-  EXPECT_EQ(IosListSizes(), iosAfterIos);
   EXPECT_EQ(IosListSizes(), (std::vector<std::size_t>{1, 1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
   EXPECT_TRUE(RewardClient::OnClose.Snapshot().front() == iosGame);
-  EXPECT_EQ(AndroidListSizes(), (std::vector<std::size_t>{1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 
-  // Both roads now reach the API, each through its own client.
+  // Only the iOS receivers reach the API.
   AddGameHandlers();
   Deliver(kReward, R"({"callbackFunc":"AdDidClose","unitIdKey":"i","shouldReward":"true"})");
   Deliver("AndroidRewardAdsCallBack",
           R"({"functionName":"onFinish","slotId":"a","isReward":"true"})");
-  EXPECT_EQ(game, (std::vector<std::string>{"close i true", "close a true"}));
+  EXPECT_EQ(game, (std::vector<std::string>{"close i true"}));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
-#include <lumora/ads_api/lumora_sdk.h>
 #include <lumora/analytics/analytics_sdk.h>
 #include <lumora/analytics/app_flyer_behaviour.h>
+#include <lumora/android/lumora_sdk.h>
 #include <lumora/android/reward_ad.h>
 #include <lumora/ios/lm_reward_ads_client_ios.h>
 #include <lumora/platform/engine/scene.h>

@@ -58,6 +58,22 @@ TEST(DesktopRoad, TheIosRoadStillHostsTheJavaStandIns) {
   EXPECT_TRUE(HasActivity());
 }
 
+// What the VM prints (here its table of flags, which it prints on
+// standard output by default) goes where the options say: standard error,
+// with standard output left to the game.
+TEST(DesktopRoad, TheVmsOutputCanGoToStandardError) {
+  DesktopRoadOptions options;
+  options.jvmOptions = {"-XX:+PrintFlagsFinal"};
+  options.vmOutputToStandardError = true;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  StartDesktopRoad(options);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Global flags"), std::string::npos) << err;
+  EXPECT_EQ(out.find("Global flags"), std::string::npos) << out;
+}
+
 TEST(DesktopRoad, ASecondStartIsRefusedByTheVm) {
   StartDesktopRoad();
   EXPECT_THROW(StartDesktopRoad(), plexa::java::Error);

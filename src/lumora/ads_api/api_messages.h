@@ -18,7 +18,6 @@ inline constexpr const char* kBannerClicked = "Vesk 接口层：广告被点击"
 inline constexpr const char* kLoadRewardAd = "实现激励视频回调";
 inline constexpr const char* kPlayRewardAd = "播放激励视频";
 inline constexpr const char* kLoadInterstitial = "实现插屏广告回调";
-inline constexpr const char* kLoadInterstitialAndroid = "调用Android插屏";
 inline constexpr const char* kShowInterstitial = "展示插屏广告";
 inline constexpr const char* kShowBanner = "实现Banner广告回调";
 

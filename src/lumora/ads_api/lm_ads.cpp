@@ -1,10 +1,15 @@
 #include <atomic>
 #include <stdexcept>
 
-#include <lumora/ads_api/ad_road.h>
+#include <lumora/ads_api/api_wiring.h>
 #include <lumora/ads_api/lm_ads.h>
+#include <lumora/ios/ios_ad_road.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/road/ad_road.h>
+#if LUMORA_ANDROID_ROAD
+#include <lumora/android/android_ad_road.h>
+#endif
 
 namespace lumora {
 namespace {
@@ -14,11 +19,11 @@ namespace {
 #if LUMORA_ANDROID_ROAD
 constexpr bool kHasAndroidRoad = true;
 AdRoad& RoadOf(AdPlatform platform) {
-  return platform == AdPlatform::iOS ? detail::IosAdRoad() : detail::AndroidAdRoad();
+  return platform == AdPlatform::iOS ? IosAdRoad() : AndroidAdRoad();
 }
 #else
 constexpr bool kHasAndroidRoad = false;
-AdRoad& RoadOf(AdPlatform) { return detail::IosAdRoad(); }
+AdRoad& RoadOf(AdPlatform) { return IosAdRoad(); }
 #endif
 
 // The chosen platform in the low bits, and whether a call has fixed it.
@@ -68,13 +73,24 @@ AdRoad& UseAdRoad() {
   return RoadOf(PlatformOf(state));
 }
 
+void AttachAdClients(const std::shared_ptr<plexa::SceneObject>& callbackObject) {
+  IosAdRoad().AttachClients(callbackObject);
+  if constexpr (kHasAndroidRoad) RoadOf(AdPlatform::Android).AttachClients(callbackObject);
+}
+
 }  // namespace lumora
 
 bool LMAds::InitializeSDK(const std::string& callbackObjectName, const std::string& appid,
                           const std::string& pubKey) {
   plexa::Engine::RequireMainThread("LMAds::InitializeSDK");
   plexa::Log::Info("调用InitializeSDK");
-  return lumora::UseAdRoad().InitializeSDK(callbackObjectName, appid, pubKey);
+  lumora::AdRoad& road = lumora::UseAdRoad();
+  if (road.WiresBeforeStart()) {
+    lumora::detail::WireRewardsApi(road);
+    lumora::detail::WireInterstitialApi(road);
+    lumora::detail::WireBannerApi(road);
+  }
+  return road.InitializeSDK(callbackObjectName, appid, pubKey);
 }
 
 void LMAds::SetAppsFlyerConversionData(const std::string& conversionData) {

@@ -3,6 +3,7 @@
 // LMAds: the public start-up entry of the ad plugin, and the choice of the
 // native road (Android or iOS) that every ad call takes.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include <lumora/platform/events/api.h>
 
 LUMORA_API_BEGIN
+
+namespace plexa {
+class SceneObject;
+}  // namespace plexa
 
 namespace lumora {
 
@@ -21,7 +26,7 @@ std::string_view ToString(AdPlatform platform);
 // takes it); nothing for any other text.
 std::optional<AdPlatform> ParseAdPlatform(std::string_view name);
 
-// Chooses the road of LMAds and of every ad request (ad_road.h): Android
+// Chooses the road of LMAds and of every ad request (road/ad_road.h): Android
 // (the default) or iOS, where the calls go to the iOS native SDK registered through
 // ios/lumora_ios_native.h. Make the choice at start-up: the plugin's first
 // call (InitializeSDK, SetAppsFlyerConversionData or any request) fixes the
@@ -30,6 +35,15 @@ void SelectAdPlatform(AdPlatform platform);
 // The chosen road (Android until something else is chosen; always iOS in a
 // build without the Android road, where choosing Android throws).
 AdPlatform SelectedAdPlatform();
+
+class AdRoad;  // road/ad_road.h
+// The chosen road's object; the first call fixes the choice.
+AdRoad& UseAdRoad();
+
+// Gets or adds on the callback object the receivers of every road of this
+// build, the iOS ones first (those of the road not taken stay unwired), as
+// the ads manager's start-up does.
+void AttachAdClients(const std::shared_ptr<plexa::SceneObject>& callbackObject);
 
 }  // namespace lumora
 

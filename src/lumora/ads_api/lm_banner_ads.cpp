@@ -1,9 +1,12 @@
 #include <lumora/ads_api/ad_observer.h>
-#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/api_messages.h>
+#include <lumora/ads_api/api_wiring.h>
+#include <lumora/ads_api/delegate_wiring.h>
+#include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/road/ad_road.h>
 
 namespace text = lumora::ApiText;
 
@@ -12,6 +15,19 @@ using lumora::AdActivity;
 using lumora::AdObservers;
 constexpr lumora::AdFormat kFormat = lumora::AdFormat::Banner;
 }  // namespace
+
+void lumora::detail::WireBannerApi(const AdRoad& road) {
+  static CachedWiring<LMBannerAds::LMBannerAdsLoadSuccess> loadSuccess(
+      &LMBannerAds::bannerLoadSuccess);
+  static CachedWiring<LMBannerAds::LMBannerAdsLoadError> loadError(&LMBannerAds::bannerLoadError);
+  static CachedWiring<LMBannerAds::LMBannerAdsDidClose> closed(&LMBannerAds::bannerAdClose);
+  static CachedWiring<LMBannerAds::LMBannerAdsDidClicked> clicked(&LMBannerAds::bannerAdClicked);
+  const AdClientLists lists = road.BannerLists();
+  loadSuccess.Rewire(lists.loadSuccess);
+  loadError.Rewire(lists.loadError);
+  closed.Rewire(lists.closed);
+  clicked.Rewire(lists.clicked);
+}
 
 plexa::Event<void(const std::string&), LMBannerAds> LMBannerAds::onLoadSuccessHandler;
 plexa::Event<void(const std::string&, const std::string&), LMBannerAds>
@@ -23,7 +39,9 @@ void LMBannerAds::ShowAd(const std::string&, const std::string& unitId, std::int
   plexa::Engine::RequireMainThread("LMBannerAds::ShowAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId, postion);
   plexa::Log::Info(text::kShowBanner);
-  lumora::UseAdRoad().ShowBannerAd(unitId, postion);
+  lumora::AdRoad& road = lumora::UseAdRoad();
+  lumora::detail::WireBannerApi(road);
+  road.ShowBannerAd(unitId, postion);
 }
 
 void LMBannerAds::DestroyAd(const std::string&, const std::string& unitId) {

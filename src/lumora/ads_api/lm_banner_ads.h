@@ -9,11 +9,6 @@
 #include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 
-namespace lumora {
-class AndroidRoad;
-class IosRoad;
-}  // namespace lumora
-
 LUMORA_API_BEGIN
 
 class LMBannerAds {
@@ -37,14 +32,6 @@ class LMBannerAds {
   static void bannerLoadError(const std::string& unitId, const std::string& errMsg);
   static void bannerAdClose(const std::string& unitId);
   static void bannerAdClicked(const std::string& unitId);
-
- private:
-  friend struct LMBannerAdsTestAccess;
-  // The roads wire the API before their requests (ad_road.h).
-  friend class lumora::AndroidRoad;
-  friend class lumora::IosRoad;
-  static void setAndroidDelegate();
-  static void setIOSDelegate();
 };
 
 LUMORA_API_END

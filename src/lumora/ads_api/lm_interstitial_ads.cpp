@@ -1,9 +1,12 @@
 #include <lumora/ads_api/ad_observer.h>
-#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/api_messages.h>
+#include <lumora/ads_api/api_wiring.h>
+#include <lumora/ads_api/delegate_wiring.h>
+#include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/road/ad_road.h>
 
 namespace text = lumora::ApiText;
 
@@ -12,6 +15,22 @@ using lumora::AdActivity;
 using lumora::AdObservers;
 constexpr lumora::AdFormat kFormat = lumora::AdFormat::Interstitial;
 }  // namespace
+
+void lumora::detail::WireInterstitialApi(const AdRoad& road) {
+  static CachedWiring<LMInterstitialAds::LMInterAdsLoadSuccess> loadSuccess(
+      &LMInterstitialAds::interLoadSuccess);
+  static CachedWiring<LMInterstitialAds::LMInterAdsLoadError> loadError(
+      &LMInterstitialAds::interLoadError);
+  static CachedWiring<LMInterstitialAds::LMInterAdsDidClose> closed(
+      &LMInterstitialAds::interAdClose);
+  static CachedWiring<LMInterstitialAds::LMInterAdsDidClicked> clicked(
+      &LMInterstitialAds::interAdClicked);
+  const AdClientLists lists = road.InterstitialLists();
+  loadSuccess.Rewire(lists.loadSuccess);
+  loadError.Rewire(lists.loadError);
+  closed.Rewire(lists.closed);
+  clicked.Rewire(lists.clicked);
+}
 
 plexa::Event<void(const std::string&), LMInterstitialAds> LMInterstitialAds::onLoadSuccessHandler;
 plexa::Event<void(const std::string&, const std::string&), LMInterstitialAds>
@@ -23,14 +42,18 @@ void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
   plexa::Engine::RequireMainThread("LMInterstitialAds::LoadAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadInterstitial);
-  lumora::UseAdRoad().LoadInterstitialAd(unitId);
+  lumora::AdRoad& road = lumora::UseAdRoad();
+  lumora::detail::WireInterstitialApi(road);
+  road.LoadInterstitialAd(unitId);
 }
 
 void LMInterstitialAds::ShowAd(const std::string&, const std::string& unitId) {
   plexa::Engine::RequireMainThread("LMInterstitialAds::ShowAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId);
   plexa::Log::Info(text::kShowInterstitial);
-  lumora::UseAdRoad().ShowInterstitialAd(unitId);
+  lumora::AdRoad& road = lumora::UseAdRoad();
+  lumora::detail::WireInterstitialApi(road);
+  road.ShowInterstitialAd(unitId);
 }
 
 bool LMInterstitialAds::IsAdReady(const std::string&, const std::string& unitId) {

@@ -7,11 +7,6 @@
 #include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
 
-namespace lumora {
-class AndroidRoad;
-class IosRoad;
-}  // namespace lumora
-
 LUMORA_API_BEGIN
 
 class LMInterstitialAds {
@@ -36,14 +31,6 @@ class LMInterstitialAds {
   static void interLoadError(const std::string& unitId, const std::string& errMsg);
   static void interAdClose(const std::string& unitId);
   static void interAdClicked(const std::string& unitId);
-
- private:
-  friend struct LMInterstitialAdsTestAccess;
-  // The roads wire the API before their requests (ad_road.h).
-  friend class lumora::AndroidRoad;
-  friend class lumora::IosRoad;
-  static void setAndroidDelegate();
-  static void setIOSDelegate();
 };
 
 LUMORA_API_END

@@ -1,9 +1,12 @@
 #include <lumora/ads_api/ad_observer.h>
-#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/api_messages.h>
+#include <lumora/ads_api/api_wiring.h>
+#include <lumora/ads_api/delegate_wiring.h>
+#include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
+#include <lumora/road/ad_road.h>
 
 namespace text = lumora::ApiText;
 
@@ -12,6 +15,22 @@ using lumora::AdActivity;
 using lumora::AdObservers;
 constexpr lumora::AdFormat kFormat = lumora::AdFormat::Rewarded;
 }  // namespace
+
+void lumora::detail::WireRewardsApi(const AdRoad& road) {
+  static CachedWiring<LMRewardsAds::LMRewardAdsLoadSuccess> loadSuccess(
+      &LMRewardsAds::rewardLoadSuccess);
+  static CachedWiring<LMRewardsAds::LMRewardAdsLoadError> loadError(&LMRewardsAds::rewardLoadError);
+  static CachedWiring<LMRewardsAds::LMRewardAdsDidShow> showStart(&LMRewardsAds::rewardOnShow);
+  static CachedWiring<LMRewardsAds::LMRewardAdsDidClose> showFinish(&LMRewardsAds::rewardOnClose);
+  static CachedWiring<LMRewardsAds::LMRewardAdsFailedToShow> showError(
+      &LMRewardsAds::rewardOnShowError);
+  const RewardClientLists lists = road.RewardLists();
+  loadSuccess.Rewire(lists.loadSuccess);
+  loadError.Rewire(lists.loadError);
+  showStart.Rewire(lists.showStart);
+  showFinish.Rewire(lists.showFinish);
+  showError.Rewire(lists.showError);
+}
 
 plexa::Event<void(const std::string&), LMRewardsAds> LMRewardsAds::onLoadSuccessHandler;
 plexa::Event<void(const std::string&, const std::string&), LMRewardsAds>
@@ -25,14 +44,18 @@ void LMRewardsAds::LoadRewardAd(const std::string&, const std::string& unitId) {
   plexa::Engine::RequireMainThread("LMRewardsAds::LoadRewardAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadRewardAd);
-  lumora::UseAdRoad().LoadRewardAd(unitId);
+  lumora::AdRoad& road = lumora::UseAdRoad();
+  lumora::detail::WireRewardsApi(road);
+  road.LoadRewardAd(unitId);
 }
 
 void LMRewardsAds::PlayRewardAd(const std::string&, const std::string& unitId) {
   plexa::Engine::RequireMainThread("LMRewardsAds::PlayRewardAd");
   const lumora::ObservedRequest request(kFormat, AdActivity::ShowRequest, unitId);
   plexa::Log::Info(text::kPlayRewardAd);
-  lumora::UseAdRoad().PlayRewardAd(unitId);
+  lumora::AdRoad& road = lumora::UseAdRoad();
+  lumora::detail::WireRewardsApi(road);
+  road.PlayRewardAd(unitId);
 }
 
 bool LMRewardsAds::IsAdReady(const std::string&, const std::string& unitId) {

@@ -1,19 +1,15 @@
 #pragma once
 
-// LMRewardsAds: the game-facing rewarded-video API. Requests go to the chosen
-// road (ad_road.h), which re-wires the API callbacks onto its client's lists
-// (RewardAd or LMRewardAdsClient_iOS) before each load and play; the
-// callbacks log and raise the API's lists.
+// LMRewardsAds: the game-facing rewarded-video API. Before each load and play
+// it re-wires its callbacks onto the lists that the chosen road
+// (road/ad_road.h) shows it of its client (RewardAd or LMRewardAdsClient_iOS),
+// then hands the request to the road; the callbacks log and raise the API's
+// lists.
 
 #include <string>
 
 #include <lumora/platform/events/api.h>
 #include <lumora/platform/events/event.h>
-
-namespace lumora {
-class AndroidRoad;
-class IosRoad;
-}  // namespace lumora
 
 LUMORA_API_BEGIN
 
@@ -46,14 +42,6 @@ class LMRewardsAds {
   static void rewardOnShow(const std::string& unitId);
   static void rewardOnClose(const std::string& unitId, bool shouldReward);
   static void rewardOnShowError(const std::string& unitId, const std::string& errMsg);
-
- private:
-  friend struct LMRewardsAdsTestAccess;
-  // The roads wire the API before their requests (ad_road.h).
-  friend class lumora::AndroidRoad;
-  friend class lumora::IosRoad;
-  static void setAndroidDelegate();
-  static void setIOSDelegate();
 };
 
 LUMORA_API_END

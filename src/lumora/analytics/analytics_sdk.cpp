@@ -1,19 +1,25 @@
-#include <lumora/ads_api/utils.h>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include <lumora/analytics/analytics_sdk.h>
+#include <lumora/android/analytics_sdk_contract.h>
+#include <lumora/android/utils.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/java/method.h>
 
 namespace {
 
+namespace contract = AnalyticsSdkContract;
 using AndroidSdk::Utils::Utils;
-using Activity = plexa::java::Typed<"android.app.Activity">;
-using Builder = plexa::java::Typed<"navo.kelmut.tresk.lite.AnalyticsBuilder$Builder">;
-using Configuration = plexa::java::Typed<"navo.kelmut.tresk.lite.AnalyticsBuilder">;
 
-// The builder setters, in the order the configuration is built.
-constexpr std::string_view kSetters[] = {"setAnalyticsUrl",   "setAppsFlyerKey", "setTrafficId",
-                                         "setInstallChannel", "setBuglyAppId",   "setAppId",
-                                         "setEncodeKey",      "setDecodeKey"};
+// A new handle of the SDK's class. The whole contract is checked before the
+// first one: a method the SDK lacks is reported there, with every other one.
+plexa::java::Object NewSdk() {
+  static const bool resolved = (contract::Resolve(), true);
+  (void)resolved;
+  return plexa::java::Object::New(contract::kSdkClass);
+}
 
 }  // namespace
 
@@ -23,16 +29,22 @@ void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& tr
                         const Text& channel, const Text& buglyId, const Text& appId,
                         const Text& encodeKey, const Text& decodeKey) {
   plexa::Engine::RequireMainThread("AnalyticsSdk::Init");
-  const auto sdk = plexa::java::Object::New(Utils::analytics_class);
+  const auto sdk = NewSdk();
+  contract::Builder builder(plexa::java::Object::New(contract::kBuilderClass));
+  // Each setter returns the builder the chain goes on with; every builder
+  // is of the class the setters were resolved in.
+  static const auto setters = [&] {
+    std::vector<plexa::java::Method<contract::Builder(std::string)>> methods;
+    for (const auto& setter : contract::kSetters) methods.emplace_back(builder.GetClass(), setter);
+    return methods;
+  }();
   const Text* values[] = {&url,     &appFlyerKey, &trafficId, &channel,
                           &buglyId, &appId,       &encodeKey, &decodeKey};
-  // Each setter returns the builder the chain goes on with.
-  Builder builder(plexa::java::Object::New(Utils::analytics_builder_class));
-  for (std::size_t i = 0; i < std::size(kSetters); ++i)
-    builder = builder.Call<Builder>(kSetters[i], *values[i]);
-  const auto configuration = builder.Call<Configuration>("build");
-  sdk.GetClass().CallStatic<void>("init", Activity::Checked(Utils::GetPlexaObject()),
-                                  configuration);
+  for (std::size_t i = 0; i < setters.size(); ++i) builder = setters[i](builder, *values[i]);
+  static const plexa::java::Method build(builder.GetClass(), contract::kBuild);
+  const auto configuration = build(builder);
+  static const plexa::java::StaticMethod init(sdk.GetClass(), contract::kInit);
+  init(contract::Activity::Checked(Utils::GetPlexaObject()), configuration);
   // Stored only once "init" returned, so a failed init keeps the old handle.
   anaObj = sdk;
 }
@@ -40,33 +52,30 @@ void AnalyticsSdk::Init(const Text& url, const Text& appFlyerKey, const Text& tr
 void AnalyticsSdk::SendEvent(const Text& cat, const Text& act, const Text& lab, const Text& val,
                              const Text& extra, const Text& eid) {
   plexa::Engine::RequireMainThread("AnalyticsSdk::SendEvent");
-  if (!anaObj) anaObj = plexa::java::Object::New(Utils::analytics_class);
+  if (!anaObj) anaObj = NewSdk();
   // Resolved once, in the class of the handle; every handle is of that class.
-  static const plexa::java::StaticMethod<void(Text, Text, Text, Text, Text, Text)> sendEvent(
-      anaObj.GetClass(), "sendEvent");
+  static const plexa::java::StaticMethod sendEvent(anaObj.GetClass(), contract::kSendEvent);
   sendEvent(cat, act, lab, val, extra, eid);
 }
 
 void AnalyticsSdk::SetDebug(bool isDebug) {
   plexa::Engine::RequireMainThread("AnalyticsSdk::SetDebug");
   if (!anaObj) return;
-  static const plexa::java::StaticMethod<void(bool)> setDebugMode(anaObj.GetClass(),
-                                                                  "setDebugMode");
+  static const plexa::java::StaticMethod setDebugMode(anaObj.GetClass(), contract::kSetDebugMode);
   setDebugMode(isDebug);
 }
 
 void AnalyticsSdk::SendRealActiveEvent() {
   plexa::Engine::RequireMainThread("AnalyticsSdk::SendRealActiveEvent");
   if (!anaObj) return;
-  static const plexa::java::StaticMethod<void()> sendRealActiveEvent(anaObj.GetClass(),
-                                                                     "sendRealActiveEvent");
+  static const plexa::java::StaticMethod sendRealActiveEvent(anaObj.GetClass(),
+                                                             contract::kSendRealActiveEvent);
   sendRealActiveEvent();
 }
 
 void AnalyticsSdk::SetProperty(const Text& name, const Text& value) {
   plexa::Engine::RequireMainThread("AnalyticsSdk::SetProperty");
   if (!anaObj) return;
-  static const plexa::java::StaticMethod<void(Text, Text)> setProperty(anaObj.GetClass(),
-                                                                       "setProperty");
+  static const plexa::java::StaticMethod setProperty(anaObj.GetClass(), contract::kSetProperty);
   setProperty(name, value);
 }

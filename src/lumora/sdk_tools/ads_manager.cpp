@@ -1,4 +1,3 @@
-#include <lumora/ads_api/ad_road.h>
 #include <lumora/ads_api/lm_ads.h>
 #include <lumora/ads_api/lm_banner_ads.h>
 #include <lumora/ads_api/lm_interstitial_ads.h>
@@ -76,7 +75,7 @@ void AdsManager::Init() {
 
 void AdsManager::AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go) {
   if (!plexa::IsAlive(go)) return;
-  lumora::UseAdRoad().AttachClients(go);
+  lumora::AttachAdClients(go);
   AppsFlyerBehaviour::CreateAppsFlyer();
 }
 

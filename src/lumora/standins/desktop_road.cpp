@@ -5,12 +5,27 @@
 #include <lumora/standins/desktop_road.h>
 
 #if LUMORA_ANDROID_ROAD
+#include <jni.h>
+
+#include <cstdarg>
+#include <cstdio>
+
 #include <lumora/platform/java/exception.h>
 #include <lumora/platform/java/object.h>
 #include <lumora/platform/java/vm.h>
 #endif
 
-namespace lumora::standins::detail {
+namespace lumora::standins {
+
+#if LUMORA_ANDROID_ROAD
+namespace {
+jint JNICALL VmOutputToStandardError(FILE* /*stream*/, const char* format, va_list args) {
+  return std::vfprintf(stderr, format, args);
+}
+}  // namespace
+#endif
+
+namespace detail {
 
 std::string InstalledClassPath(std::string_view header) {
 #if LUMORA_ANDROID_ROAD
@@ -40,6 +55,8 @@ std::string InstalledClassPath(std::string_view header) {
 #endif
 }
 
+}  // namespace detail
+
 void StartDesktopRoad(const DesktopRoadOptions& options, std::string_view packageClassPath) {
   plexa::Engine::BindMainThread();
   // The road is fixed by the plugin's first call: choose it before anything.
@@ -52,12 +69,14 @@ void StartDesktopRoad(const DesktopRoadOptions& options, std::string_view packag
     if (!classPath.empty()) classPath += ':';
     classPath += entry;
   }
-  plexa::java::Vm::Create(classPath, options.jvmOptions);
+  plexa::java::VmHooks hooks;
+  if (options.vmOutputToStandardError) hooks.vfprintf = &VmOutputToStandardError;
+  plexa::java::Vm::Create(classPath, options.jvmOptions, hooks);
   // The game's activity, which a device has before the game starts.
-  plexa::java::Class::ForName("plexa.standins.HostActivity").CallStatic<void>("install");
+  plexa::java::Class::ForName(kHostActivityClass).CallStatic<void>("install");
 #else
   (void)packageClassPath;
 #endif
 }
 
-}  // namespace lumora::standins::detail
+}  // namespace lumora::standins

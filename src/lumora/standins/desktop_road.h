@@ -19,7 +19,7 @@
 //
 // It is the same as the five steps a game may also take itself:
 // Engine::BindMainThread, SelectAdPlatform, java::Vm::Create,
-// HostActivity.install() and IOSSdk::Standin::Install.
+// kHostActivityClass's install() and IOSSdk::Standin::Install.
 //
 // The package's jars are found from where this header is: in an installed
 // package, PREFIX/include/lumora/standins/desktop_road.h has them in
@@ -45,11 +45,21 @@ struct DesktopRoadOptions {
   std::vector<std::string> jvmOptions;
   // The game's own class path entries, after the package's jars.
   std::vector<std::string> classPath;
+  // What the VM prints (its warnings, -Xlog lines) goes to standard error
+  // instead of standard output, which then carries the game's own output
+  // alone (as the desktop player keeps it).
+  bool vmOutputToStandardError = false;
 };
 
-namespace detail {
-// `packageClassPath`: the package's jars, separated by ':' (empty without Java).
+// The Java class of the stand-in host activity that the road installs.
+inline constexpr const char* kHostActivityClass = "plexa.standins.HostActivity";
+
+// The same start with the package's jars given (separated by ':'; empty
+// without Java), for a host that carries its own copy of them, as the
+// desktop player does beside its binary.
 void StartDesktopRoad(const DesktopRoadOptions& options, std::string_view packageClassPath);
+
+namespace detail {
 // The jars of the installed package whose desktop_road.h is `header` (this
 // header's __FILE__ in the game's build); throws plexa::java::Error when they
 // are not there.
@@ -61,9 +71,9 @@ std::string InstalledClassPath(std::string_view header);
 // the VM cannot start (one exists already, a jar is missing).
 inline void StartDesktopRoad(const DesktopRoadOptions& options = {}) {
 #ifdef LUMORA_STANDINS_CLASS_PATH
-  detail::StartDesktopRoad(options, LUMORA_STANDINS_CLASS_PATH);
+  StartDesktopRoad(options, LUMORA_STANDINS_CLASS_PATH);
 #else
-  detail::StartDesktopRoad(options, detail::InstalledClassPath(__FILE__));
+  StartDesktopRoad(options, detail::InstalledClassPath(__FILE__));
 #endif
 }
 

@@ -38,10 +38,11 @@ void ResolveAll(std::span<const DeclaredMethod> methods, std::string_view what) 
   std::size_t count = 0;
   for (const DeclaredMethod& method : methods) {
     try {
-      detail::ResolveMethod(Class::ForName(method.owner), true, method.name, method.signature);
+      detail::ResolveMethod(Class::ForName(method.owner), method.isStatic, method.name,
+                            method.signature);
     } catch (const JavaException&) {
-      missing +=
-          (count++ == 0 ? "" : ", ") + Describe(method.owner, true, method.name, method.signature);
+      missing += (count++ == 0 ? "" : ", ") +
+                 Describe(method.owner, method.isStatic, method.name, method.signature);
     }
   }
   if (count > 0) {

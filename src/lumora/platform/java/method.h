@@ -49,21 +49,28 @@ namespace plexa::java {
 
 class Proxy;  // proxy.h; a call that passes one has it
 
-// A static method a native library relies on: its class (dotted), its name
-// and its JNI signature. StaticMethodDeclaration<S> carries S in its type, so
-// a handle made from it has that signature; a list of them (sliced to
+// A method a native library relies on: its class (dotted), its name, its JNI
+// signature and whether it is static. StaticMethodDeclaration<S> and
+// MethodDeclaration<S> (an instance method) carry S in their type, so a
+// handle made from one has that signature; a list of them (sliced to
 // DeclaredMethod) is resolved at once with ResolveAll, which throws Error
-// naming each one missing, "static a.B.name(sig)" joined by ", ", after
-// `what`, when any is.
+// naming each one missing, "static a.B.name(sig)" or "a.B.name(sig)" joined
+// by ", ", after `what`, when any is.
 struct DeclaredMethod {
   const char* owner;
   const char* name;
   const char* signature;
+  bool isStatic = true;
 };
 template <class Signature>
 struct StaticMethodDeclaration : DeclaredMethod {
   constexpr StaticMethodDeclaration(const char* owner, const char* name)
       : DeclaredMethod{owner, name, kSignature<Signature>} {}
+};
+template <class Signature>
+struct MethodDeclaration : DeclaredMethod {
+  constexpr MethodDeclaration(const char* owner, const char* name)
+      : DeclaredMethod{owner, name, kSignature<Signature>, false} {}
 };
 void ResolveAll(std::span<const DeclaredMethod> methods, std::string_view what);
 
@@ -220,6 +227,8 @@ class Method<R(P...)> : detail::MethodHandle<R, false, P...> {
  public:
   Method(const Class& owner, std::string_view name)
       : detail::MethodHandle<R, false, P...>(owner, name) {}
+  Method(const Class& owner, const MethodDeclaration<R(P...)>& method)
+      : Method(owner, method.name) {}
 
   template <class... A>
   R operator()(const Object& self, const A&... args) const {
@@ -229,6 +238,9 @@ class Method<R(P...)> : detail::MethodHandle<R, false, P...> {
     return this->Invoke(self.Get(), args...);
   }
 };
+
+template <class S>
+Method(const Class&, const MethodDeclaration<S>&) -> Method<S>;
 
 template <class R, class... A>
 R Object::Call(std::string_view method, const A&... args) const {

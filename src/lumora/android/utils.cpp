@@ -1,5 +1,6 @@
-#include <lumora/ads_api/utils.h>
+#include <lumora/android/analytics_sdk_contract.h>
 #include <lumora/android/native_sdk_contract.h>
+#include <lumora/android/utils.h>
 #include <lumora/platform/java/field.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/services/host_player.h>
@@ -9,9 +10,8 @@ namespace AndroidSdk::Utils {
 namespace contract = AndroidSdk::Contract;
 
 const std::string Utils::plexa_class = lumora::HostPlayer::kClassName;
-const std::string Utils::analytics_class = "navo.kelmut.tresk.lite.AnalyticsSdk";
-const std::string Utils::analytics_builder_class =
-    "navo.kelmut.tresk.lite.AnalyticsBuilder$Builder";
+const std::string Utils::analytics_class = AnalyticsSdkContract::kSdkClass;
+const std::string Utils::analytics_builder_class = AnalyticsSdkContract::kBuilderClass;
 const std::string Utils::quendaH_class = contract::kSdkPlexaClass;
 const std::string Utils::quenda_class = contract::kSdkClass;
 const std::string Utils::quenda_builder_class = contract::kAdOptionBuilderClass;

@@ -1,6 +1,6 @@
-#include <lumora/ads_api/lumora_sdk.h>
-#include <lumora/ads_api/utils.h>
+#include <lumora/android/lumora_sdk.h>
 #include <lumora/android/native_sdk_contract.h>
+#include <lumora/android/utils.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
