@@ -1,6 +1,5 @@
 // The recording's format: what the recorder writes reads back the same, and
-// every kind of bad line is refused with its line number while the good
-// lines around it are kept.
+// every kind of bad line refuses the whole recording, naming its line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,18 +52,18 @@ struct BadLine {
 
 class RecordingBadLines : public ::testing::TestWithParam<BadLine> {};
 
-// The bad line sits between two good ones; only it is refused.
-TEST_P(RecordingBadLines, AreRefusedWithTheirLineAndNothingElse) {
+// The bad line sits between two good ones: nothing of the recording is kept,
+// and the line is named.
+TEST_P(RecordingBadLines, RefuseTheWholeRecordingNamingTheLine) {
   const std::string good1 = R"({"t":5,"request":"loadRewardAd","args":["1"]})";
   const std::string good2 =
       R"({"t":9,"object":"A","method":"AndroidRewardAdsCallBack","payload":"{}"})";
   const auto read = ReadRecording(kHeader + "\n" + good1 + "\n" + GetParam().line + "\n" + good2);
-  ASSERT_TRUE(read.recording);
+  EXPECT_FALSE(read.recording);
   ASSERT_EQ(read.errors.size(), 1u);
   EXPECT_EQ(read.errors[0].line, 3u);
   EXPECT_NE(read.errors[0].reason.find(GetParam().reason), std::string::npos)
       << read.errors[0].reason;
-  EXPECT_EQ(read.recording->entries.size(), 2u);
 }
 
 const std::vector<BadLine> kBadLines = {
@@ -82,7 +81,24 @@ const std::vector<BadLine> kBadLines = {
             "not in the android native SDK's contract"},
     BadLine{"NoObject", R"({"t":6,"object":"","method":"AndroidRewardAdsCallBack","payload":"{}"})",
             "names no callback object"},
-    BadLine{"ArgumentNotText", R"({"t":6,"request":"loadRewardAd","args":[60300]})", "not a text"},
+    BadLine{"ArgumentNotText", R"({"t":6,"request":"loadRewardAd","args":[60300]})",
+            "not a list of at most 16 texts"},
+    BadLine{"SeventeenArguments",
+            R"({"t":6,"request":"loadRewardAd","args":["1","1","1","1","1","1","1","1","1","1",)"
+            R"("1","1","1","1","1","1","1"]})",
+            "not a list of at most 16 texts"},
+    // Nesting ends the read at its limit, however deep the line claims to go.
+    BadLine{"NestedTooDeep",
+            R"({"t":6,"request":"loadRewardAd","args":["1"],"x":)" + std::string(100000, '['),
+            "nested deeper than 16 levels"},
+    BadLine{"ObjectsTooDeep", R"({"t":6,"x":)" + [] {
+              std::string deep;
+              for (int i = 0; i < 100000; ++i) deep += R"({"a":)";
+              return deep;
+            }(),
+            "nested deeper than 16 levels"},
+    BadLine{"LongerThanALine", std::string(lumora::replay::kMaxLineBytes + 1, '['),
+            "longer than the 6356992 bytes a line may have"},
     BadLine{"NoSlot", R"({"t":6,"request":"loadRewardAd","args":[]})", "no slot id"},
     BadLine{"QueryWithoutAnswer", R"({"t":6,"request":"isRewardAdReady","args":["1"]})",
             "no \"answer\""},
@@ -101,6 +117,7 @@ struct BadHeader {
   const char* name;
   std::string text;
   std::string reason;
+  std::size_t line = 1;
 };
 
 class RecordingBadHeaders : public ::testing::TestWithParam<BadHeader> {};
@@ -109,7 +126,7 @@ TEST_P(RecordingBadHeaders, RefuseTheWholeRecording) {
   const auto read = ReadRecording(GetParam().text);
   EXPECT_FALSE(read.recording);
   ASSERT_EQ(read.errors.size(), 1u);
-  EXPECT_EQ(read.errors[0].line, 1u);
+  EXPECT_EQ(read.errors[0].line, GetParam().line);
   EXPECT_NE(read.errors[0].reason.find(GetParam().reason), std::string::npos)
       << read.errors[0].reason;
 }
@@ -121,10 +138,42 @@ const std::vector<BadHeader> kBadHeaders = {
     BadHeader{"FutureVersion", R"({"lumora_recording":2,"road":"android"})",
               "unknown recording format version 2"},
     BadHeader{"UnknownRoad", R"({"lumora_recording":1,"road":"windows"})",
-              "unknown road \"windows\""}};
+              "unknown road \"windows\" (\"android\", \"ios\" or \"none\")"},
+    BadHeader{"NoRoadWithAnEntry",
+              R"({"lumora_recording":1,"road":"none"})"
+              "\n"
+              R"({"t":1,"request":"loadRewardAd","args":["1"]})",
+              "a recording of no road (\"none\") holds no requests or payloads", 2}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordingBadHeaders, ::testing::ValuesIn(kBadHeaders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A session that made no ad call (the recorder's road "none") is a recording.
+TEST(RecordingFormat, ASessionWithoutAdCallsReadsBack) {
+  const auto read =
+      ReadRecording(lumora::replay::HeaderLine({1, "none", "0.2.0", "now"}) + "\n");
+  ASSERT_TRUE(read.recording);
+  EXPECT_EQ(read.recording->header.road, "none");
+  EXPECT_TRUE(read.recording->entries.empty());
+}
+
+// Texts that JSON must escape, and bytes that are not UTF-8 (written as
+// U+FFFD), read back from the recorder's lines.
+TEST(RecordingFormat, TextsAreWrittenAsJson) {
+  const RecordedRequest request{
+      1, "loadRewardAd", {std::string("q\"b\\s/\n\r\t\b\f\x01\x7f\0e\xc3\xa9\xe5\xb9\xbf", 20)},
+      std::nullopt};
+  EXPECT_EQ(RequestLine(request),
+            "{\"t\":1,\"request\":\"loadRewardAd\",\"args\":[\"q\\\"b\\\\s/\\n\\r\\t\\b\\f\\u0001\x7f"
+            "\\u0000e\xc3\xa9\xe5\xb9\xbf\"]}");
+  const RecordedRequest invalid{1, "loadRewardAd", {"a\xff\xc3(\xed\xa0\x80z"}, std::nullopt};
+  const auto read = ReadRecording(kHeader + "\n" + RequestLine(request) + "\n" +
+                                  RequestLine(invalid) + "\n");
+  ASSERT_TRUE(read.recording) << read.errors.at(0).reason;
+  EXPECT_EQ(std::get<RecordedRequest>(read.recording->entries[0]).args, request.args);
+  EXPECT_EQ(std::get<RecordedRequest>(read.recording->entries[1]).args[0],
+            "a\uFFFD\uFFFD(\uFFFD\uFFFD\uFFFDz");
+}
 
 TEST(RecordingFormat, BlankLinesAndWindowsLineEndsAreAccepted) {
   const auto read = ReadRecording(kHeader + "\r\n\r\n" +

@@ -37,7 +37,9 @@ bool Holds(const std::array<std::string_view, N>& names, std::string_view name) 
 
 }  // namespace
 
-bool IsRoadName(std::string_view road) { return road == "android" || road == "ios"; }
+bool IsRoadName(std::string_view road) {
+  return road == "android" || road == "ios" || road == "none";
+}
 
 bool IsRequestMethod(std::string_view road, std::string_view method) {
   if (road == "android") return Holds(kAndroidRequests, method);

@@ -12,6 +12,7 @@ LUMORA_API_BEGIN
 
 namespace lumora::replay {
 
+// "android", "ios", or "none" (a session that made no ad call).
 bool IsRoadName(std::string_view road);
 bool IsRequestMethod(std::string_view road, std::string_view method);
 bool IsReadinessQuery(std::string_view method);

@@ -1,101 +1,80 @@
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
-#include <system_error>
 
 #include <lumora/platform/engine/quoted.h>
 #include <lumora/replay/contract_names.h>
-#include <lumora/replay/file_reading.h>
+#include <lumora/replay/json_members.h>
+#include <lumora/replay/json_text.h>
+#include <lumora/replay/line_reader.h>
 #include <lumora/replay/recording.h>
 
 namespace lumora::replay {
 namespace {
 
-using Json = nlohmann::json;
-// Lines are written with their fields in a fixed order, time first.
-using Line = nlohmann::ordered_json;
-
-// Texts from the SDK are written as they are; a byte that is not UTF-8 (which
-// the payload reader refuses anyway) becomes U+FFFD rather than failing the line.
-std::string Dump(const Line& line) {
-  return line.dump(-1, ' ', false, Line::error_handler_t::replace);
-}
-
-const Json* Field(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
+using detail::JsonMember;
+using detail::JsonMembers;
 
 // Reads `key` as a text; the reason it is not one otherwise.
-std::optional<std::string> TextField(const Json& object, const char* key, std::string& why) {
-  const Json* value = Field(object, key);
-  if (value == nullptr || !value->is_string()) {
-    why = std::string("\"") + key + "\" is missing or not a text";
-    return std::nullopt;
-  }
-  return value->get<std::string>();
+const std::string* TextField(const JsonMembers& line, const char* key, std::string& why) {
+  const std::string* value = line.Text(key);
+  if (value == nullptr) why = std::string("\"") + key + "\" is missing or not a text";
+  return value;
 }
 
-std::optional<RecordingHeader> ReadHeader(const Json& line, std::string& why) {
-  const Json* version = Field(line, "lumora_recording");
-  if (version == nullptr || !version->is_number_integer()) {
+std::optional<RecordingHeader> ReadHeader(const JsonMembers& line, std::string& why) {
+  const JsonMember* version = line.Find("lumora_recording");
+  if (version == nullptr || version->kind != JsonMember::Kind::Integer) {
     why = "not a recording: the first line has no \"lumora_recording\" version";
     return std::nullopt;
   }
-  if (version->get<std::int64_t>() != kRecordingFormatVersion) {
-    why = "unknown recording format version " + version->dump() + " (this plugin reads " +
-          std::to_string(kRecordingFormatVersion) + ")";
+  if (version->tooLarge || version->integer != kRecordingFormatVersion) {
+    why = "unknown recording format version " +
+          (version->tooLarge ? std::string("past 2^63") : std::to_string(version->integer)) +
+          " (this plugin reads " + std::to_string(kRecordingFormatVersion) + ")";
     return std::nullopt;
   }
   RecordingHeader header;
-  const auto road = TextField(line, "road", why);
-  if (!road) return std::nullopt;
+  const std::string* road = TextField(line, "road", why);
+  if (road == nullptr) return std::nullopt;
   if (!IsRoadName(*road)) {
-    why = "unknown road " + plexa::Quoted(*road) + " (\"android\" or \"ios\")";
+    why = "unknown road " + plexa::Quoted(*road) + " (\"android\", \"ios\" or \"none\")";
     return std::nullopt;
   }
   header.road = *road;
-  if (const Json* plugin = Field(line, "plugin"); plugin && plugin->is_string()) {
-    header.plugin = plugin->get<std::string>();
-  }
-  if (const Json* started = Field(line, "started"); started && started->is_string()) {
-    header.started = started->get<std::string>();
-  }
+  if (const std::string* plugin = line.Text("plugin")) header.plugin = *plugin;
+  if (const std::string* started = line.Text("started")) header.started = *started;
   return header;
 }
 
-std::optional<RecordedRequest> ReadRequest(const Json& line, const std::string& road,
+std::optional<RecordedRequest> ReadRequest(JsonMembers& line, const std::string& road,
                                            std::string& why) {
   RecordedRequest request;
-  request.method = Field(line, "request")->get<std::string>();
+  request.method = *line.Text("request");
   if (!IsRequestMethod(road, request.method)) {
     why = "request " + plexa::Quoted(request.method) + " is not in the " + road +
           " native SDK's contract";
     return std::nullopt;
   }
-  const Json* args = Field(line, "args");
-  if (args == nullptr || !args->is_array()) {
-    why = "\"args\" is missing or not a list";
+  const JsonMember* args = line.Find("args");
+  if (args == nullptr || args->kind != JsonMember::Kind::TextList) {
+    why = args && args->kind == JsonMember::Kind::Other
+              ? request.method + "'s \"args\" is not a list of at most " +
+                    std::to_string(detail::kMaxListTexts) + " texts"
+              : "\"args\" is missing or not a list";
     return std::nullopt;
   }
-  for (const Json& arg : *args) {
-    if (!arg.is_string()) {
-      why = "an argument of " + request.method + " is not a text";
-      return std::nullopt;
-    }
-    request.args.push_back(arg.get<std::string>());
-  }
+  request.args = args->texts;
   if (TakesSlotId(request.method) && request.args.empty()) {
     why = request.method + " has no slot id";
     return std::nullopt;
   }
-  const Json* answer = Field(line, "answer");
+  const JsonMember* answer = line.Find("answer");
   if (IsReadinessQuery(request.method)) {
-    if (answer == nullptr || !answer->is_boolean()) {
+    if (answer == nullptr || answer->kind != JsonMember::Kind::Boolean) {
       why = request.method + " has no \"answer\" (true or false)";
       return std::nullopt;
     }
-    request.answer = answer->get<bool>();
+    request.answer = answer->boolean;
   } else if (answer != nullptr) {
     why = request.method + " answers nothing, yet the line has an \"answer\"";
     return std::nullopt;
@@ -103,13 +82,12 @@ std::optional<RecordedRequest> ReadRequest(const Json& line, const std::string& 
   return request;
 }
 
-std::optional<RecordedPayload> ReadPayload(const Json& line, const std::string& road,
+std::optional<RecordedPayload> ReadPayload(const JsonMembers& line, const std::string& road,
                                            std::string& why) {
-  RecordedPayload payload;
-  const auto object = TextField(line, "object", why);
-  const auto method = object ? TextField(line, "method", why) : std::nullopt;
-  const auto text = method ? TextField(line, "payload", why) : std::nullopt;
-  if (!text) return std::nullopt;
+  const std::string* object = TextField(line, "object", why);
+  const std::string* method = object ? TextField(line, "method", why) : nullptr;
+  const std::string* text = method ? TextField(line, "payload", why) : nullptr;
+  if (text == nullptr) return std::nullopt;
   if (!IsCallbackMethod(road, *method)) {
     why = "callback method " + plexa::Quoted(*method) + " is not in the " + road +
           " native SDK's contract";
@@ -124,40 +102,37 @@ std::optional<RecordedPayload> ReadPayload(const Json& line, const std::string& 
           std::to_string(kMaxPayloadBytes) + " a payload may have";
     return std::nullopt;
   }
-  payload.object = *object;
-  payload.method = *method;
-  payload.text = *text;
-  return payload;
+  return RecordedPayload{std::nullopt, *object, *method, *text};
 }
 
 // One entry line; `why` says what is wrong when it gives none.
 std::optional<RecordedEntry> ReadEntry(std::string_view text, const std::string& road,
                                        std::int64_t earliest, std::string& why) {
-  const Json line = Json::parse(text, nullptr, false);
-  if (line.is_discarded() || !line.is_object()) {
-    why = "not a JSON object";
+  std::optional<JsonMembers> line = detail::ReadMembers(text, why);
+  if (!line) return std::nullopt;
+  if (road == "none") {
+    why = "a recording of no road (\"none\") holds no requests or payloads";
     return std::nullopt;
   }
-  const Json* t = Field(line, "t");
-  if (t == nullptr || !t->is_number_integer() || t->get<std::int64_t>() < 0) {
+  const JsonMember* t = line->Find("t");
+  if (t == nullptr || t->kind != JsonMember::Kind::Integer || t->tooLarge || t->integer < 0) {
     why = "\"t\" is missing or not a whole number of milliseconds from 0";
     return std::nullopt;
   }
-  const std::int64_t ms = t->get<std::int64_t>();
+  const std::int64_t ms = t->integer;
   if (ms < earliest) {
     why = "\"t\" " + std::to_string(ms) + " is earlier than the line before (" +
           std::to_string(earliest) + ")";
     return std::nullopt;
   }
-  const Json* request = Field(line, "request");
-  if (request != nullptr && request->is_string()) {
-    auto entry = ReadRequest(line, road, why);
+  if (line->Text("request") != nullptr) {
+    auto entry = ReadRequest(*line, road, why);
     if (!entry) return std::nullopt;
     entry->ms = ms;
     return RecordedEntry(std::move(*entry));
   }
-  if (Field(line, "method") != nullptr) {
-    auto entry = ReadPayload(line, road, why);
+  if (line->Find("method") != nullptr) {
+    auto entry = ReadPayload(*line, road, why);
     if (!entry) return std::nullopt;
     entry->ms = ms;
     return RecordedEntry(std::move(*entry));
@@ -166,64 +141,86 @@ std::optional<RecordedEntry> ReadEntry(std::string_view text, const std::string&
   return std::nullopt;
 }
 
+void AppendMember(std::string& line, std::string_view name, std::string_view text) {
+  line += line.size() > 1 ? ",\"" : "\"";
+  line += name;
+  line += "\":";
+  detail::AppendJsonText(line, text);
+}
+
+void AppendTime(std::string& line, std::int64_t ms) {
+  line += "{\"t\":";
+  line += std::to_string(ms);
+}
+
+RecordingRead Refused(std::size_t line, std::string why) {
+  RecordingRead read;
+  read.errors.push_back({line, std::move(why)});
+  return read;
+}
+
 }  // namespace
 
 std::string HeaderLine(const RecordingHeader& header) {
-  Line line = Line::object();
-  line["lumora_recording"] = header.version;
-  line["road"] = header.road;
-  line["plugin"] = header.plugin;
-  line["started"] = header.started;
-  return Dump(line);
+  std::string line = "{\"lumora_recording\":" + std::to_string(header.version);
+  AppendMember(line, "road", header.road);
+  AppendMember(line, "plugin", header.plugin);
+  AppendMember(line, "started", header.started);
+  return line + '}';
 }
 
 std::string RequestLine(const RecordedRequest& request) {
-  Line line = Line::object();
-  line["t"] = request.ms;
-  line["request"] = request.method;
-  line["args"] = request.args;
-  if (request.answer) line["answer"] = *request.answer;
-  return Dump(line);
+  std::string line;
+  line.reserve(64);
+  AppendTime(line, request.ms);
+  AppendMember(line, "request", request.method);
+  line += ",\"args\":[";
+  for (std::size_t i = 0; i < request.args.size(); ++i) {
+    if (i > 0) line += ',';
+    detail::AppendJsonText(line, request.args[i]);
+  }
+  line += ']';
+  if (request.answer) line += *request.answer ? ",\"answer\":true" : ",\"answer\":false";
+  return line + '}';
 }
 
 std::string PayloadLine(const RecordedPayload& payload) {
-  Line line = Line::object();
-  line["t"] = payload.ms.value_or(0);
-  line["object"] = payload.object;
-  line["method"] = payload.method;
-  line["payload"] = payload.text;
-  return Dump(line);
+  std::string line;
+  line.reserve(64 + payload.text.size());
+  AppendTime(line, payload.ms.value_or(0));
+  AppendMember(line, "object", payload.object);
+  AppendMember(line, "method", payload.method);
+  AppendMember(line, "payload", payload.text);
+  return line + '}';
 }
 
-RecordingRead ReadRecording(std::string_view text) {
-  RecordingRead read;
-  std::size_t number = 0;
+RecordingRead ReadRecording(std::istream& in) {
+  detail::LineReader lines(in, kMaxLineBytes);
+  std::optional<Recording> recording;
   std::int64_t earliest = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+  std::string line;
+  bool cut = false;
+  while (lines.Next(line, cut)) {
+    const std::size_t number = lines.Number();
+    if (cut) {
+      return Refused(number, "the line is longer than the " + std::to_string(kMaxLineBytes) +
+                                 " bytes a line may have");
+    }
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
     std::string why;
-    if (!read.recording) {
-      const Json json = Json::parse(line, nullptr, false);
-      const auto header = json.is_object() ? ReadHeader(json, why) : std::nullopt;
+    if (!recording) {
+      const auto members = detail::ReadMembers(line, why);
+      const auto header = members ? ReadHeader(*members, why) : std::nullopt;
       if (!header) {
-        read.errors.push_back({number, why.empty() ? "not a recording: the first line is not a "
-                                                     "JSON object"
-                                                   : why});
-        return read;
+        return Refused(number, why == "not a JSON object"
+                                   ? "not a recording: the first line is not a JSON object"
+                                   : why);
       }
-      read.recording = Recording{*header, {}};
+      recording = Recording{*header, {}};
       continue;
     }
-    auto entry = ReadEntry(line, read.recording->header.road, earliest, why);
-    if (!entry) {
-      read.errors.push_back({number, why});
-      continue;
-    }
+    auto entry = ReadEntry(line, recording->header.road, earliest, why);
+    if (!entry) return Refused(number, why);
     earliest = std::visit(
         [](const auto& e) -> std::int64_t {
           if constexpr (std::is_same_v<std::decay_t<decltype(e)>, RecordedPayload>) {
@@ -233,40 +230,36 @@ RecordingRead ReadRecording(std::string_view text) {
           }
         },
         *entry);
-    read.recording->entries.push_back(std::move(*entry));
+    recording->entries.push_back(std::move(*entry));
   }
-  if (!read.recording) read.errors.push_back({1, "not a recording: the file is empty"});
+  if (lines.Failed()) return Refused(0, "cannot read it");
+  if (!recording) return Refused(1, "not a recording: the file is empty");
+  RecordingRead read;
+  read.recording = std::move(recording);
   return read;
 }
 
+RecordingRead ReadRecording(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  return ReadRecording(in);
+}
+
 RecordingRead LoadRecording(const std::filesystem::path& path) {
-  return detail::ReadFileWith(path, &ReadRecording);
+  std::ifstream in;
+  if (auto refused = detail::OpenToRead(path, in)) return std::move(*refused);
+  return ReadRecording(in);
 }
 
 namespace detail {
 
-RecordingRead ReadFileWith(const std::filesystem::path& path,
-                           RecordingRead (*read)(std::string_view text)) {
-  RecordingRead refused;
+std::optional<RecordingRead> OpenToRead(const std::filesystem::path& path, std::ifstream& in) {
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) {
-    refused.errors.push_back({0, "cannot read it: " + error.message()});
-    return refused;
-  }
-  if (size > kMaxRecordingBytes) {
-    refused.errors.push_back({0, "it is " + std::to_string(size) + " bytes, more than the " +
-                                     std::to_string(kMaxRecordingBytes) + " it may have"});
-    return refused;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    refused.errors.push_back({0, "cannot read it"});
-    return refused;
-  }
-  return read(text.str());
+  const auto status = std::filesystem::status(path, error);
+  if (error) return Refused(0, "cannot read it: " + error.message());
+  if (std::filesystem::is_directory(status)) return Refused(0, "cannot read it: it is a folder");
+  in.open(path, std::ios::binary);
+  if (!in) return Refused(0, "cannot read it");
+  return std::nullopt;
 }
 
 }  // namespace detail

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,13 +33,17 @@ namespace lumora::replay {
 inline constexpr int kRecordingFormatVersion = 1;
 // A payload longer than the payload reader takes is refused.
 inline constexpr std::size_t kMaxPayloadBytes = std::size_t{1} << 20;
-// A recording file larger than this is not read (a session of a few events
-// a minute stays far below it).
-inline constexpr std::uintmax_t kMaxRecordingBytes = std::uintmax_t{64} << 20;
+// The longest line read: a payload of kMaxPayloadBytes with every byte
+// escaped (\u00XX), and room for the rest of its line. A longer line is
+// refused without being read into memory, so reading a recording or a log
+// costs at most about this much beside what it keeps, however long the file.
+inline constexpr std::size_t kMaxLineBytes = 6 * kMaxPayloadBytes + (std::size_t{64} << 10);
 
 struct RecordingHeader {
   int version = kRecordingFormatVersion;
-  std::string road;  // "android" or "ios"
+  // "android" or "ios"; "none" for a session that made no ad call, which
+  // holds no entries and replays on whichever road the game takes.
+  std::string road;
   std::string plugin;
   std::string started;
 };
@@ -75,9 +80,11 @@ struct LineError {
 };
 
 struct RecordingRead {
-  // Empty when the recording cannot be used at all (no header, an unknown
-  // format version, a file that cannot be read).
+  // Empty when the text cannot be used: for a recording, any line that
+  // breaks the format (then `errors` holds that line alone), a file that
+  // cannot be read; for a plain log, one without a payload.
   std::optional<Recording> recording;
+  // For a plain log, the payload lines it refused one by one.
   std::vector<LineError> errors;
 };
 
@@ -85,12 +92,16 @@ std::string HeaderLine(const RecordingHeader& header);
 std::string RequestLine(const RecordedRequest& request);
 std::string PayloadLine(const RecordedPayload& payload);
 
-// Reads a recording from its text. Lines that break the format (not a JSON
-// object, a missing or mistyped field, a request or callback method that the
-// road's contract does not have, a payload longer than kMaxPayloadBytes, a
-// time earlier than the line before) are refused one by one.
+// Reads a recording as a stream, a line at a time. The first line that
+// breaks the format (not a JSON object, nested deeper than a line may be,
+// longer than kMaxLineBytes, a missing or mistyped field, a request or
+// callback method that the road's contract does not have, a payload longer
+// than kMaxPayloadBytes, a time earlier than the line before) refuses the
+// whole recording: a replay of a part of a session would pass for the
+// session.
+RecordingRead ReadRecording(std::istream& in);
 RecordingRead ReadRecording(std::string_view text);
-// The same from a file of at most kMaxRecordingBytes.
+// The same from a file, of any length.
 RecordingRead LoadRecording(const std::filesystem::path& path);
 
 // One line of text for a LineError: `FILE:LINE: reason`.
