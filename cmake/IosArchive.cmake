@@ -1,6 +1,6 @@
 # The ios configuration's artifact for an Xcode project: one static library,
 # liblumora.a, that holds every library of the plugin built here (the desktop
-# stand-ins left out), PCRE2 and utf8proc, beside the public headers and a
+# stand-ins and the replay component left out), PCRE2 and utf8proc, beside the public headers and a
 # module map for the seam header (include/lumora/ios/module.modulemap, module
 # LumoraIOS).
 # An app links it with -lc++ and simdjson (see docs/integrating.md).
@@ -21,7 +21,7 @@ function(lumora_collect_static_libraries dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY" AND NOT target MATCHES "standin")
+    if(type STREQUAL "STATIC_LIBRARY" AND NOT target MATCHES "standin|^lumora_replay$")
       list(APPEND found ${target})
     endif()
   endforeach()

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 #include <lumora/replay/replayer.h>
 
 #include "options.h"

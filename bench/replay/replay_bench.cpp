@@ -11,8 +11,8 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
-#include <lumora/replay/native_sdk_tap.h>
 #include <lumora/replay/recorder.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 
 namespace {
 

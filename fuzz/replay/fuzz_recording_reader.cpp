@@ -20,6 +20,7 @@
 #include <lumora/replay/contract_names.h>
 #include <lumora/replay/log_import.h>
 #include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 
 namespace {
 

@@ -118,9 +118,9 @@ TEST_P(LogcatTimes, FollowTheCalendar) {
     return std::string(time) + "  1234  5678 I Lumora  : 回调数据为:{\"callbackFunc\":\"" + event +
            "\",\"unitIdKey\":\"1\"}\n" + time + "  1234  5678 I Lumora  : Plexa激励视频\n";
   };
-  const auto read = ImportLog(line(GetParam().before, "AdLoadSuccess") +
-                                  line(GetParam().after, "AdDidClose"),
-                              GetParam().year);
+  const auto read =
+      ImportLog(line(GetParam().before, "AdLoadSuccess") + line(GetParam().after, "AdDidClose"),
+                GetParam().year);
   ASSERT_TRUE(read.recording);
   ASSERT_EQ(read.recording->entries.size(), 2u);
   EXPECT_EQ(PayloadAt(*read.recording, 1).ms, GetParam().ms);
@@ -128,14 +128,14 @@ TEST_P(LogcatTimes, FollowTheCalendar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogcatTimes,
-    ::testing::Values(
-        LogcatGap{"AprilsEnd", "04-30 23:59:59.900", "05-01 00:00:00.100", 2027, 200},
-        LogcatGap{"FebruarysEnd", "02-28 23:59:59.900", "03-01 00:00:00.100", 2027, 200},
-        LogcatGap{"FebruaryOfALeapYear", "02-28 23:59:59.900", "03-01 00:00:00.100", 2028,
-                  86'400'200},
-        LogcatGap{"LeapDay", "02-29 23:59:59.900", "03-01 00:00:00.100", 2028, 200},
-        LogcatGap{"YearsEnd", "12-31 23:59:59.900", "01-01 00:00:00.100", 2027, 200},
-        LogcatGap{"SameDay", "06-15 10:00:00.000", "06-15 10:00:01.250", 2027, 1250}),
+    ::testing::Values(LogcatGap{"AprilsEnd", "04-30 23:59:59.900", "05-01 00:00:00.100", 2027, 200},
+                      LogcatGap{"FebruarysEnd", "02-28 23:59:59.900", "03-01 00:00:00.100", 2027,
+                                200},
+                      LogcatGap{"FebruaryOfALeapYear", "02-28 23:59:59.900", "03-01 00:00:00.100",
+                                2028, 86'400'200},
+                      LogcatGap{"LeapDay", "02-29 23:59:59.900", "03-01 00:00:00.100", 2028, 200},
+                      LogcatGap{"YearsEnd", "12-31 23:59:59.900", "01-01 00:00:00.100", 2027, 200},
+                      LogcatGap{"SameDay", "06-15 10:00:00.000", "06-15 10:00:01.250", 2027, 1250}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The standard-output sink writes control characters as escapes

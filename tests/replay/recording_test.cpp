@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 
 namespace {
 
@@ -91,11 +92,13 @@ const std::vector<BadLine> kBadLines = {
     BadLine{"NestedTooDeep",
             R"({"t":6,"request":"loadRewardAd","args":["1"],"x":)" + std::string(100000, '['),
             "nested deeper than 16 levels"},
-    BadLine{"ObjectsTooDeep", R"({"t":6,"x":)" + [] {
-              std::string deep;
-              for (int i = 0; i < 100000; ++i) deep += R"({"a":)";
-              return deep;
-            }(),
+    BadLine{"ObjectsTooDeep",
+            R"({"t":6,"x":)" +
+                [] {
+                  std::string deep;
+                  for (int i = 0; i < 100000; ++i) deep += R"({"a":)";
+                  return deep;
+                }(),
             "nested deeper than 16 levels"},
     BadLine{"LongerThanALine", std::string(lumora::replay::kMaxLineBytes + 1, '['),
             "longer than the 6356992 bytes a line may have"},
@@ -132,7 +135,8 @@ TEST_P(RecordingBadHeaders, RefuseTheWholeRecording) {
 }
 
 const std::vector<BadHeader> kBadHeaders = {
-    BadHeader{"Empty", "", "empty"}, BadHeader{"NotJson", "hello\n", "not a JSON object"},
+    BadHeader{"Empty", "", "empty"},
+    BadHeader{"NotJson", "hello\n", "not a JSON object"},
     BadHeader{"EntryFirst", R"({"t":0,"request":"loadRewardAd","args":["1"]})",
               "no \"lumora_recording\""},
     BadHeader{"FutureVersion", R"({"lumora_recording":2,"road":"android"})",
@@ -150,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordingBadHeaders, ::testing::ValuesIn(kBadHea
 
 // A session that made no ad call (the recorder's road "none") is a recording.
 TEST(RecordingFormat, ASessionWithoutAdCallsReadsBack) {
-  const auto read =
-      ReadRecording(lumora::replay::HeaderLine({1, "none", "0.2.0", "now"}) + "\n");
+  const auto read = ReadRecording(lumora::replay::HeaderLine({1, "none", "0.2.0", "now"}) + "\n");
   ASSERT_TRUE(read.recording);
   EXPECT_EQ(read.recording->header.road, "none");
   EXPECT_TRUE(read.recording->entries.empty());
@@ -161,14 +164,17 @@ TEST(RecordingFormat, ASessionWithoutAdCallsReadsBack) {
 // U+FFFD), read back from the recorder's lines.
 TEST(RecordingFormat, TextsAreWrittenAsJson) {
   const RecordedRequest request{
-      1, "loadRewardAd", {std::string("q\"b\\s/\n\r\t\b\f\x01\x7f\0e\xc3\xa9\xe5\xb9\xbf", 20)},
+      1,
+      "loadRewardAd",
+      {std::string("q\"b\\s/\n\r\t\b\f\x01\x7f\0e\xc3\xa9\xe5\xb9\xbf", 20)},
       std::nullopt};
-  EXPECT_EQ(RequestLine(request),
-            "{\"t\":1,\"request\":\"loadRewardAd\",\"args\":[\"q\\\"b\\\\s/\\n\\r\\t\\b\\f\\u0001\x7f"
-            "\\u0000e\xc3\xa9\xe5\xb9\xbf\"]}");
+  EXPECT_EQ(
+      RequestLine(request),
+      "{\"t\":1,\"request\":\"loadRewardAd\",\"args\":[\"q\\\"b\\\\s/\\n\\r\\t\\b\\f\\u0001\x7f"
+      "\\u0000e\xc3\xa9\xe5\xb9\xbf\"]}");
   const RecordedRequest invalid{1, "loadRewardAd", {"a\xff\xc3(\xed\xa0\x80z"}, std::nullopt};
-  const auto read = ReadRecording(kHeader + "\n" + RequestLine(request) + "\n" +
-                                  RequestLine(invalid) + "\n");
+  const auto read =
+      ReadRecording(kHeader + "\n" + RequestLine(request) + "\n" + RequestLine(invalid) + "\n");
   ASSERT_TRUE(read.recording) << read.errors.at(0).reason;
   EXPECT_EQ(std::get<RecordedRequest>(read.recording->entries[0]).args, request.args);
   EXPECT_EQ(std::get<RecordedRequest>(read.recording->entries[1]).args[0],

@@ -25,6 +25,7 @@
 #include <lumora/replay/log_import.h>
 #include <lumora/replay/recorder.h>
 #include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 #include <lumora/replay/replayer.h>
 #include <lumora/sdk_tools/ads_manager.h>
 #include <lumora/services/get_or_add_component.h>
@@ -305,7 +306,8 @@ TEST_F(ReplaySessionTest, APayloadOfNoRequestComesAtItsRecordedTime) {
 TEST_F(ReplaySessionTest, ReplaysWithRetriesGiveTheSameTraceEveryRun) {
   Recording recording{{1, "ios", "0.2.0", "then"}, {}};
   auto& e = recording.entries;
-  const std::string failed = R"({"callbackFunc":"AdLoadError","unitIdKey":"60300","errorMsg":"no fill"})";
+  const std::string failed =
+      R"({"callbackFunc":"AdLoadError","unitIdKey":"60300","errorMsg":"no fill"})";
   e.emplace_back(RecordedRequest{0, "initSdk", {"AdsObject", "10327", "<secret>"}, std::nullopt});
   e.emplace_back(RecordedRequest{10, "loadRewardAd", {"60300"}, std::nullopt});
   e.emplace_back(RecordedPayload{110, "AdsObject", "OCRewardAdsCallBack", failed});
@@ -343,8 +345,8 @@ TEST_F(ReplaySessionTest, ReplaysWithRetriesGiveTheSameTraceEveryRun) {
     if (child == 0) {
       ::close(pipe[0]);
       const std::string text = trace();
-      const bool written = ::write(pipe[1], text.data(), text.size()) ==
-                           static_cast<ssize_t>(text.size());
+      const bool written =
+          ::write(pipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
       ::_exit(written ? 0 : 1);
     }
     ::close(pipe[1]);
@@ -361,7 +363,8 @@ TEST_F(ReplaySessionTest, ReplaysWithRetriesGiveTheSameTraceEveryRun) {
   EXPECT_NE(traces.front().find("reward ad load retry, slotid: 60300 ,attempt: 2/3"),
             std::string::npos)
       << traces.front();
-  EXPECT_TRUE(traces.front().ends_with("on load success , slotid: 60300\nfinished")) << traces.front();
+  EXPECT_TRUE(traces.front().ends_with("on load success , slotid: 60300\nfinished"))
+      << traces.front();
 }
 
 TEST_F(ReplaySessionTest, APlainLogIsDeliveredFromInitToTheGamesCallbackObject) {

@@ -1,6 +1,6 @@
-#include <lumora/replay/json_members.h>
-
 #include <nlohmann/json.hpp>
+
+#include <lumora/replay/json_members.h>
 
 namespace lumora::replay::detail {
 namespace {

@@ -1,6 +1,6 @@
-#include <lumora/replay/line_reader.h>
-
 #include <cstring>
+
+#include <lumora/replay/line_reader.h>
 
 namespace lumora::replay::detail {
 namespace {

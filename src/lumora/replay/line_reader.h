@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 
 namespace lumora::replay::detail {
 

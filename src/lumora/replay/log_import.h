@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include <lumora/platform/events/api.h>
-#include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 
 LUMORA_API_BEGIN
 

@@ -17,9 +17,9 @@
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/replay/contract_names.h>
-#include <lumora/replay/native_sdk_tap.h>
 #include <lumora/replay/recorder.h>
 #include <lumora/replay/recording.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 #include <lumora/version.h>
 
 namespace lumora::replay {
@@ -50,8 +50,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // The frame's write of the recording runs as a timed task of this component.
 class RecorderClock final : public plexa::Component {};
 
-class RecorderTap final : public NativeSdkTap,
-                          public std::enable_shared_from_this<RecorderTap> {
+class RecorderTap final : public NativeSdkTap, public std::enable_shared_from_this<RecorderTap> {
  public:
   RecorderTap(std::filesystem::path path, File file)
       : path_(std::move(path)), file_(std::move(file)), start_(plexa::Time::Now()) {}
@@ -157,9 +156,9 @@ class RecorderTap final : public NativeSdkTap,
   void Flush() {
     flushDue_ = false;
     if (!file_ || pending_.empty()) return;
-    const bool written = std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) ==
-                             pending_.size() &&
-                         std::fflush(file_.get()) == 0;
+    const bool written =
+        std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) == pending_.size() &&
+        std::fflush(file_.get()) == 0;
     pending_.clear();
     if (!written) Fail(errno);
   }

@@ -16,8 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +31,6 @@ namespace lumora::replay {
 inline constexpr int kRecordingFormatVersion = 1;
 // A payload longer than the payload reader takes is refused.
 inline constexpr std::size_t kMaxPayloadBytes = std::size_t{1} << 20;
-// The longest line read: a payload of kMaxPayloadBytes with every byte
-// escaped (\u00XX), and room for the rest of its line. A longer line is
-// refused without being read into memory, so reading a recording or a log
-// costs at most about this much beside what it keeps, however long the file.
-inline constexpr std::size_t kMaxLineBytes = 6 * kMaxPayloadBytes + (std::size_t{64} << 10);
 
 struct RecordingHeader {
   int version = kRecordingFormatVersion;
@@ -73,39 +66,11 @@ struct Recording {
   std::vector<RecordedEntry> entries;
 };
 
-// A line that was refused, and why; nothing of it is replayed.
-struct LineError {
-  std::size_t line = 0;  // from 1
-  std::string reason;
-};
-
-struct RecordingRead {
-  // Empty when the text cannot be used: for a recording, any line that
-  // breaks the format (then `errors` holds that line alone), a file that
-  // cannot be read; for a plain log, one without a payload.
-  std::optional<Recording> recording;
-  // For a plain log, the payload lines it refused one by one.
-  std::vector<LineError> errors;
-};
-
+// The lines of a recording, as the recorder writes them (recording_reader.h
+// reads them).
 std::string HeaderLine(const RecordingHeader& header);
 std::string RequestLine(const RecordedRequest& request);
 std::string PayloadLine(const RecordedPayload& payload);
-
-// Reads a recording as a stream, a line at a time. The first line that
-// breaks the format (not a JSON object, nested deeper than a line may be,
-// longer than kMaxLineBytes, a missing or mistyped field, a request or
-// callback method that the road's contract does not have, a payload longer
-// than kMaxPayloadBytes, a time earlier than the line before) refuses the
-// whole recording: a replay of a part of a session would pass for the
-// session.
-RecordingRead ReadRecording(std::istream& in);
-RecordingRead ReadRecording(std::string_view text);
-// The same from a file, of any length.
-RecordingRead LoadRecording(const std::filesystem::path& path);
-
-// One line of text for a LineError: `FILE:LINE: reason`.
-std::string Describe(const std::string& source, const LineError& error);
 
 }  // namespace lumora::replay
 

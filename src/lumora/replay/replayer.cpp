@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,8 +17,8 @@
 #include <lumora/platform/engine/scene.h>
 #include <lumora/replay/contract_names.h>
 #include <lumora/replay/json_members.h>
-#include <lumora/replay/native_sdk_tap.h>
 #include <lumora/replay/replayer.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 
 namespace lumora::replay {
 namespace {
@@ -128,7 +128,8 @@ class Replayer::State final : public NativeSdkTap,
     clock_ = object->AddComponent<ReplayClock>();
     // A payload of no request (one the SDK sent of itself) comes at its
     // recorded time from the replay's start.
-    for (std::size_t i : unasked_) Schedule(i, *std::get<RecordedPayload>(recording_.entries[i]).ms);
+    for (std::size_t i : unasked_)
+      Schedule(i, *std::get<RecordedPayload>(recording_.entries[i]).ms);
   }
 
   void End() {
@@ -243,8 +244,9 @@ class Replayer::State final : public NativeSdkTap,
                                              plexa::Time::Now() - anchorAt_)
                                              .count();
     const auto& list = answers->second;  // in the order of their times
-    const auto after = std::upper_bound(list.begin(), list.end(), now,
-                                        [](std::int64_t ms, const auto& at) { return ms < at.first; });
+    const auto after =
+        std::upper_bound(list.begin(), list.end(), now,
+                         [](std::int64_t ms, const auto& at) { return ms < at.first; });
     return after == list.begin() ? list.front().second : std::prev(after)->second;
   }
 

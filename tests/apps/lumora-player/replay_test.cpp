@@ -172,15 +172,18 @@ TEST(PlayerReplayInput, ARecordingThatCannotBeWrittenIsToldAtOnce) {
   const auto at = [&](const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) - lines.begin();
   };
-  const auto told = at(
-      "[error] recorder: the recording \"/dev/full\" could not be written (No space left on "
-      "device); the session goes on without recording");
+  const auto told =
+      at("[error] recorder: the recording \"/dev/full\" could not be written (No space left on "
+         "device); the session goes on without recording");
   ASSERT_LT(told, static_cast<std::ptrdiff_t>(lines.size())) << run.out;
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) { return line.find("recorder:") != std::string::npos; }),
+                          [](const std::string& line) {
+                            return line.find("recorder:") != std::string::npos;
+                          }),
             1);
   // Told after the SDK's start, before the walk-through's load.
-  EXPECT_LT(told, at("get Android callback data: {\"functionName\":\"onLoad\",\"slotId\":\"60300\"}"));
+  EXPECT_LT(told,
+            at("get Android callback data: {\"functionName\":\"onLoad\",\"slotId\":\"60300\"}"));
   EXPECT_NE(run.out.find("Plexa banner ad laod success！"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("error: the recording \"/dev/full\" could not be written in full"),
             std::string::npos)
