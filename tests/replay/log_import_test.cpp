@@ -18,6 +18,7 @@ const RecordedPayload& PayloadAt(const lumora::replay::Recording& recording, std
   return std::get<RecordedPayload>(recording.entries.at(i));
 }
 
+#if LUMORA_ANDROID_ROAD  // the Android road's lines (not in the ios configuration)
 TEST(LogImport, PlayerOutputGivesEachPayloadItsReceiverOneFrameApart) {
   const std::string log =
       "InitQuenda!\n"
@@ -45,6 +46,7 @@ TEST(LogImport, PlayerOutputGivesEachPayloadItsReceiverOneFrameApart) {
     EXPECT_EQ(PayloadAt(*read.recording, i).object, "") << "the game's callback object";
   }
 }
+#endif
 
 TEST(LogImport, LogcatKeepsTimesAndOnlyThePluginsTag) {
   const std::string log =
@@ -68,6 +70,7 @@ TEST(LogImport, LogcatKeepsTimesAndOnlyThePluginsTag) {
   EXPECT_EQ(PayloadAt(*read.recording, 1).ms, 1250);
 }
 
+#if LUMORA_ANDROID_ROAD  // the Android road's lines (not in the ios configuration)
 TEST(LogImport, BriefLogcatLinesCount) {
   const auto read = ImportLog(
       "I/Lumora( 1234): get Android callback data: "
@@ -77,7 +80,9 @@ TEST(LogImport, BriefLogcatLinesCount) {
   ASSERT_EQ(read.recording->entries.size(), 1u);
   EXPECT_EQ(PayloadAt(*read.recording, 0).method, "AndroidRewardAdsCallBack");
 }
+#endif
 
+#if LUMORA_ANDROID_ROAD  // the Android road's lines (not in the ios configuration)
 TEST(LogImport, PayloadLinesThatDoNotParseAreReportedWithTheirLineNumber) {
   const std::string log =
       "get Android callback data: {\"functionName\":\"onLoad\",\"slot\n"             // 1: cut
@@ -99,6 +104,7 @@ TEST(LogImport, PayloadLinesThatDoNotParseAreReportedWithTheirLineNumber) {
   EXPECT_NE(read.errors[2].reason.find("ios road in a log of the android road"), std::string::npos);
   EXPECT_EQ(read.recording->entries.size(), 1u);
 }
+#endif
 
 struct LogcatGap {
   const char* name;
@@ -145,15 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
 // JSON, and its line is refused as any other.)
 TEST(LogImport, PlayerOutputGivesBackPayloadsThatHeldControlCharacters) {
   const std::vector<std::string> payloads = {
-      "{\n  \"functionName\": \"onLoad\",\r\n  \"slotId\": \"60300\"\n}",
-      "{\"functionName\":\"onLoad\",\r\"slotId\":\"1\"}\r\n",
+      "{\n  \"callbackFunc\": \"AdLoadSuccess\",\r\n  \"unitIdKey\": \"60300\"\n}",
+      "{\"callbackFunc\":\"AdLoadSuccess\",\r\"unitIdKey\":\"1\"}\r\n",
       // The payload's own escapes and backslashes stay as they are.
-      R"({"functionName":"onLoad","slotId":"1","error":"a\nb\r\\x41 \u0085 \" \\0"})",
-      "{\"functionName\":\"onLoad\",\t\"slotId\":\"\\\\n\"}"};
+      R"({"callbackFunc":"AdLoadError","unitIdKey":"1","errorMsg":"a\nb\r\\x41 \u0085 \" \\0"})",
+      "{\"callbackFunc\":\"AdLoadSuccess\",\t\"unitIdKey\":\"\\\\n\"}"};
   std::string log;
   for (const std::string& payload : payloads) {
-    log += "get Android callback data: " + plexa::ControlsEscaped(payload) +
-           "\nPlexa reward ad laod success！\n";
+    log += "回调数据为:" + plexa::ControlsEscaped(payload) + "\nPlexa激励视频加载成功！\n";
   }
   const auto read = ImportLog(log);
   ASSERT_TRUE(read.recording);
@@ -167,12 +172,11 @@ TEST(LogImport, PlayerOutputGivesBackPayloadsThatHeldControlCharacters) {
 // A line too long is passed over unread: another program's is skipped, the
 // plugin's payload line is refused; the lines after it count as before.
 TEST(LogImport, LinesLongerThanALineMayBeAreSkippedOrRefused) {
-  const std::string payload = R"({"functionName":"onLoad","slotId":"1"})";
-  const auto read = ImportLog(std::string(lumora::replay::kMaxLineBytes + 10, 'x') + "\n" +
-                              "get Android callback data: {\"a\":\"" +
-                              std::string(lumora::replay::kMaxLineBytes, 'y') + "\"}\n" +
-                              "get Android callback data: " + payload + "\n" +
-                              "Plexa reward ad laod success！\n");
+  const std::string payload = R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"1"})";
+  const auto read =
+      ImportLog(std::string(lumora::replay::kMaxLineBytes + 10, 'x') + "\n" +
+                "回调数据为:{\"a\":\"" + std::string(lumora::replay::kMaxLineBytes, 'y') + "\"}\n" +
+                "回调数据为:" + payload + "\n" + "Plexa激励视频加载成功！\n");
   ASSERT_TRUE(read.recording);
   ASSERT_EQ(read.errors.size(), 1u);
   EXPECT_EQ(read.errors[0].line, 2u);
@@ -185,7 +189,7 @@ TEST(LogImport, LinesLongerThanALineMayBeAreSkippedOrRefused) {
 // so what the import keeps does not grow with them.
 TEST(LogImport, RefusedLinesPastAHundredAreCounted) {
   std::string log;
-  for (int i = 0; i < 250; ++i) log += "get Android callback data: {\n";
+  for (int i = 0; i < 250; ++i) log += "回调数据为:{\n";
   const auto read = ImportLog(log);
   ASSERT_EQ(read.errors.size(), 102u);
   EXPECT_EQ(read.errors[99].line, 100u);

@@ -14,16 +14,17 @@ using lumora::replay::ReadRecording;
 using lumora::replay::RecordedPayload;
 using lumora::replay::RecordedRequest;
 
+// The iOS road, which every configuration builds.
 const std::string kHeader =
-    R"({"lumora_recording":1,"road":"android","plugin":"0.2.0","started":"2026-12-25T10:00:00Z"})";
+    R"({"lumora_recording":1,"road":"ios","plugin":"0.2.0","started":"2026-12-25T10:00:00Z"})";
 
 TEST(RecordingFormat, WrittenLinesReadBackAsTheyWere) {
   const RecordedRequest load{12, "loadRewardAd", {"60300"}, std::nullopt};
   const RecordedRequest ready{40, "isRewardAdReady", {"60300"}, true};
   const RecordedPayload payload{
-      230, "AdsObject", "AndroidRewardAdsCallBack",
-      "{\"functionName\":\"onLoad\",\"slotId\":\"60300\",\"x\":\"广告\\n\"}"};
-  const std::string text = lumora::replay::HeaderLine({1, "android", "0.2.0", "now"}) + "\n" +
+      230, "AdsObject", "OCRewardAdsCallBack",
+      "{\"callbackFunc\":\"AdLoadSuccess\",\"unitIdKey\":\"60300\",\"x\":\"广告\\n\"}"};
+  const std::string text = lumora::replay::HeaderLine({1, "ios", "0.2.0", "now"}) + "\n" +
                            RequestLine(load) + "\n" + RequestLine(ready) + "\n" +
                            PayloadLine(payload) + "\n";
   EXPECT_EQ(RequestLine(load), R"({"t":12,"request":"loadRewardAd","args":["60300"]})");
@@ -31,7 +32,7 @@ TEST(RecordingFormat, WrittenLinesReadBackAsTheyWere) {
   const auto read = ReadRecording(text);
   ASSERT_TRUE(read.recording);
   EXPECT_TRUE(read.errors.empty());
-  EXPECT_EQ(read.recording->header.road, "android");
+  EXPECT_EQ(read.recording->header.road, "ios");
   EXPECT_EQ(read.recording->header.plugin, "0.2.0");
   ASSERT_EQ(read.recording->entries.size(), 3u);
   const auto& first = std::get<RecordedRequest>(read.recording->entries[0]);
@@ -57,8 +58,7 @@ class RecordingBadLines : public ::testing::TestWithParam<BadLine> {};
 // and the line is named.
 TEST_P(RecordingBadLines, RefuseTheWholeRecordingNamingTheLine) {
   const std::string good1 = R"({"t":5,"request":"loadRewardAd","args":["1"]})";
-  const std::string good2 =
-      R"({"t":9,"object":"A","method":"AndroidRewardAdsCallBack","payload":"{}"})";
+  const std::string good2 = R"({"t":9,"object":"A","method":"OCRewardAdsCallBack","payload":"{}"})";
   const auto read = ReadRecording(kHeader + "\n" + good1 + "\n" + GetParam().line + "\n" + good2);
   EXPECT_FALSE(read.recording);
   ASSERT_EQ(read.errors.size(), 1u);
@@ -74,13 +74,13 @@ const std::vector<BadLine> kBadLines = {
     BadLine{"NegativeTime", R"({"t":-1,"request":"loadRewardAd","args":["1"]})", "\"t\""},
     BadLine{"TimeGoesBack", R"({"t":4,"request":"loadRewardAd","args":["1"]})", "earlier"},
     BadLine{"UnknownRequest", R"({"t":6,"request":"Runtime.exec","args":["rm"]})",
-            "not in the android native SDK's contract"},
-    BadLine{"IosRequestOnAndroid", R"({"t":6,"request":"showBannerAd","args":["1","2"]})",
-            "not in the android native SDK's contract"},
+            "not in the ios native SDK's contract"},
+    BadLine{"AndroidRequestOnIos", R"({"t":6,"request":"showAd","args":["1","2"]})",
+            "not in the ios native SDK's contract"},
     BadLine{"UnknownCallback",
             R"({"t":6,"object":"A","method":"OnApplicationQuit","payload":"{}"})",
-            "not in the android native SDK's contract"},
-    BadLine{"NoObject", R"({"t":6,"object":"","method":"AndroidRewardAdsCallBack","payload":"{}"})",
+            "not in the ios native SDK's contract"},
+    BadLine{"NoObject", R"({"t":6,"object":"","method":"OCRewardAdsCallBack","payload":"{}"})",
             "names no callback object"},
     BadLine{"ArgumentNotText", R"({"t":6,"request":"loadRewardAd","args":[60300]})",
             "not a list of at most 16 texts"},
@@ -109,7 +109,7 @@ const std::vector<BadLine> kBadLines = {
             "answers nothing"},
     BadLine{"NeitherKind", R"({"t":6})", "neither a request"},
     BadLine{"PayloadTooLong",
-            R"({"t":6,"object":"A","method":"AndroidRewardAdsCallBack","payload":")" +
+            R"({"t":6,"object":"A","method":"OCRewardAdsCallBack","payload":")" +
                 std::string(lumora::replay::kMaxPayloadBytes + 1, 'x') + "\"}",
             "more than the 1048576"}};
 
@@ -179,6 +179,26 @@ TEST(RecordingFormat, TextsAreWrittenAsJson) {
   EXPECT_EQ(std::get<RecordedRequest>(read.recording->entries[0]).args, request.args);
   EXPECT_EQ(std::get<RecordedRequest>(read.recording->entries[1]).args[0],
             "a\uFFFD\uFFFD(\uFFFD\uFFFD\uFFFDz");
+}
+
+// The Android road's names are its contract's; a build without that road
+// (the ios configuration) refuses its recordings as a whole.
+TEST(RecordingFormat, AnAndroidRecordingNeedsTheAndroidRoad) {
+  const auto read =
+      ReadRecording(R"({"lumora_recording":1,"road":"android"})"
+                    "\n"
+                    R"({"t":1,"request":"showAd","args":["1","2",""]})"
+                    "\n"
+                    R"({"t":2,"object":"A","method":"AndroidBannerAdsCallBack","payload":"{}"})");
+#if LUMORA_ANDROID_ROAD
+  ASSERT_TRUE(read.recording) << read.errors.at(0).reason;
+  EXPECT_EQ(read.recording->entries.size(), 2u);
+#else
+  EXPECT_FALSE(read.recording);
+  ASSERT_EQ(read.errors.size(), 1u);
+  EXPECT_EQ(read.errors[0].reason,
+            "a recording of the android road, which this build does not have");
+#endif
 }
 
 TEST(RecordingFormat, BlankLinesAndWindowsLineEndsAreAccepted) {

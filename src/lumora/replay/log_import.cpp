@@ -7,8 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include <lumora/ios/ios_sdk_contract.h>
 #include <lumora/replay/line_reader.h>
 #include <lumora/replay/log_import.h>
+#if LUMORA_ANDROID_ROAD
+#include <lumora/android/native_sdk_contract.h>
+#endif
 
 namespace lumora::replay {
 namespace {
@@ -31,18 +35,21 @@ struct PayloadLineKind {
   std::array<std::pair<std::string_view, std::string_view>, 3> receivers;
 };
 
-constexpr std::array<PayloadLineKind, 2> kKinds = {{
+// The callback methods as the roads' contracts name them.
+constexpr PayloadLineKind kKinds[] = {
+#if LUMORA_ANDROID_ROAD
     {"android",
      "get Android callback data: ",
-     {{{"Plexa reward ad ", "AndroidRewardAdsCallBack"},
-       {"Plexa interstital ad ", "AndroidInterstitialAdsCallBack"},
-       {"Plexa banner ad ", "AndroidBannerAdsCallBack"}}}},
+     {{{"Plexa reward ad ", AndroidSdk::Contract::kRewardCallback},
+       {"Plexa interstital ad ", AndroidSdk::Contract::kInterstitialCallback},
+       {"Plexa banner ad ", AndroidSdk::Contract::kBannerCallback}}}},
+#endif
     {"ios",
      "回调数据为:",
-     {{{"Plexa激励视频", "OCRewardAdsCallBack"},
-       {"插屏广告", "OCInterstitialAdsCallBack"},
-       {"Banner广告", "OCBannerAdsCallBack"}}}},
-}};
+     {{{"Plexa激励视频", IOSSdk::Contract::kRewardCallback},
+       {"插屏广告", IOSSdk::Contract::kInterstitialCallback},
+       {"Banner广告", IOSSdk::Contract::kBannerCallback}}}},
+};
 
 // How many lines after a payload line its receiver's row message may come
 // (the summary and, on iOS, the parse lines come first).
