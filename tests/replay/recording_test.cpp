@@ -70,6 +70,10 @@ TEST_P(RecordingBadLines, RefuseTheWholeRecordingNamingTheLine) {
 const std::vector<BadLine> kBadLines = {
     BadLine{"NotJson", "{\"t\":6,", "not a JSON object"},
     BadLine{"Array", "[1,2]", "not a JSON object"},
+    // nlohmann's reader would stop at the NUL and take the line.
+    BadLine{"NulAfterTheObject",
+            std::string(R"({"t":6,"request":"loadRewardAd","args":["1"]})") + '\0' + "{",
+            "not a JSON object"},
     BadLine{"NoTime", R"({"request":"loadRewardAd","args":["1"]})", "\"t\""},
     BadLine{"NegativeTime", R"({"t":-1,"request":"loadRewardAd","args":["1"]})", "\"t\""},
     BadLine{"TimeGoesBack", R"({"t":4,"request":"loadRewardAd","args":["1"]})", "earlier"},

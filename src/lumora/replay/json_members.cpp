@@ -155,6 +155,12 @@ const std::string* JsonMembers::Text(std::string_view name) const {
 std::optional<JsonMembers> ReadMembers(std::string_view text, std::string& why) {
   MembersReader reader(why);
   why.clear();
+  // nlohmann's reader takes a NUL byte for the end of the text: a JSON text
+  // holds none, so one would hide what follows it.
+  if (text.find('\0') != std::string_view::npos) {
+    why = "not a JSON object";
+    return std::nullopt;
+  }
   if (!Json::sax_parse(text, &reader)) {
     if (why.empty()) why = "not a JSON object";
     return std::nullopt;

@@ -267,7 +267,9 @@ class Importer {
                          std::to_string(kMaxPayloadBytes) + " a payload may have");
       return;
     }
-    if (!nlohmann::json::accept(payload)) {
+    // nlohmann's reader takes a NUL byte for the end of the text: a JSON
+    // text holds none.
+    if (payload.find('\0') != std::string::npos || !nlohmann::json::accept(payload)) {
       Refuse(number, "the payload does not parse as JSON");
       return;
     }
