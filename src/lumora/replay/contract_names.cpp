@@ -25,6 +25,7 @@ const char* NameOf(const plexa::java::DeclaredMethod& method) { return method.na
 
 constexpr const char* kAndroidCallbacks[] = {
     android::kRewardCallback, android::kInterstitialCallback, android::kBannerCallback};
+static_assert(std::string_view(android::kInitSdk.name) == IOSSdk::Contract::kInitSdk);
 static_assert(std::string_view(android::kIsRewardAdReady.name) ==
                   IOSSdk::Contract::kIsRewardAdReady &&
               std::string_view(android::kIsInterstitialAdReady.name) ==
@@ -52,6 +53,8 @@ bool IsReadinessQuery(std::string_view method) {
   return method == IOSSdk::Contract::kIsRewardAdReady ||
          method == IOSSdk::Contract::kIsInterstitialAdReady;
 }
+
+bool IsInitRequest(std::string_view method) { return method == IOSSdk::Contract::kInitSdk; }
 
 bool IsCallbackMethod(std::string_view road, std::string_view method) {
 #if LUMORA_ANDROID_ROAD

@@ -20,6 +20,9 @@ bool IsRoadName(std::string_view road);
 bool IsRoadBuilt(std::string_view road);
 bool IsRequestMethod(std::string_view road, std::string_view method);
 bool IsReadinessQuery(std::string_view method);
+// Whether the request starts the SDK (its first argument is the callback
+// object, its last the publisher key, on both roads).
+bool IsInitRequest(std::string_view method);
 bool IsCallbackMethod(std::string_view road, std::string_view method);
 // Whether the request's first argument is a slot id (by which a replay
 // matches a request to the recorded one).

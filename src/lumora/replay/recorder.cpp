@@ -120,7 +120,7 @@ class RecorderTap final : public NativeSdkTap, public std::enable_shared_from_th
     RecordedRequest request{Elapsed(), std::string(method), {}, answer};
     for (std::size_t i = 0; i < args.size(); ++i) {
       // initSdk's last argument is the publisher key on both roads.
-      const bool key = method == "initSdk" && i + 1 == args.size();
+      const bool key = IsInitRequest(method) && i + 1 == args.size();
       request.args.push_back(key ? std::string(kSecret) : Redacted(args[i]));
     }
     return request;

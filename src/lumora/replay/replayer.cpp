@@ -139,7 +139,7 @@ class Replayer::State final : public NativeSdkTap,
 
   std::optional<bool> OnRequest(Road, std::string_view method,
                                 std::span<const std::string_view> args) override {
-    if (method == "initSdk" && !args.empty()) StartAfterInit(std::string(args[0]));
+    if (IsInitRequest(method) && !args.empty()) StartAfterInit(std::string(args[0]));
     // A plain log holds no requests: each is answered with nothing, unremarked.
     if (plainLog_) return false;
     const bool bySlot = TakesSlotId(method) && !args.empty();
@@ -202,15 +202,19 @@ class Replayer::State final : public NativeSdkTap,
   void Schedule(std::size_t index, std::int64_t delayMs, std::function<void()> then = {}) {
     if (!clock_) return;
     ++scheduled_;
-    const auto& payload = std::get<RecordedPayload>(recording_.entries[index]);
-    std::string object = payload.object.empty() ? callbackObject_.value_or("") : payload.object;
+    // The task reads the payload from the recording when it comes due, so a
+    // recording's texts are held once, however many wait.
     clock_->Invoke(std::chrono::milliseconds(delayMs < 0 ? 0 : delayMs),
-                   [weak = weak_from_this(), object = std::move(object), method = payload.method,
-                    text = payload.text, then = std::move(then)] {
+                   [weak = weak_from_this(), index, then = std::move(then)] {
                      auto state = weak.lock();
                      if (!state) return;
                      ++state->delivered;
-                     plexa::SendMessage(object, method, text);
+                     const auto& payload =
+                         std::get<RecordedPayload>(state->recording_.entries[index]);
+                     // A plain log's payload goes to the object the game named in initSdk.
+                     plexa::SendMessage(payload.object.empty() ? state->callbackObject_.value_or("")
+                                                               : payload.object,
+                                        payload.method, payload.text);
                      if (then) then();
                    });
   }
