@@ -174,8 +174,8 @@ TEST(RecordingFormat, TextsAreWrittenAsJson) {
       std::nullopt};
   EXPECT_EQ(
       RequestLine(request),
-      "{\"t\":1,\"request\":\"loadRewardAd\",\"args\":[\"q\\\"b\\\\s/\\n\\r\\t\\b\\f\\u0001\x7f"
-      "\\u0000e\xc3\xa9\xe5\xb9\xbf\"]}");
+      R"({"t":1,"request":"loadRewardAd","args":["q\"b\\s/\n\r\t\u0008\u000c\u0001\u007f\u0000e)"
+      "\xc3\xa9\xe5\xb9\xbf\"]}");
   const RecordedRequest invalid{1, "loadRewardAd", {"a\xff\xc3(\xed\xa0\x80z"}, std::nullopt};
   const auto read =
       ReadRecording(kHeader + "\n" + RequestLine(request) + "\n" + RequestLine(invalid) + "\n");

@@ -1,3 +1,4 @@
+#include <lumora/platform/engine/quoted.h>
 #include <lumora/replay/json_text.h>
 
 namespace lumora::replay::detail {
@@ -34,56 +35,26 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
 }  // namespace
 
 void AppendJsonText(std::string& out, std::string_view text) {
-  constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t plain = 0;  // start of the run not yet copied
-  for (std::size_t at = 0; at < text.size();) {
+  // plexa::Escaped writes JSON's escapes but a byte that is not UTF-8 as
+  // \xHH, which JSON lacks: such bytes become U+FFFD first.
+  std::string valid;
+  for (std::size_t at = 0, plain = 0; at <= text.size();) {
+    if (at == text.size()) {
+      if (plain > 0) valid.append(text, plain);
+      break;
+    }
     const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) {
+    if (byte < 0x80) {
       ++at;
-      continue;
+    } else if (const std::size_t length = Utf8Length(text, at)) {
+      at += length;
+    } else {
+      valid.append(text, plain, at - plain).append("\xEF\xBF\xBD");
+      plain = ++at;
     }
-    if (byte >= 0x80) {
-      if (const std::size_t length = Utf8Length(text, at)) {
-        at += length;
-        continue;
-      }
-    }
-    out.append(text, plain, at - plain);
-    switch (byte) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0xF];
-        } else {
-          out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not UTF-8
-        }
-    }
-    plain = ++at;
   }
-  out.append(text, plain);
+  out += '"';
+  out += plexa::Escaped(valid.empty() ? text : std::string_view(valid));
   out += '"';
 }
 
