@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <lumora/platform/engine/quoted.h>
 #include <lumora/replay/json_text.h>
 
@@ -34,27 +36,38 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-void AppendJsonText(std::string& out, std::string_view text) {
-  // plexa::Escaped writes JSON's escapes but a byte that is not UTF-8 as
-  // \xHH, which JSON lacks: such bytes become U+FFFD first.
+// `text` with each byte that is not part of well-formed UTF-8 made U+FFFD.
+std::string ValidUtf8(std::string_view text) {
   std::string valid;
-  for (std::size_t at = 0, plain = 0; at <= text.size();) {
-    if (at == text.size()) {
-      if (plain > 0) valid.append(text, plain);
-      break;
-    }
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) {
+  valid.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length =
+        static_cast<unsigned char>(text[at]) < 0x80 ? 1 : Utf8Length(text, at);
+    if (length == 0) {
+      valid += "\xEF\xBF\xBD";
       ++at;
-    } else if (const std::size_t length = Utf8Length(text, at)) {
-      at += length;
     } else {
-      valid.append(text, plain, at - plain).append("\xEF\xBF\xBD");
-      plain = ++at;
+      valid.append(text, at, length);
+      at += length;
     }
   }
+  return valid;
+}
+
+void AppendJsonText(std::string& out, std::string_view text) {
   out += '"';
-  out += plexa::Escaped(valid.empty() ? text : std::string_view(valid));
+  // Most texts (slot ids, names, payloads of ASCII) need no escape.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += text;
+  } else {
+    // plexa::Escaped writes JSON's escapes, but a byte that is not UTF-8 as
+    // \xHH, which JSON lacks.
+    out += plexa::Escaped(ValidUtf8(text));
+  }
   out += '"';
 }
 
