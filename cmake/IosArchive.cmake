@@ -1,7 +1,8 @@
 # The ios configuration's one static library: every library of the plugin
-# built here (the desktop stand-ins left out), with simdjson, PCRE2 and
-# utf8proc, merged into one archive beside the public headers and a module
-# map for the seam header (include/lumora/ios/module.modulemap, module
+# built here (the desktop stand-ins and the replay component left out), with
+# simdjson, PCRE2 and utf8proc, merged into one archive beside the public
+# headers and a module map for the seam header
+# (include/lumora/ios/module.modulemap, module
 # LumoraIOS).
 #   - Built for an Apple slice (cmake/toolchains/apple-clang.cmake, or
 #     ios.cmake with Xcode): ios/liblumora.a, Mach-O, the library of
@@ -27,7 +28,7 @@ function(lumora_collect_static_libraries dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY" AND NOT target MATCHES "standin")
+    if(type STREQUAL "STATIC_LIBRARY" AND NOT target MATCHES "standin|^lumora_replay$")
       list(APPEND found ${target})
     endif()
   endforeach()

@@ -12,7 +12,8 @@
 # prefix) and reachable in this build under that name too.
 #
 # COMPONENT is the part of the package the library belongs to: lumora (the
-# default, the plugin a game ships, Lumora::Lumora), gui, scenes or standins.
+# default, the plugin a game ships, Lumora::Lumora), gui, scenes, standins or
+# replay.
 # Each has its own install component and export set (LumoraTargets.cmake,
 # LumoraGuiTargets.cmake, ...), which find_package(Lumora COMPONENTS ...)
 # loads on demand. EXCLUDE_FROM_ALL: built only when something links it, and
@@ -99,7 +100,7 @@ endfunction()
 # lumora_export_set(<variable> <component>): the export set of a component
 # (lumora: LumoraTargets, gui: LumoraGuiTargets, ...).
 function(lumora_export_set variable component)
-  if(NOT component MATCHES "^(lumora|gui|scenes|standins)$")
+  if(NOT component MATCHES "^(lumora|gui|scenes|standins|replay)$")
     message(FATAL_ERROR "unknown package component '${component}'")
   endif()
   if(component STREQUAL "lumora")

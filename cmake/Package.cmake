@@ -12,6 +12,9 @@
 #   standins  the desktop stand-ins of the native SDKs and the one-call start
 #             of the desktop road (Lumora::standins, lumora-standins.pc), the
 #             stand-ins' jar and their README (lumora-standins-README.md)
+#   replay    reading recorded ad sessions, their replay and the import of
+#             plain logs (Lumora::replay, lumora-replay.pc); the recorder is
+#             in the plugin
 include(CMakePackageConfigHelpers)
 
 # lumora_package_target(<name> <export name> <component> <library>...):
@@ -42,9 +45,10 @@ set(lumora_plugin_libraries
   lumora_inspector
   lumora_ads_api
   lumora_android
+  lumora_recorder
   lumora_ios
   lumora_road
-  lumora_replay
+  lumora_replay_tap
   lumora_services_java
   lumora_services
   lumora_toolkit
@@ -131,6 +135,12 @@ if(TARGET lumora_desktop_standins AND LUMORA_BUILD_STANDINS)
   set(lumora_has_standins TRUE)
 endif()
 lumora_config_flag(LUMORA_CONFIG_HAS_STANDINS lumora_has_standins)
+# The replay component is the library lumora_replay (Lumora::replay).
+set(lumora_has_replay FALSE)
+if(TARGET lumora_replay)
+  set(lumora_has_replay TRUE)
+endif()
+lumora_config_flag(LUMORA_CONFIG_HAS_REPLAY lumora_has_replay)
 set(lumora_has_standins_jar FALSE)
 # The android package installs the stand-ins' jar alone (no C++ part).
 if(LUMORA_STANDINS_JAR AND (lumora_has_standins OR LUMORA_PLATFORM STREQUAL "android"))
@@ -156,7 +166,7 @@ install(FILES
     ${PROJECT_BINARY_DIR}/package/LumoraConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/PreferJdk17.cmake
   DESTINATION ${LUMORA_INSTALL_CMAKEDIR} COMPONENT lumora)
-foreach(component lumora gui scenes standins)
+foreach(component lumora gui scenes standins replay)
   lumora_export_set(export_set ${component})
   string(TOUPPER ${component} flag)
   if(component STREQUAL "lumora" OR LUMORA_CONFIG_HAS_${flag})
@@ -233,6 +243,11 @@ endif()
 if(LUMORA_CONFIG_HAS_SCENES)
   lumora_pc_libs(libs lumora_scenes)
   lumora_pc_file(lumora-scenes "Lumora's test scenes" "lumora-gui" "" "-L\${libdir}${libs}")
+endif()
+if(LUMORA_CONFIG_HAS_REPLAY)
+  lumora_pc_libs(libs lumora_replay)
+  lumora_pc_file(lumora-replay "Lumora's replay of recorded ad sessions and plain logs"
+    "lumora nlohmann_json" "" "-L\${libdir}${libs}")
 endif()
 if(LUMORA_CONFIG_HAS_STANDINS)
   # StartDesktopRoad finds the jars from its installed header's path.

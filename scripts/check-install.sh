@@ -57,8 +57,10 @@ files=(
   lib/cmake/Lumora/LumoraConfigVersion.cmake
   lib/cmake/Lumora/LumoraTargets.cmake
   lib/cmake/Lumora/LumoraStandinsTargets.cmake
+  lib/cmake/Lumora/LumoraReplayTargets.cmake
   lib/pkgconfig/lumora.pc
   lib/pkgconfig/lumora-standins.pc
+  lib/pkgconfig/lumora-replay.pc
   lib/liblumora_sdk_tools.a
   lib/liblumora_inspector.a
   lib/liblumora_desktop_standins.a

@@ -26,6 +26,7 @@ Session::Session(const Options& options) : options_(options) {
                          {read.errors.empty() ? 0 : read.errors.front().line, why}));
   }
   recording_ = *read.recording;
+  if (recording_->header.road == "none") return;  // no ad call: any road replays it
   if (options.platformGiven && options.ios != (recording_->header.road == "ios")) {
     throw std::runtime_error("the recording " + plexa::Quoted(file->string()) + " is of the " +
                              recording_->header.road + " road, not the one --platform names");
@@ -33,7 +34,7 @@ Session::Session(const Options& options) : options_(options) {
 }
 
 std::optional<bool> Session::ReplayOnIos() const {
-  if (!recording_) return std::nullopt;
+  if (!recording_ || recording_->header.road == "none") return std::nullopt;
   return recording_->header.road == "ios";
 }
 

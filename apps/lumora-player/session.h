@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 #include <lumora/replay/replayer.h>
 
 #include "options.h"
@@ -17,11 +17,12 @@ namespace lumora::player {
 class Session {
  public:
   // Reads what a replay plays back. Throws std::runtime_error naming the
-  // file when it cannot be used at all; refused lines are noted one by one.
+  // file (and the line) when it cannot be used: a recording with any bad
+  // line, a log without payloads; a log's refused lines are noted one by one.
   explicit Session(const Options& options);
 
   // The road a replay takes (its recording's): true for iOS; empty when this
-  // is no replay.
+  // is no replay, or one of a session without ad calls (road "none").
   std::optional<bool> ReplayOnIos() const;
 
   // Starts recording or replaying; after the settings, before the scene.

@@ -1,5 +1,8 @@
-// What recording costs a game: a native SDK request and a delivered payload,
-// each with the recorder off (the default) and on (writing to a file).
+// What recording costs a game: a native SDK request (bare, through the tap
+// with the SDK's part a plain function, and as the game makes it, a
+// readiness query of LMRewardsAds on the iOS road against its stand-in) and
+// a delivered payload, each with the recorder off (the default) and on
+// (writing to a file once a frame).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,12 +10,15 @@
 #include <memory>
 #include <string>
 
+#include <lumora/ads_api/lm_ads.h>
+#include <lumora/ads_api/lm_rewards_ads.h>
+#include <lumora/ios/standin/ios_sdk_standin.h>
 #include <lumora/platform/engine/component.h>
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
-#include <lumora/replay/native_sdk_tap.h>
 #include <lumora/replay/recorder.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 
 namespace {
 
@@ -41,6 +47,24 @@ void BM_NativeRequest(benchmark::State& state) {
   std::filesystem::remove(RecordingPath());
 }
 BENCHMARK(BM_NativeRequest)->ArgName("recording")->Arg(0)->Arg(1);
+
+// LMRewardsAds::IsAdReady on the iOS road, the stand-in answering; a frame
+// step every 100 queries writes the recorded lines out.
+void BM_GameReadinessQuery(benchmark::State& state) {
+  plexa::Engine::BindMainThread();
+  lumora::SelectAdPlatform(lumora::AdPlatform::iOS);
+  IOSSdk::Standin::Install();
+  const bool recording = state.range(0) != 0;
+  if (recording) Recorder::Start(RecordingPath());
+  int queries = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LMRewardsAds::IsAdReady("AdsObject", kSlot));
+    if (++queries % 100 == 0) plexa::Engine::Step();
+  }
+  if (recording) Recorder::Stop();
+  std::filesystem::remove(RecordingPath());
+}
+BENCHMARK(BM_GameReadinessQuery)->ArgName("recording")->Arg(0)->Arg(1);
 
 class Receiver final : public plexa::Component {
  public:

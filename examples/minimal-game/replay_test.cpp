@@ -14,6 +14,7 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 #include <lumora/replay/replayer.h>
 #include <lumora/sdk_tools/ads_manager.h>
 #include <lumora/standins/desktop_road.h>

@@ -4,9 +4,12 @@
 //    callback method of the header's road, a payload within the size limit);
 //  - each accepted entry, written again, reads back to the same entry, so
 //    what a replay delivers is exactly what the file held;
-//  - a refused line is named by a line number that the input has;
+//  - a refused line is named by a line number that the input has, and a
+//    refused recording names one line and keeps nothing;
 //  - every payload the log import takes is named with a callback method of
-//    its road and fits the payload limit.
+//    its road and fits the payload limit, and written as the standard
+//    output's sink writes it (its control characters escaped) imports back
+//    to the same text.
 // Any disagreement aborts, so the fuzzer reports it as a crash.
 
 #include <algorithm>
@@ -16,10 +19,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include <lumora/platform/engine/quoted.h>
 #include <lumora/replay/contract_names.h>
 #include <lumora/replay/log_import.h>
 #include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 
 namespace {
 
@@ -42,6 +48,8 @@ void CheckLines(const RecordingRead& read, std::string_view text) {
 void CheckRecording(std::string_view text) {
   const RecordingRead read = ReadRecording(text);
   CheckLines(read, text);
+  if (read.recording && !read.errors.empty()) Fail("a recording kept beside an error");
+  if (!read.recording && read.errors.size() != 1) Fail("a refused recording names no one line");
   if (!read.recording) return;
   const Recording& recording = *read.recording;
   if (!IsRoadName(recording.header.road)) Fail("a recording of an unknown road was accepted");
@@ -98,6 +106,34 @@ void CheckLogImport(std::string_view text) {
     if (!IsCallbackMethod(read.recording->header.road, payload->method))
       Fail("a log payload's method");
     if (payload->text.size() > kMaxPayloadBytes) Fail("a log payload over the limit");
+  }
+  // The player's standard output of the payloads taken, imported again. A
+  // C1 control inside a JSON string comes back as its JSON escape (the same
+  // JSON value): such payloads are left out.
+  const bool ios = read.recording->header.road == "ios";
+  std::string output;
+  std::vector<std::string> written;
+  for (const RecordedEntry& entry : read.recording->entries) {
+    const auto& payload = std::get<RecordedPayload>(entry);
+    bool c1 = false;
+    for (std::size_t i = 0; i + 1 < payload.text.size(); ++i) {
+      c1 = c1 ||
+           (payload.text[i] == '\xC2' && static_cast<unsigned char>(payload.text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(payload.text[i + 1]) <= 0x9F);
+    }
+    if (c1) continue;
+    written.push_back(payload.text);
+    output += (ios ? "回调数据为:" : "get Android callback data: ") +
+              plexa::ControlsEscaped(payload.text) + "\n";
+    output += ios ? "Plexa激励视频\n" : "Plexa reward ad \n";
+  }
+  if (written.empty()) return;
+  const RecordingRead again = ImportLog(output);
+  if (!again.recording || again.recording->entries.size() != written.size())
+    Fail("payloads written to standard output do not import again");
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (std::get<RecordedPayload>(again.recording->entries[i]).text != written[i])
+      Fail("a payload written to standard output imports otherwise");
   }
 }
 

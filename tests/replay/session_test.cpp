@@ -3,6 +3,7 @@
 // engine time, which reaches the game's handlers in the same frames on every
 // run without asking the native SDK anything.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,7 +25,9 @@
 #include <lumora/replay/log_import.h>
 #include <lumora/replay/recorder.h>
 #include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 #include <lumora/replay/replayer.h>
+#include <lumora/sdk_tools/ads_manager.h>
 #include <lumora/services/get_or_add_component.h>
 #include <lumora/version.h>
 
@@ -163,10 +166,34 @@ TEST_F(ReplaySessionTest, RecordsRequestsAnswersAndPayloadsButNoKey) {
           "isRewardAdReady 60300 -> true"}));
 }
 
-TEST_F(ReplaySessionTest, ARecordingThatCannotBeWrittenFailsItsStop) {
+// Lines are written once a frame: the first write that fails is told in
+// that frame, once, and the session goes on without recording; the stop
+// still reports the recording as failed.
+TEST_F(ReplaySessionTest, ARecordingThatCannotBeWrittenIsToldAtItsFirstFrame) {
   IOSSdk::Standin::Install();
+  IOSSdk::Standin::Network::Reset();
+  IOSSdk::Standin::Network::SetLatency(0ms);
   lumora::replay::Recorder::Start("/dev/full");
   ASSERT_TRUE(LMAds::InitializeSDK("AdsObject", "3234", kPubKey));
+  LMRewardsAds::LoadRewardAd("AdsObject", "60300");
+  const auto errors = [&] {
+    Texts texts;
+    for (const auto& entry : log.Entries()) {
+      if (entry.type == plexa::LogType::Error) texts.push_back(entry.message);
+    }
+    return texts;
+  };
+  EXPECT_TRUE(errors().empty()) << "nothing is written before the frame";
+  Frames(1);
+  const Texts told = {
+      "recorder: the recording \"/dev/full\" could not be written (No space left on device); "
+      "the session goes on without recording"};
+  EXPECT_EQ(errors(), told);
+  ASSERT_TRUE(plexa::Engine::RunUntil([&] { return !game.empty(); }, 5s));
+  LMRewardsAds::LoadRewardAd("AdsObject", "60300");
+  EXPECT_TRUE(plexa::Engine::RunUntil([&] { return game.size() == 2; }, 5s));
+  Frames(1);
+  EXPECT_EQ(errors(), told);
   EXPECT_THROW(lumora::replay::Recorder::Stop(), lumora::replay::RecordingError);
   EXPECT_THROW(lumora::replay::Recorder::Start("/no/such/folder/x.jsonl"),
                lumora::replay::RecordingError);
@@ -250,6 +277,94 @@ TEST_F(ReplaySessionTest, ARequestTheRecordingLacksIsOneDivergenceAnsweredWithNo
                    "next; answered with nothing"}));
   EXPECT_TRUE(game.empty());
   EXPECT_FALSE(replay.Finished());
+}
+
+// A payload the SDK sent of itself, for a slot no request names, comes at
+// its recorded time, not at the replay's start.
+TEST_F(ReplaySessionTest, APayloadOfNoRequestComesAtItsRecordedTime) {
+  plexa::Time::FreezeForTesting();
+  Recording recording{{1, "ios", "0.2.0", "then"}, {}};
+  auto& e = recording.entries;
+  e.emplace_back(RecordedRequest{0, "initSdk", {"AdsObject", "3234", "<secret>"}, std::nullopt});
+  e.emplace_back(RecordedRequest{10, "loadRewardAd", {"60300"}, std::nullopt});
+  e.emplace_back(RecordedPayload{300, "AdsObject", "OCRewardAdsCallBack",
+                                 R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"99999"})"});
+  lumora::replay::Replayer replay(std::move(recording));
+  ASSERT_TRUE(LMAds::InitializeSDK("AdsObject", "3234", kPubKey));
+  LMRewardsAds::LoadRewardAd("AdsObject", "60300");
+  Frames(30);
+  // Due at 300 ms (frame 19 at 304 ms), delivered in the frame after.
+  EXPECT_EQ(game, (Texts{"frame 20: load 99999"}));
+  EXPECT_TRUE(replay.Finished());
+}
+
+// The ads manager retries failed loads after a delay with jitter. On frozen
+// engine time the jitter is frozen too, so 20 replays, each in a fresh
+// process as a game's test run would be, give the same trace: the
+// manager's lines (with each retry's delay) and the game's events, frame by
+// frame.
+TEST_F(ReplaySessionTest, ReplaysWithRetriesGiveTheSameTraceEveryRun) {
+  Recording recording{{1, "ios", "0.2.0", "then"}, {}};
+  auto& e = recording.entries;
+  const std::string failed =
+      R"({"callbackFunc":"AdLoadError","unitIdKey":"60300","errorMsg":"no fill"})";
+  e.emplace_back(RecordedRequest{0, "initSdk", {"AdsObject", "10327", "<secret>"}, std::nullopt});
+  e.emplace_back(RecordedRequest{10, "loadRewardAd", {"60300"}, std::nullopt});
+  e.emplace_back(RecordedPayload{110, "AdsObject", "OCRewardAdsCallBack", failed});
+  e.emplace_back(RecordedRequest{300, "loadRewardAd", {"60300"}, std::nullopt});
+  e.emplace_back(RecordedPayload{400, "AdsObject", "OCRewardAdsCallBack", failed});
+  e.emplace_back(RecordedRequest{800, "loadRewardAd", {"60300"}, std::nullopt});
+  e.emplace_back(RecordedPayload{900, "AdsObject", "OCRewardAdsCallBack",
+                                 R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})"});
+  const auto trace = [&] {
+    plexa::Settings::Set(SdkTools::AdsManager::kPubKeySetting, kPubKey);
+    plexa::Settings::Set("ads.retry.maxAttempts", "3");
+    plexa::Settings::Set("ads.retry.baseDelayMs", "200");
+    plexa::Time::FreezeForTesting();
+    lumora::replay::Replayer replay(recording);
+    auto manager = SdkTools::AdsManager::Instance();
+    manager->Init();
+    manager->LoadRewardAds("60300");
+    for (int i = 0; i < 100; ++i) {
+      const std::size_t seen = log.Entries().size();
+      Frames(1);
+      for (std::size_t at = seen; at < log.Entries().size(); ++at) {
+        if (log.Entries()[at].message.starts_with("PlexaLog->")) Note(log.Entries()[at].message);
+      }
+    }
+    std::string text;
+    for (const auto& line : game) text += line + "\n";
+    return text + (replay.Finished() ? "finished" : "unfinished");
+  };
+  std::vector<std::string> traces;
+  for (int run = 0; run < 20; ++run) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe[0]);
+      const std::string text = trace();
+      const bool written =
+          ::write(pipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      ::_exit(written ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    traces.push_back(text);
+  }
+  for (const std::string& text : traces) EXPECT_EQ(text, traces.front());
+  EXPECT_NE(traces.front().find("reward ad load retry, slotid: 60300 ,attempt: 2/3"),
+            std::string::npos)
+      << traces.front();
+  EXPECT_TRUE(traces.front().ends_with("on load success , slotid: 60300\nfinished"))
+      << traces.front();
 }
 
 TEST_F(ReplaySessionTest, APlainLogIsDeliveredFromInitToTheGamesCallbackObject) {

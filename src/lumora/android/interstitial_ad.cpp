@@ -2,7 +2,7 @@
 #include <lumora/android/interstitial_ad.h>
 #include <lumora/android/native_sdk_contract.h>
 #include <lumora/platform/java/method.h>
-#include <lumora/replay/native_sdk_tap.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 
 namespace {
 

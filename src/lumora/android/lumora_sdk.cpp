@@ -5,7 +5,7 @@
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/java/method.h>
 #include <lumora/platform/java/object.h>
-#include <lumora/replay/native_sdk_tap.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 
 namespace contract = AndroidSdk::Contract;
 using AndroidSdk::Utils::Utils;

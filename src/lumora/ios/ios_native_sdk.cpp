@@ -3,10 +3,11 @@
 #include <string_view>
 
 #include <lumora/ios/ios_native_sdk.h>
+#include <lumora/ios/ios_sdk_contract.h>
 #include <lumora/ios/lumora_ios_native.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/events/atomic_shared_ptr.h>
-#include <lumora/replay/native_sdk_tap.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 
 namespace IOSSdk {
 namespace {
@@ -53,7 +54,7 @@ bool NativeSdk::IsRegistered() noexcept { return Registered().load() != nullptr;
 void NativeSdk::InitSdk(const std::string& callbackObjectName, const std::string& appId,
                         const std::string& pubKey) {
   lumora::replay::NativeRequest(
-      lumora::replay::Road::iOS, "initSdk", {callbackObjectName, appId, pubKey}, [&] {
+      lumora::replay::Road::iOS, Contract::kInitSdk, {callbackObjectName, appId, pubKey}, [&] {
         const auto t = Require();
         t->initSdk(t->context, CText(callbackObjectName, "callback object name"),
                    CText(appId, "app id"), CText(pubKey, "publisher key"));
@@ -62,69 +63,73 @@ void NativeSdk::InitSdk(const std::string& callbackObjectName, const std::string
 
 void NativeSdk::SetAppsFlyerConversionData(const std::string& conversionData) {
   lumora::replay::NativeRequest(
-      lumora::replay::Road::iOS, "setAppsFlyerConversionData", {conversionData}, [&] {
+      lumora::replay::Road::iOS, Contract::kSetAppsFlyerConversionData, {conversionData}, [&] {
         const auto t = Require();
         t->setAppsFlyerConversionData(t->context, CText(conversionData, "conversion data"));
       });
 }
 
 void NativeSdk::LoadRewardAd(const std::string& unitId) {
-  lumora::replay::NativeRequest(lumora::replay::Road::iOS, "loadRewardAd", {unitId}, [&] {
+  lumora::replay::NativeRequest(lumora::replay::Road::iOS, Contract::kLoadRewardAd, {unitId}, [&] {
     const auto t = Require();
     t->loadRewardAd(t->context, CText(unitId, "unit id"));
   });
 }
 
 bool NativeSdk::IsRewardAdReady(const std::string& unitId) {
-  return lumora::replay::NativeRequest(lumora::replay::Road::iOS, "isRewardAdReady", {unitId}, [&] {
-    const auto t = Require();
-    return t->isRewardAdReady(t->context, CText(unitId, "unit id"));
-  });
+  return lumora::replay::NativeRequest(
+      lumora::replay::Road::iOS, Contract::kIsRewardAdReady, {unitId}, [&] {
+        const auto t = Require();
+        return t->isRewardAdReady(t->context, CText(unitId, "unit id"));
+      });
 }
 
 void NativeSdk::ShowRewardAd(const std::string& unitId) {
-  lumora::replay::NativeRequest(lumora::replay::Road::iOS, "showRewardAd", {unitId}, [&] {
+  lumora::replay::NativeRequest(lumora::replay::Road::iOS, Contract::kShowRewardAd, {unitId}, [&] {
     const auto t = Require();
     t->showRewardAd(t->context, CText(unitId, "unit id"));
   });
 }
 
 void NativeSdk::LoadInterstitialAd(const std::string& unitId) {
-  lumora::replay::NativeRequest(lumora::replay::Road::iOS, "loadInterstitialAd", {unitId}, [&] {
-    const auto t = Require();
-    t->loadInterstitialAd(t->context, CText(unitId, "unit id"));
-  });
+  lumora::replay::NativeRequest(lumora::replay::Road::iOS, Contract::kLoadInterstitialAd, {unitId},
+                                [&] {
+                                  const auto t = Require();
+                                  t->loadInterstitialAd(t->context, CText(unitId, "unit id"));
+                                });
 }
 
 bool NativeSdk::IsInterstitialAdReady(const std::string& unitId) {
   return lumora::replay::NativeRequest(
-      lumora::replay::Road::iOS, "isInterstitialAdReady", {unitId}, [&] {
+      lumora::replay::Road::iOS, Contract::kIsInterstitialAdReady, {unitId}, [&] {
         const auto t = Require();
         return t->isInterstitialAdReady(t->context, CText(unitId, "unit id"));
       });
 }
 
 void NativeSdk::ShowInterstitialAd(const std::string& unitId) {
-  lumora::replay::NativeRequest(lumora::replay::Road::iOS, "showInterstitialAd", {unitId}, [&] {
-    const auto t = Require();
-    t->showInterstitialAd(t->context, CText(unitId, "unit id"));
-  });
+  lumora::replay::NativeRequest(lumora::replay::Road::iOS, Contract::kShowInterstitialAd, {unitId},
+                                [&] {
+                                  const auto t = Require();
+                                  t->showInterstitialAd(t->context, CText(unitId, "unit id"));
+                                });
 }
 
 void NativeSdk::ShowBannerAd(const std::string& unitId, std::int32_t position) {
   const std::string positionText = std::to_string(position);
-  lumora::replay::NativeRequest(lumora::replay::Road::iOS, "showBannerAd", {unitId, positionText},
-                                [&] {
+  lumora::replay::NativeRequest(lumora::replay::Road::iOS, Contract::kShowBannerAd,
+                                {unitId, positionText}, [&] {
                                   const auto t = Require();
                                   t->showBannerAd(t->context, CText(unitId, "unit id"), position);
                                 });
 }
 
 void NativeSdk::DestroyBannerAd(const std::string& unitId) {
-  lumora::replay::NativeRequest(lumora::replay::Road::iOS, "destroyBannerAd", {unitId}, [&] {
-    const auto t = Require();
-    t->destroyBannerAd(t->context, CText(unitId, "unit id"));
-  });
+  lumora::replay::NativeRequest(lumora::replay::Road::iOS, Contract::kDestroyBannerAd, {unitId},
+                                [&] {
+                                  const auto t = Require();
+                                  t->destroyBannerAd(t->context, CText(unitId, "unit id"));
+                                });
 }
 
 }  // namespace IOSSdk

@@ -1,57 +1,66 @@
 #include <algorithm>
-#include <array>
+#include <string_view>
 
+#include <lumora/ios/ios_sdk_contract.h>
 #include <lumora/replay/contract_names.h>
+#if LUMORA_ANDROID_ROAD
+#include <lumora/android/native_sdk_contract.h>
+#endif
 
 namespace lumora::replay {
 namespace {
 
-// The Android SDK's static methods ("navo.android.LumoraSDKPlexa",
-// "navo.android.base.ComponentHolder", "navo.android.BannerAdH") and its
-// callback methods.
-constexpr std::array<std::string_view, 12> kAndroidRequests = {
-    "setPlexa",           "setPlexaActivity",      "initSdk",         "setAppsFlyerConversionData",
-    "loadRewardAd",       "showRewardAd",          "isRewardAdReady", "loadInterstitialAd",
-    "showInterstitialAd", "isInterstitialAdReady", "showAd",          "destroyAd"};
-constexpr std::array<std::string_view, 3> kAndroidCallbacks = {
-    "AndroidRewardAdsCallBack", "AndroidInterstitialAdsCallBack", "AndroidBannerAdsCallBack"};
-
-// The iOS seam's functions (lumora_ios_native.h) and the iOS callback methods.
-constexpr std::array<std::string_view, 10> kIosRequests = {"initSdk",
-                                                           "setAppsFlyerConversionData",
-                                                           "loadRewardAd",
-                                                           "isRewardAdReady",
-                                                           "showRewardAd",
-                                                           "loadInterstitialAd",
-                                                           "isInterstitialAdReady",
-                                                           "showInterstitialAd",
-                                                           "showBannerAd",
-                                                           "destroyBannerAd"};
-constexpr std::array<std::string_view, 4> kIosCallbacks = {
-    "OCRewardAdsCallBack", "OCInterstitialAdsCallBack", "OCBannerAdsCallBack", "OCCallbackHandler"};
-
-template <std::size_t N>
-bool Holds(const std::array<std::string_view, N>& names, std::string_view name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+template <class Names, class Name>
+bool Holds(const Names& names, std::string_view name, Name nameOf) {
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const auto& entry) { return nameOf(entry) == name; });
 }
+
+const char* Itself(const char* name) { return name; }
+
+#if LUMORA_ANDROID_ROAD
+namespace android = AndroidSdk::Contract;
+
+const char* NameOf(const plexa::java::DeclaredMethod& method) { return method.name; }
+
+constexpr const char* kAndroidCallbacks[] = {
+    android::kRewardCallback, android::kInterstitialCallback, android::kBannerCallback};
+static_assert(std::string_view(android::kInitSdk.name) == IOSSdk::Contract::kInitSdk);
+static_assert(std::string_view(android::kIsRewardAdReady.name) ==
+                  IOSSdk::Contract::kIsRewardAdReady &&
+              std::string_view(android::kIsInterstitialAdReady.name) ==
+                  IOSSdk::Contract::kIsInterstitialAdReady);
+#endif
 
 }  // namespace
 
-bool IsRoadName(std::string_view road) { return road == "android" || road == "ios"; }
+bool IsRoadName(std::string_view road) {
+  return road == "android" || road == "ios" || road == "none";
+}
+
+bool IsRoadBuilt(std::string_view road) { return road != "android" || LUMORA_ANDROID_ROAD; }
 
 bool IsRequestMethod(std::string_view road, std::string_view method) {
-  if (road == "android") return Holds(kAndroidRequests, method);
-  if (road == "ios") return Holds(kIosRequests, method);
+#if LUMORA_ANDROID_ROAD
+  if (road == "android") return Holds(android::kMethods, method, &NameOf);
+#endif
+  if (road == "ios") return Holds(IOSSdk::Contract::kRequests, method, &Itself);
   return false;
 }
 
 bool IsReadinessQuery(std::string_view method) {
-  return method == "isRewardAdReady" || method == "isInterstitialAdReady";
+  // The same names on both roads.
+  return method == IOSSdk::Contract::kIsRewardAdReady ||
+         method == IOSSdk::Contract::kIsInterstitialAdReady;
 }
 
+bool IsInitRequest(std::string_view method) { return method == IOSSdk::Contract::kInitSdk; }
+
 bool IsCallbackMethod(std::string_view road, std::string_view method) {
-  if (road == "android") return Holds(kAndroidCallbacks, method);
-  if (road == "ios") return Holds(kIosCallbacks, method);
+#if LUMORA_ANDROID_ROAD
+  if (road == "android") return Holds(kAndroidCallbacks, method, &Itself);
+#endif
+  if (road == "ios") return Holds(IOSSdk::Contract::kCallbacks, method, &Itself);
   return false;
 }
 

@@ -10,22 +10,35 @@
 // that does not parse (not JSON, too long, no receiver line after it, a road
 // other than the first payload's) is refused with its line number.
 //
-// Logcat's times are kept (relative to the first payload); payloads of a log
-// without times come one frame apart.
+// Logcat's times are kept (relative to the first payload), on the calendar
+// of `year`: its "threadtime" has none, so the dump is taken to be of the
+// year given (by default the year of the import, UTC), and entries after a
+// turn of the year (December, then January) of the next. Payloads of a log
+// without times come one frame apart. The log is read as a stream: beside
+// the payloads it keeps, its reading costs one line of at most
+// kMaxLineBytes; a payload line longer than that is refused.
+//
+// A payload written by the player's standard output comes back as it was
+// delivered: the sink's escapes of control characters are undone.
 
 #include <filesystem>
+#include <istream>
 #include <string_view>
 
 #include <lumora/platform/events/api.h>
-#include <lumora/replay/recording.h>
+#include <lumora/replay/recording_reader.h>
 
 LUMORA_API_BEGIN
 
 namespace lumora::replay {
 
-RecordingRead ImportLog(std::string_view text);
-// The same from a file of at most kMaxRecordingBytes.
-RecordingRead LoadLog(const std::filesystem::path& path);
+// The current year of the UTC calendar.
+int ThisYear();
+
+RecordingRead ImportLog(std::istream& in, int year);
+RecordingRead ImportLog(std::string_view text, int year = ThisYear());
+// The same from a file, of any length.
+RecordingRead LoadLog(const std::filesystem::path& path, int year = ThisYear());
 
 }  // namespace lumora::replay
 

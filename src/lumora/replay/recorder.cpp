@@ -1,20 +1,25 @@
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include <lumora/platform/engine/component.h>
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/quoted.h>
+#include <lumora/platform/engine/scene.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/replay/contract_names.h>
-#include <lumora/replay/native_sdk_tap.h>
 #include <lumora/replay/recorder.h>
 #include <lumora/replay/recording.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 #include <lumora/version.h>
 
 namespace lumora::replay {
@@ -33,10 +38,28 @@ std::string UtcNow() {
   return text;
 }
 
-class RecorderTap final : public NativeSdkTap {
+// Lines gathered this long are written out before the frame's end.
+constexpr std::size_t kMaxPendingBytes = std::size_t{64} << 10;
+constexpr const char* kRecorderObject = "LumoraRecorder";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The frame's write of the recording runs as a timed task of this component.
+class RecorderClock final : public plexa::Component {};
+
+class RecorderTap final : public NativeSdkTap, public std::enable_shared_from_this<RecorderTap> {
  public:
-  RecorderTap(std::filesystem::path path, std::ofstream file)
+  RecorderTap(std::filesystem::path path, File file)
       : path_(std::move(path)), file_(std::move(file)), start_(plexa::Time::Now()) {}
+
+  void Begin() {
+    auto object = plexa::CreateObject(kRecorderObject);
+    object->DontDestroyOnLoad();
+    clock_ = object->AddComponent<RecorderClock>();
+  }
 
   std::optional<bool> OnRequest(Road road, std::string_view method,
                                 std::span<const std::string_view> args) override {
@@ -57,11 +80,15 @@ class RecorderTap final : public NativeSdkTap {
     Write(*road_, PayloadLine(payload));
   }
 
-  // Closes the file; false when any line could not be written.
+  // Writes what is left and closes the file; false when any line could not
+  // be written.
   bool Close() {
     if (!road_ && file_) WriteHeader("none");
-    file_.close();
-    return !failed_ && !file_.fail();
+    Flush();
+    if (auto object = clock_ ? clock_->gameObject() : nullptr) plexa::Destroy(object);
+    clock_.reset();
+    if (file_ && std::fclose(file_.release()) != 0) Fail(errno);
+    return !failed_;
   }
 
   const std::filesystem::path& path() const { return path_; }
@@ -93,7 +120,7 @@ class RecorderTap final : public NativeSdkTap {
     RecordedRequest request{Elapsed(), std::string(method), {}, answer};
     for (std::size_t i = 0; i < args.size(); ++i) {
       // initSdk's last argument is the publisher key on both roads.
-      const bool key = method == "initSdk" && i + 1 == args.size();
+      const bool key = IsInitRequest(method) && i + 1 == args.size();
       request.args.push_back(key ? std::string(kSecret) : Redacted(args[i]));
     }
     return request;
@@ -101,23 +128,60 @@ class RecorderTap final : public NativeSdkTap {
 
   void WriteHeader(std::string_view road) {
     RecordingHeader header{kRecordingFormatVersion, std::string(road), LUMORA_VERSION, UtcNow()};
-    file_ << HeaderLine(header) << '\n';
+    pending_ += HeaderLine(header);
+    pending_ += '\n';
   }
 
+  // Lines are gathered and written out once a frame (and at the end), so a
+  // request costs no write of its own; a session that ends abruptly loses
+  // at most its last frame.
   void Write(Road road, const std::string& line) {
+    if (!file_) return;
     if (!road_) {
       road_ = road;
       WriteHeader(RoadName(road));
     }
-    // Flushed line by line, so a session that ends abruptly keeps what it had.
-    file_ << line << '\n' << std::flush;
-    if (!file_) failed_ = true;
+    pending_ += line;
+    pending_ += '\n';
+    if (pending_.size() >= kMaxPendingBytes) {
+      Flush();
+    } else if (!flushDue_ && clock_) {
+      flushDue_ = true;
+      clock_->Invoke(std::chrono::milliseconds(0), [weak = weak_from_this()] {
+        if (auto recorder = weak.lock()) recorder->Flush();
+      });
+    }
+  }
+
+  void Flush() {
+    flushDue_ = false;
+    if (!file_ || pending_.empty()) return;
+    const bool written =
+        std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) == pending_.size() &&
+        std::fflush(file_.get()) == 0;
+    pending_.clear();
+    if (!written) Fail(errno);
+  }
+
+  // The first write that fails ends the recording, told at once; the
+  // session goes on without it.
+  void Fail(int error) {
+    if (failed_) return;
+    failed_ = true;
+    file_.reset();
+    pending_.clear();
+    plexa::Log::Error("recorder: the recording " + plexa::Quoted(path_.string()) +
+                      " could not be written (" + std::strerror(error) +
+                      "); the session goes on without recording");
   }
 
   std::filesystem::path path_;
-  std::ofstream file_;
+  File file_;
   plexa::Time::Clock::time_point start_;
   std::optional<Road> road_;
+  std::string pending_;
+  std::shared_ptr<RecorderClock> clock_;
+  bool flushDue_ = false;
   bool failed_ = false;
 };
 
@@ -130,9 +194,10 @@ std::shared_ptr<RecorderTap>& Current() {
 
 void Recorder::Start(const std::filesystem::path& path) {
   Stop();
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  File file(std::fopen(path.c_str(), "wb"));
   if (!file) throw RecordingError("cannot write the recording " + plexa::Quoted(path.string()));
   auto recorder = std::make_shared<RecorderTap>(path, std::move(file));
+  recorder->Begin();
   SetNativeSdkTap(recorder);
   plexa::ObserveDeliveries([weak = std::weak_ptr<RecorderTap>(recorder)](const std::string& object,
                                                                          const std::string& method,

@@ -3,7 +3,11 @@
 // Records this process's ad session (recording.h): every request the plugin
 // makes of the native ad SDK and every payload the SDK delivers to a callback
 // method. Off by default; while off, a request costs one check of an empty
-// pointer and a delivered message one check of an empty function.
+// pointer and a delivered message one check of an empty function. Lines are
+// gathered and written out once a frame (a timed task of the scene object
+// "LumoraRecorder"), when 64 KiB gather, and at Stop; the first write that
+// fails is logged as an error at once, and the session goes on without
+// recording.
 //
 // Secrets never reach the file: the publisher key argument of "initSdk" is
 // written as "<secret>", and so is every occurrence, in any argument or
@@ -32,8 +36,9 @@ class Recorder {
   // running is stopped first. Throws RecordingError when the file cannot be
   // opened.
   static void Start(const std::filesystem::path& path);
-  // Ends the recording and closes its file. Throws RecordingError naming the
-  // file when any of it could not be written. Does nothing when not recording.
+  // Writes what is left, ends the recording and closes its file. Throws
+  // RecordingError naming the file when any of it could not be written.
+  // Does nothing when not recording.
   static void Stop();
   static bool IsRecording();
 };

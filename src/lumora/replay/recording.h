@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,13 +31,12 @@ namespace lumora::replay {
 inline constexpr int kRecordingFormatVersion = 1;
 // A payload longer than the payload reader takes is refused.
 inline constexpr std::size_t kMaxPayloadBytes = std::size_t{1} << 20;
-// A recording file larger than this is not read (a session of a few events
-// a minute stays far below it).
-inline constexpr std::uintmax_t kMaxRecordingBytes = std::uintmax_t{64} << 20;
 
 struct RecordingHeader {
   int version = kRecordingFormatVersion;
-  std::string road;  // "android" or "ios"
+  // "android" or "ios"; "none" for a session that made no ad call, which
+  // holds no entries and replays on whichever road the game takes.
+  std::string road;
   std::string plugin;
   std::string started;
 };
@@ -68,33 +66,11 @@ struct Recording {
   std::vector<RecordedEntry> entries;
 };
 
-// A line that was refused, and why; nothing of it is replayed.
-struct LineError {
-  std::size_t line = 0;  // from 1
-  std::string reason;
-};
-
-struct RecordingRead {
-  // Empty when the recording cannot be used at all (no header, an unknown
-  // format version, a file that cannot be read).
-  std::optional<Recording> recording;
-  std::vector<LineError> errors;
-};
-
+// The lines of a recording, as the recorder writes them (recording_reader.h
+// reads them).
 std::string HeaderLine(const RecordingHeader& header);
 std::string RequestLine(const RecordedRequest& request);
 std::string PayloadLine(const RecordedPayload& payload);
-
-// Reads a recording from its text. Lines that break the format (not a JSON
-// object, a missing or mistyped field, a request or callback method that the
-// road's contract does not have, a payload longer than kMaxPayloadBytes, a
-// time earlier than the line before) are refused one by one.
-RecordingRead ReadRecording(std::string_view text);
-// The same from a file of at most kMaxRecordingBytes.
-RecordingRead LoadRecording(const std::filesystem::path& path);
-
-// One line of text for a LineError: `FILE:LINE: reason`.
-std::string Describe(const std::string& source, const LineError& error);
 
 }  // namespace lumora::replay
 

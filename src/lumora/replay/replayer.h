@@ -9,13 +9,13 @@
 // slot id) not matched yet. Each recorded payload belongs to the last
 // request before it of its slot id (or, without one, to the last request
 // before it); it is delivered as long after the live request as it came after
-// the recorded one. Payloads before any request, and those of a plain log
-// (no requests at all, see log_import.h), are delivered at their own times:
-// from the start, or, for a plain log, from the game's "initSdk", to the
-// callback object that it names. A readiness query answers what the SDK
-// answered at the same point of the recorded session (however often the
-// game asks), and counts as a divergence only when the recording never
-// asked it for that slot.
+// the recorded one. Payloads of no request (before any request, or of a
+// slot id that no request before them names: what the SDK sent of itself),
+// and those of a plain log (no requests at all, see log_import.h), are
+// delivered at their own times: from the replay's start, or, for a plain
+// log, from the game's "initSdk", to the callback object that it names. A readiness query answers
+// what the SDK answered at the same point of the recorded session (however often the game asks),
+// and counts as a divergence only when the recording never asked it for that slot.
 //
 // A request the recording does not have is a divergence: logged once as a
 // warning naming what was asked and what the recording expected, and answered
@@ -24,7 +24,10 @@
 //
 // Everything runs on engine time, so a test that freezes it
 // (plexa::Time::FreezeForTesting) and moves it frame by frame sees the same
-// handler calls in the same frames on every run. Main thread only.
+// handler calls in the same frames on every run (the ads manager's retry
+// jitter is frozen with it). The recording is indexed once, so a request, a
+// query and a payload each cost a look-up, not a walk through the recording.
+// Main thread only.
 
 #include <cstddef>
 #include <memory>

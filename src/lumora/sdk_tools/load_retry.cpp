@@ -1,15 +1,20 @@
 #include <algorithm>
 
+#include <lumora/platform/engine/engine.h>
 #include <lumora/sdk_tools/load_retry.h>
 
 namespace SdkTools {
 namespace {
 
-// Spreads the retries of many devices that failed at the same moment.
+// Spreads the retries of many devices that failed at the same moment. On
+// frozen engine time (a test, or a replay that must give the same frames on
+// every run) the jitter is frozen too: it comes from a sequence of fixed
+// seed, so a process's retries wait the same on every run.
 std::chrono::milliseconds RandomJitter(std::chrono::milliseconds nominal) {
-  static std::minstd_rand generator{std::random_device{}()};
+  static std::minstd_rand random{std::random_device{}()};
+  static std::minstd_rand frozen{1};
   std::uniform_int_distribution<std::chrono::milliseconds::rep> tenth(0, nominal.count() / 10);
-  return std::chrono::milliseconds(tenth(generator));
+  return std::chrono::milliseconds(tenth(plexa::Time::IsFrozen() ? frozen : random));
 }
 
 }  // namespace

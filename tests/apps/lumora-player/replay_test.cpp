@@ -4,6 +4,7 @@
 // one is refused with the line; a plain log's payloads are played back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -108,30 +109,85 @@ TEST_P(PlayerReplay, AnEditedRecordingReportsItsDivergenceOnceAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, PlayerReplay, ::testing::Values("android", "ios"));
 
-TEST(PlayerReplayInput, BrokenLinesAreNamedAndAnUnknownVersionIsRefused) {
+// A recording with a broken line is refused as a whole before the session
+// starts: a game's CI sees exit status 1 and the file and line.
+TEST(PlayerReplayInput, ABrokenLineRefusesTheRecordingBeforeTheSession) {
   const auto path = TempPath("broken.jsonl");
-  WriteFile(path,
-            "{\"lumora_recording\":1,\"road\":\"android\"}\n"
-            "{\"t\":1,\"request\":\"loadRewardAd\"\n"
-            "{\"t\":2,\"object\":\"Main Camera\",\"method\":\"Quit\",\"payload\":\"{}\"}\n");
-  const PlayerRun broken = RunPlayer({"--headless", "--replay", path.string(), "--do", "quit"});
-  EXPECT_EQ(broken.status, 0) << broken.err;
   const std::string quoted = "\"" + path.string() + "\"";
-  EXPECT_NE(broken.err.find("replay: " + quoted + ":2: not a JSON object"), std::string::npos)
-      << broken.err;
-  EXPECT_NE(broken.err.find("replay: " + quoted +
-                            ":3: callback method \"Quit\" is not in the android native SDK's "
-                            "contract"),
-            std::string::npos)
-      << broken.err;
-
-  WriteFile(path, "{\"lumora_recording\":7,\"road\":\"android\"}\n");
-  const PlayerRun future = RunPlayer({"--headless", "--replay", path.string(), "--do", "quit"});
-  EXPECT_EQ(future.status, 1);
-  EXPECT_NE(future.err.find(quoted + ":1: unknown recording format version 7"), std::string::npos)
-      << future.err;
-  EXPECT_TRUE(future.out.empty()) << future.out;
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"{\"lumora_recording\":1,\"road\":\"android\"}\n"
+       "{\"t\":1,\"request\":\"loadRewardAd\",\"args\":[\"60300\"]}\n"
+       "{\"t\":2,\"request\":\"loadRewardAd\"\n",
+       quoted + ":3: not a JSON object"},
+      {"{\"lumora_recording\":1,\"road\":\"android\"}\n"
+       "{\"t\":2,\"object\":\"Main Camera\",\"method\":\"Quit\",\"payload\":\"{}\"}\n",
+       quoted + ":2: callback method \"Quit\" is not in the android native SDK's contract"},
+      {"{\"lumora_recording\":1,\"road\":\"android\"}\n{\"t\":1,\"x\":" + std::string(100000, '[') +
+           "\n",
+       quoted + ":2: nested deeper than 16 levels"},
+      {"{\"lumora_recording\":7,\"road\":\"android\"}\n",
+       quoted + ":1: unknown recording format version 7 (this plugin reads 1)"}};
+  for (const Case& c : cases) {
+    WriteFile(path, c.text);
+    const PlayerRun run = RunPlayer({"--headless", "--replay", path.string(), "--do", "quit"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("lumora-player: error: --replay: " + c.error + "\n"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
   std::filesystem::remove(path);
+}
+
+// A session that made no ad call is recorded with the road "none" and
+// replays on the road the player takes.
+TEST(PlayerReplayInput, ASessionWithoutAdCallsReplays) {
+  const auto path = TempPath("none.jsonl");
+  for (const std::vector<std::string>& session :
+       {std::vector<std::string>{"--do", "frames 3; quit"},
+        std::vector<std::string>{"--scene", "config-check", "--do", "frames 3; quit"}}) {
+    std::vector<std::string> record = {"--headless", "--record", path.string()};
+    record.insert(record.end(), session.begin(), session.end());
+    const PlayerRun recorded = RunPlayer(record);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    EXPECT_NE(ReadFile(path).find("\"road\":\"none\""), std::string::npos) << ReadFile(path);
+    std::vector<std::string> replay = {"--headless", "--replay", path.string()};
+    replay.insert(replay.end(), session.begin(), session.end());
+    const PlayerRun replayed = RunPlayer(replay);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.Lines(), recorded.Lines());
+  }
+  std::filesystem::remove(path);
+}
+
+// A recording that cannot be written is told in the frame of its first
+// write, and the session plays on to its end without it; the run then fails.
+TEST(PlayerReplayInput, ARecordingThatCannotBeWrittenIsToldAtOnce) {
+  const PlayerRun run = RunPlayer({"--headless", "--record", "/dev/full"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  const Lines lines = run.Lines();
+  const auto at = [&](const std::string& text) {
+    return std::find(lines.begin(), lines.end(), text) - lines.begin();
+  };
+  const auto told =
+      at("[error] recorder: the recording \"/dev/full\" could not be written (No space left on "
+         "device); the session goes on without recording");
+  ASSERT_LT(told, static_cast<std::ptrdiff_t>(lines.size())) << run.out;
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("recorder:") != std::string::npos;
+                          }),
+            1);
+  // Told after the SDK's start, before the walk-through's load.
+  EXPECT_LT(told,
+            at("get Android callback data: {\"functionName\":\"onLoad\",\"slotId\":\"60300\"}"));
+  EXPECT_NE(run.out.find("Plexa banner ad laod success！"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("error: the recording \"/dev/full\" could not be written in full"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST(PlayerReplayInput, APlainLogsPayloadsArePlayedBackInOrder) {
@@ -152,6 +208,36 @@ TEST(PlayerReplayInput, APlainLogsPayloadsArePlayedBackInOrder) {
   };
   EXPECT_EQ(payloads(replayed), payloads(original));
   EXPECT_EQ(payloads(replayed).size(), 4u);
+}
+
+// Payloads whose text held control characters (an SDK that sends its JSON
+// with line breaks) are written escaped to standard output; --replay-log of
+// that output delivers them as they were.
+TEST(PlayerReplayInput, ThePlayersOwnOutputGivesBackPayloadsWithLineBreaks) {
+  const auto recording = TempPath("breaks.jsonl");
+  ASSERT_EQ(RunPlayer({"--headless", "--record", recording.string()}).status, 0);
+  std::string text = ReadFile(recording);
+  for (std::size_t at = 0; (at = text.find(R"("payload":"{)", at)) != std::string::npos;) {
+    text.insert(at + 12, "\\r\\n  ");
+    at += 12;
+  }
+  WriteFile(recording, text);
+  const PlayerRun original = RunPlayer({"--headless", "--replay", recording.string()});
+  ASSERT_EQ(original.status, 0) << original.err;
+  const auto log = TempPath("breaks.log");
+  WriteFile(log, original.out);
+  const PlayerRun replayed = RunPlayer(
+      {"--headless", "--replay-log", log.string(), "--do", "click InitQuenda; wait 500; quit"});
+  std::filesystem::remove(log);
+  std::filesystem::remove(recording);
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.err.find("does not parse"), std::string::npos) << replayed.err;
+  Lines delivered;
+  for (const auto& line : replayed.Lines()) {
+    if (line.starts_with("get Android callback data: ")) delivered.push_back(line);
+  }
+  EXPECT_EQ(delivered.size(), 4u);
+  for (const auto& line : delivered) EXPECT_NE(line.find("{\\r\\n  \""), std::string::npos) << line;
 }
 
 }  // namespace

@@ -224,4 +224,6 @@ void Time::FreezeForTesting() {
   gTimeFrozen.store(true);
 }
 
+bool Time::IsFrozen() { return gTimeFrozen.load(); }
+
 }  // namespace plexa

@@ -58,6 +58,8 @@ class Time {
   // Stops the real clock from moving engine time: from now on only
   // AdvanceForTesting moves it, so a test sees exact intervals without sleeping.
   static void FreezeForTesting();
+  // Whether FreezeForTesting has stopped the real clock.
+  static bool IsFrozen();
 };
 
 }  // namespace plexa

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include <lumora/replay/native_sdk_tap.h>
+#include <lumora/replay/tap/native_sdk_tap.h>
 
 namespace lumora::replay {
 namespace {
