@@ -185,8 +185,11 @@ void Log::Exception(std::string_view message, std::string_view stackTrace) {
   Write(LogType::Exception, message, stackTrace);
 }
 
+// Until a main thread is bound there is no frame loop to hand an entry to,
+// so it is handled at once on the thread that writes it (and binds nothing).
 Log::Entry::Entry()
-    : onMainThread_(Engine::IsMainThread()), text_(onMainThread_ ? &tBuffers.Acquire() : &own_) {}
+    : onMainThread_(Engine::IsMainThread() || !detail::HasMainThread()),
+      text_(onMainThread_ ? &tBuffers.Acquire() : &own_) {}
 
 Log::Entry::~Entry() {
   if (onMainThread_) --tBuffers.depth;
