@@ -4,10 +4,16 @@
 #include <lumora/ads_api/lm_interstitial_ads.h>
 #include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/analytics/app_flyer_behaviour.h>
+#if LUMORA_ANDROID_ROAD
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
+#include <lumora/android/reward_ad.h>
+#endif
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/sdk_tools/ads_manager.h>
+#include <lumora/services/get_or_add_component.h>
 #include <lumora/services/global_event_type.h>
 #include <lumora/services/global_mono.h>
 #include <lumora/services/msg_dispatcher.h>
@@ -76,7 +82,16 @@ void AdsManager::Init() {
 
 void AdsManager::AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go) {
   if (!plexa::IsAlive(go)) return;
+  // The road's receivers first (the iOS three, and on the Android road the
+  // Android three after them); then the Android clients on whichever road,
+  // so that "AdsObject" carries all six in their order wherever they are
+  // built (the ios configuration has no Android clients).
   lumora::UseAdRoad().AttachClients(go);
+#if LUMORA_ANDROID_ROAD
+  GetOrAddComponent<RewardAd>(go);
+  GetOrAddComponent<InterstitialAd>(go);
+  GetOrAddComponent<BannerAd>(go);
+#endif
   AppsFlyerBehaviour::CreateAppsFlyer();
 }
 
