@@ -3,11 +3,7 @@
 // write it, the log's escapes, the quoting of Quoted) is shown "<secret>",
 // in the log's sinks and handlers as in SecretsRedacted itself.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -20,6 +16,7 @@
 #include <lumora/platform/engine/settings.h>
 
 #include "log_capture.h"
+#include "stdout_file.h"
 
 namespace {
 
@@ -107,40 +104,7 @@ TEST_F(SecretsTest, TextWithoutASecretIsLeftAloneAndOtherSettingsAreNoSecrets) {
   EXPECT_EQ(SecretsRedacted("fedcba9876543210fedcba9876543210"), "<secret>");
 }
 
-// Points standard output at a temporary file while alive, with the default
-// sink; Written() is what has reached the file.
-class StdoutFile {
- public:
-  StdoutFile() {
-    Log::FlushOutput();
-    std::fflush(stdout);
-    char path[] = "/tmp/lumora-secrets-test-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    path_ = path;
-    saved_ = dup(STDOUT_FILENO);
-    dup2(fd, STDOUT_FILENO);
-    close(fd);
-    previousSink_ = Log::SetSink(&Log::WriteToStdout);
-  }
-  ~StdoutFile() {
-    Log::SetSink(std::move(previousSink_));
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-    std::remove(path_.c_str());
-  }
-  std::string Written() const {
-    Log::FlushOutput();
-    std::fflush(stdout);
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  std::string path_;
-  int saved_ = -1;
-  Log::Sink previousSink_;
-};
+using lumora::testing::StdoutFile;
 
 // The standard-output sink, the log's handlers (the console, a capture) and
 // the stack trace: an entry holding a key in any spelling, written on the
@@ -167,6 +131,7 @@ TEST_F(SecretsTest, NoSpellingReachesTheLogsSinkOrItsHandlers) {
         EXPECT_EQ(entry.stackTrace, "at <secret>");
       }
     }
+    Log::FlushOutput();
     const std::string written = out.Written();
     for (const std::string& spelling : Spellings(key)) {
       EXPECT_EQ(written.find(spelling), std::string::npos)

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include <lumora/platform/engine/quoted.h>
@@ -14,49 +14,21 @@ namespace {
 constexpr std::array<std::string_view, 4> kSecretSettings = {
     "lumora.pubKey", "appsflyer.devKey", "appsflyer.appId", "talkingdata.appKey"};
 
-// A JSON string's content as a JSON writer gives it: `"` and `\` escaped,
-// control characters below 0x20 as \b \f \n \r \t or \u00xx; with
-// `escapeSlash`, `/` as `\/` too. Everything else as it is.
+// A JSON string's content as the recording's writer gives it (nlohmann's,
+// as the SDKs' payloads write it too: `"`, `\` and control characters
+// escaped, the rest as it is); with `escapeSlash`, `/` as `\/` too.
 std::string JsonEscaped(std::string_view text, bool escapeSlash) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '/':
-        out += escapeSlash ? "\\/" : "/";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char code[8];
-          std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-          out += code;
-        } else {
-          out += c;
-        }
-    }
+  const std::string quoted = nlohmann::json(std::string(text))
+                                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out = quoted.substr(1, quoted.size() - 2);
+  if (!escapeSlash) return out;
+  std::string slashed;
+  slashed.reserve(out.size() + 4);
+  for (const char c : out) {
+    if (c == '/') slashed += '\\';
+    slashed += c;
   }
-  return out;
+  return slashed;
 }
 
 // Every spelling of `value`, longest first, so that a spelling holding a
