@@ -90,6 +90,7 @@ bool IsSecretSetting(std::string_view key) {
 }
 
 std::optional<std::string> SecretsRedacted(std::string_view text) {
+  if (text.empty()) return std::nullopt;
   Secrets& secrets = TheSecrets();
   std::lock_guard lock(secrets.mutex);
   std::optional<std::string> redacted;
