@@ -66,9 +66,13 @@ if(TARGET lumora_android_library)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT lumora)
 endif()
 lumora_package_target(lumora_plugin Lumora lumora ${lumora_plugin_libraries} lumora_version)
-# The GUI side: nothing of it is in Lumora::Lumora.
-lumora_package_target(lumora_gui gui gui
-  lumora_inspector_gui lumora_services_gui plexa_gui_window plexa_gui)
+# The GUI side: nothing of it is in Lumora::Lumora. Without the GUI layer (no
+# imgui, or LUMORA_BUILD_GUI off) there is no Lumora::gui: a game that links
+# it is told so when it configures, not by a missing header when it compiles.
+if(TARGET plexa_gui)
+  lumora_package_target(lumora_gui gui gui
+    lumora_inspector_gui lumora_services_gui plexa_gui_window plexa_gui)
+endif()
 
 # The Java side (none in the ios configuration).
 set(LUMORA_INSTALL_JAVADIR ${CMAKE_INSTALL_DATADIR}/lumora/java)

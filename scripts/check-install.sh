@@ -228,6 +228,15 @@ seconds=$((SECONDS - start))
 run_game "pkg-config" "$work/game-pc"
 
 if [ "$java" = 1 ]; then
+  # The installed player (the tools component) runs from anywhere.
+  if [ -e "$prefix/bin/lumora-player" ]; then
+    (cd "$work" && "$prefix/bin/lumora-player" --headless --scene config-check --do "frames 2; quit") \
+      >"$work/player.log" 2>&1 || { cat "$work/player.log" >&2; fail "the installed player does not run"; }
+  fi
+  # The plugin as a subfolder without imgui declares no Lumora::gui or Lumora::scenes.
+  "${headless[@]}" cmake -S scripts/install-check -B "$work/subfolder-nogui" "${cmake_game[@]}" \
+    -DLUMORA_SOURCE_DIR="$root" >"$work/subfolder-nogui.log" 2>&1 ||
+    { cat "$work/subfolder-nogui.log" >&2; fail "the subfolder build without imgui"; }
   # The plugin as the game's add_subdirectory(... EXCLUDE_FROM_ALL), imgui
   # and SDL2 hidden: only what the game links is built, jars included.
   timed "${headless[@]}" bash -c "$(declare -f configure_and_build); game=$game; \

@@ -15,6 +15,7 @@
 #include <lumora/platform/engine/engine.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/scene.h>
+#include <lumora/platform/engine/settings.h>
 
 #include "../support/long_payload.h"
 #include "../support/wire_rewards_api.h"
@@ -224,9 +225,16 @@ BENCHMARK(BM_RawPayloadParseLong)->Arg(1 << 16)->Arg(1 << 20);
 }  // namespace
 
 namespace {
-// The five log lines of the payload road alone.
+// The five log lines of the payload road alone; with argument 1, the four
+// secret settings hold keys, so that every line is searched for them.
 void BM_PayloadLogLines(benchmark::State& state) {
   plexa::Engine::BindMainThread();
+  if (state.range(0) == 1) {
+    plexa::Settings::Set("lumora.pubKey", "fedcba9876543210fedcba9876543210");
+    plexa::Settings::Set("appsflyer.devKey", "AbCdEfGhIjKlMnOpQrStUv");
+    plexa::Settings::Set("appsflyer.appId", "1234567890123456");
+    plexa::Settings::Set("talkingdata.appKey", "0123456789ABCDEF0123456789ABCDEF");
+  }
   auto sink = std::make_shared<MemorySink>();
   plexa::Log::SetSink([sink](plexa::LogType t, const std::string& m) { (*sink)(t, m); });
   const std::string slot = "60300", fn = "onFinish", err, reward = "true";
@@ -239,6 +247,10 @@ void BM_PayloadLogLines(benchmark::State& state) {
     plexa::Log::Info("收到加载回调，向上层回传");
   }
   plexa::Log::SetSink(nullptr);
+  for (const char* key :
+       {"lumora.pubKey", "appsflyer.devKey", "appsflyer.appId", "talkingdata.appKey"}) {
+    plexa::Settings::Erase(key);
+  }
 }
-BENCHMARK(BM_PayloadLogLines);
+BENCHMARK(BM_PayloadLogLines)->Arg(0)->Arg(1);
 }  // namespace

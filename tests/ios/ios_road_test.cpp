@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -291,17 +292,27 @@ TEST_F(IosRoadTest, ManyUnitsLoadAndPlayWhileFramesRunConcurrency) {
   Init();
   constexpr int kUnits = 40;
   int loaded = 0;
+  std::deque<std::string> ready;
   LMRewardsAds::onLoadSuccessHandler.Add(
-      LMRewardsAds::LMRewardAdsLoadSuccess::Of([&loaded](const std::string& unit) {
+      LMRewardsAds::LMRewardAdsLoadSuccess::Of([&](const std::string& unit) {
         ++loaded;
-        LMRewardsAds::PlayRewardAd("AdsObject", unit);
+        ready.push_back(unit);
       }));
   for (int i = 0; i < kUnits; ++i) LMRewardsAds::LoadRewardAd("AdsObject", std::to_string(i));
+  long played = 0;
   ASSERT_TRUE(plexa::Engine::RunUntil(
       [&] {
-        return std::count_if(game.begin(), game.end(), [](const std::string& g) {
-                 return g.rfind("close ", 0) == 0;
-               }) == kUnits;
+        const long closed = std::count_if(game.begin(), game.end(), [](const std::string& g) {
+          return g.rfind("close ", 0) == 0;
+        });
+        // One full-screen ad at a time, as on a device: the next unit plays
+        // once the one on screen has closed.
+        if (played == closed && !ready.empty()) {
+          LMRewardsAds::PlayRewardAd("AdsObject", ready.front());
+          ready.pop_front();
+          ++played;
+        }
+        return closed == kUnits;
       },
       10s));
   EXPECT_EQ(loaded, kUnits);

@@ -14,9 +14,14 @@
 #include <lumora/ads_api/lm_rewards_ads.h>
 #include <lumora/analytics/analytics_sdk.h>
 #include <lumora/analytics/app_flyer_behaviour.h>
+#include <lumora/android/banner_ad.h>
+#include <lumora/android/interstitial_ad.h>
 #include <lumora/android/lumora_sdk.h>
 #include <lumora/android/reward_ad.h>
+#include <lumora/ios/lm_banner_ads_client_ios.h>
+#include <lumora/ios/lm_interstitial_ads_client_ios.h>
 #include <lumora/ios/lm_reward_ads_client_ios.h>
+#include <lumora/ios/standin/ios_sdk_standin.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/sdk_tools/ads_define.h>
@@ -27,6 +32,8 @@
 #include <lumora/services/msg_dispatcher.h>
 
 #include "ads_manager_test_access.h"
+#include "attached_components.h"
+#include "ios_standin_road.h"
 #include "java/standins.h"
 #include "off_main_thread.h"
 #include "quiet_attribution_client.h"
@@ -123,9 +130,10 @@ TEST_F(AdsManagerTest, InitRunsOnceAndRegistersEachHandlerOnce) {
   auto adsObject = plexa::FindObject("AdsObject");
   ASSERT_TRUE(adsObject);
   EXPECT_TRUE(adsObject->IsPersistent());
-  EXPECT_EQ(adsObject->Components().size(), 6u);
-  EXPECT_TRUE(adsObject->GetComponent<LMRewardAdsClient_iOS>());
-  EXPECT_TRUE(adsObject->GetComponent<RewardAd>());
+  EXPECT_TRUE(
+      (lumora::testing::HoldsComponents<LMRewardAdsClient_iOS, LMInterstitialAdsClient_iOS,
+                                        LMBannerAdsClient_iOS, RewardAd, InterstitialAd, BannerAd>(
+          *adsObject)));
   EXPECT_TRUE(plexa::FindObject("AppsFlyerObj"));
   EXPECT_TRUE(plexa::FindObject("GlobalMono"));
 }
@@ -149,6 +157,21 @@ TEST_F(AdsManagerTest, TheManagersHandlersEndWithIt) {
   SdkTools::AdsManagerTestAccess::Forget();
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(registered(), 0u);
+}
+
+// On the iOS road too Init attaches the three iOS receivers and then the
+// three Android clients, in that order.
+TEST_F(AdsManagerTest, OnTheIosRoadInitAttachesTheSixClientsToo) {
+  lumora::testing::UseIosStandinRoad();
+  AdsManager::Instance()->Init();
+  auto adsObject = plexa::FindObject("AdsObject");
+  ASSERT_TRUE(adsObject);
+  EXPECT_TRUE(
+      (lumora::testing::HoldsComponents<LMRewardAdsClient_iOS, LMInterstitialAdsClient_iOS,
+                                        LMBannerAdsClient_iOS, RewardAd, InterstitialAd, BannerAd>(
+          *adsObject)));
+  EXPECT_EQ(IOSSdk::Standin::Recorder::Calls().front().rfind("initSdk(AdsObject, ", 0), 0u);
+  EXPECT_TRUE(RecordedCalls("navo.android.LumoraSDKPlexa.initSdk").empty());
 }
 
 TEST_F(AdsManagerTest, AnExistingAdsObjectIsUsedAsFound) {

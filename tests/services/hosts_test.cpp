@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <lumora/platform/engine/scene.h>
 #include <lumora/services/get_or_add_component.h>
 #include <lumora/services/global_mono.h>
+
+#include "off_main_thread.h"
 
 namespace {
 
@@ -50,6 +55,20 @@ TEST(GetOrAddComponent, ReturnsTheSameComponentAndNeverAttachesASecond) {
   auto c = GetOrAddComponent<Thing>(object);  // a destroyed one counts as absent
   EXPECT_NE(c, a);
   EXPECT_THROW(GetOrAddComponent<Thing>(nullptr), std::invalid_argument);
+}
+
+// Off the main thread it is refused before it looks: a worker neither
+// attaches a component nor finds one, whether the object carries one or not.
+TEST(GetOrAddComponent, OffTheMainThreadIsRefusedAndAttachesNothing) {
+  auto bare = plexa::CreateObject("Bare");
+  auto carrying = plexa::CreateObject("Carrying");
+  auto thing = carrying->AddComponent<Thing>();
+  for (const auto& object : {bare, carrying}) {
+    EXPECT_EQ(lumora::testing::RefusalOffTheMainThread([&] { GetOrAddComponent<Thing>(object); }),
+              lumora::testing::OffTheMainThread("GetOrAddComponent"));
+  }
+  EXPECT_TRUE(bare->Components().empty());
+  EXPECT_EQ(carrying->Components(), std::vector<std::shared_ptr<plexa::Component>>{thing});
 }
 
 }  // namespace

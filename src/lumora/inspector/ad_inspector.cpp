@@ -1,6 +1,9 @@
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <lumora/inspector/ad_inspector.h>
+#include <lumora/platform/engine/secrets.h>
 
 namespace lumora::inspector {
 
@@ -42,7 +45,19 @@ void AdInspector::SetClock(Clock clock) { clock_ = std::move(clock); }
 
 void AdInspector::Observe(const AdObservation& observation) {
   AdInspector& self = Instance();
-  self.model_.Record(observation, self.SessionTime());
+  // What the inspector keeps it shows (table, overlay, report): a secret's
+  // value in a slot id or an error (an SDK's error may echo the key) is kept
+  // as "<secret>".
+  const std::optional<std::string> unitId = plexa::SecretsRedacted(observation.unitId);
+  const std::optional<std::string> errMsg = plexa::SecretsRedacted(observation.errMsg);
+  if (!unitId && !errMsg) {
+    self.model_.Record(observation, self.SessionTime());
+    return;
+  }
+  AdObservation shown = observation;
+  if (unitId) shown.unitId = *unitId;
+  if (errMsg) shown.errMsg = *errMsg;
+  self.model_.Record(shown, self.SessionTime());
 }
 
 }  // namespace lumora::inspector

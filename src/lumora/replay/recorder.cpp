@@ -1,4 +1,3 @@
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +14,7 @@
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/quoted.h>
 #include <lumora/platform/engine/scene.h>
-#include <lumora/platform/engine/settings.h>
+#include <lumora/platform/engine/secrets.h>
 #include <lumora/replay/contract_names.h>
 #include <lumora/replay/recorder.h>
 #include <lumora/replay/recording.h>
@@ -25,9 +24,7 @@
 namespace lumora::replay {
 namespace {
 
-constexpr std::string_view kSecret = "<secret>";
-constexpr std::array<std::string_view, 4> kSecretSettings = {
-    "lumora.pubKey", "appsflyer.devKey", "appsflyer.appId", "talkingdata.appKey"};
+constexpr std::string_view kSecret = plexa::kSecretShown;
 
 std::string UtcNow() {
   const std::time_t now = std::time(nullptr);
@@ -99,20 +96,10 @@ class RecorderTap final : public NativeSdkTap, public std::enable_shared_from_th
         .count();
   }
 
-  // The secret settings are read at each line, so a key the game supplies
-  // after the recording began is kept out too.
+  // The secret settings' current values in every spelling, so a key the
+  // game supplies after the recording began is kept out too.
   static std::string Redacted(std::string_view text) {
-    std::string result(text);
-    for (std::string_view key : kSecretSettings) {
-      const std::optional<std::string> value = plexa::Settings::Get(key);
-      if (!value || value->empty()) continue;
-      const std::string& secret = *value;
-      for (std::size_t at = result.find(secret); at != std::string::npos;
-           at = result.find(secret, at + kSecret.size())) {
-        result.replace(at, secret.size(), kSecret);
-      }
-    }
-    return result;
+    return plexa::SecretsRedacted(text).value_or(std::string(text));
   }
 
   RecordedRequest Request(std::string_view method, std::span<const std::string_view> args,

@@ -75,6 +75,9 @@ void AdsManager::Init() {
 
 void AdsManager::AddAdsComponent(const std::shared_ptr<plexa::SceneObject>& go) {
   if (!plexa::IsAlive(go)) return;
+  // Every road's receivers: the iOS three, then the Android clients on
+  // whichever road, so that "AdsObject" carries all six in their order
+  // wherever they are built (the ios configuration has no Android clients).
   lumora::AttachAdClients(go);
   AppsFlyerBehaviour::CreateAppsFlyer();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lumora/ios/ios_native_sdk.h>
@@ -94,13 +95,48 @@ TEST_F(IosStandinTest, LoadsJoinOrRepeatAndShowsConsumeTheAd) {
   EXPECT_TRUE(NativeSdk::IsRewardAdReady("1"));
   NativeSdk::ShowRewardAd("1");
   EXPECT_FALSE(NativeSdk::IsRewardAdReady("1"));
+  EXPECT_EQ(
+      Settle(),
+      (Texts{R"(reward {"callbackFunc":"AdDidOpen","unitIdKey":"1"})",
+             R"(reward {"callbackFunc":"AdDidClose","unitIdKey":"1","shouldReward":"true"})"}));
   NativeSdk::ShowRewardAd("1");
   EXPECT_EQ(
       Settle(),
+      Texts{
+          R"(reward {"callbackFunc":"AdFailedToOpen","unitIdKey":"1","errorMsg":"ad not ready"})"});
+}
+
+// One full-screen ad at a time: a show asked while another is on screen, of
+// either format, fails to open and keeps its ad; the ad on screen still
+// closes, and the kept one shows after it.
+TEST_F(IosStandinTest, AShowWhileAnotherIsOnScreenFailsToOpenAndKeepsItsAd) {
+  Init();
+  NativeSdk::LoadRewardAd("1");
+  NativeSdk::LoadRewardAd("2");
+  NativeSdk::LoadInterstitialAd("3");
+  Settle();
+  Network::SetShowDuration(300ms);
+  NativeSdk::ShowRewardAd("1");
+  NativeSdk::ShowRewardAd("2");
+  NativeSdk::ShowInterstitialAd("3");
+  // Everything but the close of the ad on screen.
+  ASSERT_TRUE(plexa::Engine::RunUntil([] { return Network::Pending() == 1u; }, 5s));
+  plexa::Engine::Step();
+  EXPECT_EQ(
+      std::exchange(sink->received, {}),
       (Texts{
           R"(reward {"callbackFunc":"AdDidOpen","unitIdKey":"1"})",
-          R"(reward {"callbackFunc":"AdDidClose","unitIdKey":"1","shouldReward":"true"})",
-          R"(reward {"callbackFunc":"AdFailedToOpen","unitIdKey":"1","errorMsg":"ad not ready"})"}));
+          R"(reward {"callbackFunc":"AdFailedToOpen","unitIdKey":"2","errorMsg":"another ad is showing"})",
+          R"(inter {"callbackFunc":"AdFailedToOpen","unitIdKey":"3","errorMsg":"another ad is showing"})"}));
+  EXPECT_TRUE(NativeSdk::IsRewardAdReady("2"));
+  EXPECT_TRUE(NativeSdk::IsInterstitialAdReady("3"));
+  EXPECT_EQ(Settle(),
+            Texts{R"(reward {"callbackFunc":"AdDidClose","unitIdKey":"1","shouldReward":"true"})"});
+  NativeSdk::ShowRewardAd("2");
+  EXPECT_EQ(
+      Settle(),
+      (Texts{R"(reward {"callbackFunc":"AdDidOpen","unitIdKey":"2"})",
+             R"(reward {"callbackFunc":"AdDidClose","unitIdKey":"2","shouldReward":"true"})"}));
 }
 
 TEST_F(IosStandinTest, ScriptsShapeTheNextOutcomes) {

@@ -14,6 +14,7 @@
 #include <lumora/platform/engine/log.h>
 
 #include "log_capture.h"
+#include "stdout_file.h"
 
 namespace {
 
@@ -39,42 +40,7 @@ TEST(EngineLog, EachKindRaisesTheEventWithItsType) {
   EXPECT_EQ(log.Entries()[3].stackTrace, "at Frame()");
 }
 
-// Points standard output at a temporary file while alive, with the default
-// sink; Written() is what has reached the file so far.
-class StdoutFile {
- public:
-  StdoutFile() {
-    plexa::Engine::BindMainThread();
-    Log::FlushOutput();
-    std::fflush(stdout);
-    char path[] = "/tmp/lumora-log-test-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    path_ = path;
-    saved_ = dup(STDOUT_FILENO);
-    dup2(fd, STDOUT_FILENO);
-    close(fd);
-    previousSink_ = Log::SetSink(&Log::WriteToStdout);
-  }
-  ~StdoutFile() {
-    Log::FlushOutput();
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-    Log::SetSink(std::move(previousSink_));
-    std::remove(path_.c_str());
-  }
-  std::string Written() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  int saved_ = -1;
-  Log::Sink previousSink_;
-};
+using lumora::testing::StdoutFile;
 
 TEST(EngineLog, StdoutWritesEachEntryWholeOnOneLineMarkedByItsType) {
   StdoutFile out;

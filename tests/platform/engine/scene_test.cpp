@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <lumora/platform/engine/application.h>
@@ -267,6 +269,7 @@ TEST(SceneThreads, SceneOperationsOffTheMainThreadAreRefused) {
   auto object = plexa::CreateObject("Kept");
   auto component = object->AddComponent<Recorder>();
   auto listener = object->AddComponent<Listener>();
+  auto other = plexa::CreateObject("Other");
   struct Case {
     std::string operation;
     std::function<void()> call;
@@ -276,6 +279,11 @@ TEST(SceneThreads, SceneOperationsOffTheMainThreadAreRefused) {
       {"plexa::FindObject", [] { plexa::FindObject("Kept"); }},
       {"plexa::AllObjects", [] { plexa::AllObjects(); }},
       {"plexa::SceneObject::AddComponent", [&] { object->AddComponent<Other>(); }},
+      {"plexa::SceneObject::GetComponent", [&] { object->GetComponent<Recorder>(); }},
+      {"plexa::SceneObject::Components", [&] { object->Components(); }},
+      {"plexa::SceneObject::IsAlive", [&] { plexa::IsAlive(object); }},
+      {"plexa::SceneObject::DontDestroyOnLoad", [&] { other->DontDestroyOnLoad(); }},
+      {"plexa::SceneObject::IsPersistent", [&] { other->IsPersistent(); }},
       {"plexa::Component::SetEnabled", [&] { component->SetEnabled(false); }},
       {"plexa::Component::Invoke",
        [&] { component->Invoke(std::chrono::milliseconds(0), [] { gSteps.push_back("task"); }); }},
@@ -293,8 +301,9 @@ TEST(SceneThreads, SceneOperationsOffTheMainThreadAreRefused) {
   }
   Engine::Step();
   EXPECT_TRUE(gSteps.empty()) << gSteps.front();
-  EXPECT_EQ(plexa::AllObjects().size(), 1u);
+  EXPECT_EQ(plexa::AllObjects().size(), 2u);
   EXPECT_EQ(object->Components().size(), 2u);
+  EXPECT_FALSE(other->IsPersistent());
   EXPECT_TRUE(component->Enabled());
   EXPECT_FALSE(plexa::Application::IsQuitting());
 
@@ -307,6 +316,54 @@ TEST(SceneThreads, SceneOperationsOffTheMainThreadAreRefused) {
   Engine::Step();
   EXPECT_EQ(listener->got, std::vector<std::string>{"from a worker"});
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"logged by a worker"});
+}
+
+// Nothing another thread does before the engine starts binds its main
+// thread: a worker that logs, sends a message and asks whether it is the
+// main thread leaves the binding to the thread that makes the first engine
+// call, and a timed task asked for there is refused, not bound.
+TEST(SceneThreads, AWorkerBeforeTheFirstEngineCallTakesNoMainThread) {
+  lumora::testing::LogCapture log;
+  bool workerWasMain = true;
+  std::string invokeRefusal;
+  auto orphan = std::make_shared<Recorder>();
+  std::thread([&] {
+    plexa::Log::Info("logged by a worker before the engine starts");
+    plexa::SendMessage("Kept", "OnText", "sent before the engine starts");
+    workerWasMain = Engine::IsMainThread();
+    invokeRefusal = RefusalOffTheMainThread(
+        [&] { orphan->Invoke(std::chrono::milliseconds(0), [] { gSteps.push_back("task"); }); });
+  }).join();
+  EXPECT_FALSE(workerWasMain);
+  EXPECT_EQ(invokeRefusal, OffTheMainThread("plexa::Component::Invoke"));
+  EXPECT_FALSE(Engine::IsMainThread());
+  auto object = plexa::CreateObject("Kept");  // the first engine call: binds this thread
+  auto listener = object->AddComponent<Listener>();
+  EXPECT_TRUE(Engine::IsMainThread());
+  Engine::Step();
+  EXPECT_EQ(listener->got, std::vector<std::string>{"sent before the engine starts"});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"logged by a worker before the engine starts"});
+}
+
+// The binding is the thread's own: once the main thread has ended, threads
+// that the system gives its id are not the main thread, and neither are
+// threads after a worker that only logged.
+TEST(SceneThreads, NoLaterThreadInheritsTheMainThread) {
+  std::thread([] {
+    Engine::BindMainThread();
+    plexa::Log::Info("the main thread, which then ends");
+  }).join();
+  std::thread([] { plexa::Log::Info("a worker that logs"); }).join();
+  int passed = 0;
+  for (int i = 0; i < 20; ++i) {
+    std::thread([&] { passed += Engine::IsMainThread() ? 1 : 0; }).join();
+  }
+  EXPECT_EQ(passed, 0);
+  EXPECT_FALSE(Engine::IsMainThread());
+  EXPECT_EQ(RefusalOffTheMainThread([] {}), "<no refusal>");
+  EXPECT_THROW(Engine::Step(), std::logic_error);
+  Engine::BindMainThread();
+  EXPECT_NO_THROW(Engine::Step());
 }
 
 }  // namespace

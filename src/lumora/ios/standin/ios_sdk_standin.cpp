@@ -25,6 +25,7 @@ constexpr milliseconds kDefaultLatency{200};
 constexpr milliseconds kDefaultShowDuration{100};
 constexpr const char* kDefaultLoadError = "no fill";
 constexpr const char* kDefaultNotReadyError = "ad not ready";
+constexpr const char* kAlreadyShowingError = "another ad is showing";
 
 // Appends `text` with control characters escaped as JSON writes them.
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -122,6 +123,8 @@ struct State {
   std::set<std::string> neverReady;
   std::map<std::string, std::string> failShow;
   bool clickOnShow = false;
+  // A full-screen ad is on screen: from its show until its close is sent.
+  bool showing = false;
 
   // What the SDK was told.
   std::optional<std::string> callbackObject;
@@ -152,6 +155,7 @@ struct State {
     neverReady.clear();
     failShow.clear();
     clickOnShow = false;
+    showing = false;
     callbackObject.reset();
     appId.clear();
     keyRedacted.clear();
@@ -253,6 +257,14 @@ struct State {
   void Show(Format format, const std::string& unitId) {
     if (!Initialised()) return;
     const char* receiver = Receiver(format);
+    // One full-screen ad at a time: a show before the close of the one on
+    // screen fails to open and keeps its ad.
+    if (showing) {
+      Schedule(milliseconds{0}, [this, receiver, unitId] {
+        Send(receiver, Payload(contract::kAdFailedToOpen, unitId, kAlreadyShowingError));
+      });
+      return;
+    }
     if (!IsReady(format, unitId)) {
       Schedule(milliseconds{0}, [this, receiver, unitId, error = notReadyError] {
         Send(receiver, Payload(contract::kAdFailedToOpen, unitId, error));
@@ -277,7 +289,9 @@ struct State {
     }
     std::optional<bool> reward;
     if (format == Format::Reward) reward = Draw(rewardRate);
+    showing = true;
     Schedule(showDuration, [this, receiver, unitId, reward] {
+      showing = false;
       Send(receiver, Payload(contract::kAdDidClose, unitId, std::nullopt, reward));
     });
   }

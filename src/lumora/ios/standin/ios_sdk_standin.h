@@ -27,6 +27,9 @@
 //    duration, "AdDidClose" (the interstitial receiver knows no opening).
 //    With SetClickOnShow(true) a "DidClickAds" comes before the close. A show
 //    of an ad that is not ready reports "AdFailedToOpen" with "ad not ready".
+//    One full-screen ad is on screen at a time: a show asked before the close
+//    of the one on screen reports "AdFailedToOpen" with "another ad is
+//    showing" and keeps its ad ready, so every open has its close.
 //  - Banner show: after the latency "AdLoadSuccess", or "AdLoadError" with
 //    the error. A second show of the same unit replaces the first silently.
 //    Destroy of a unit with a banner (shown or loading) drops a pending load

@@ -23,7 +23,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Invoke(std::chrono::milliseconds delay, std::function<void()> task) {
-  Engine::RequireMainThread("plexa::Component::Invoke");
+  // A timed task asked for on another thread refuses; it never starts the engine.
+  detail::RequireBoundMainThread("plexa::Component::Invoke");
   auto& state = EngineState::Get();
   // A delay too long for the clock saturates to "never".
   const auto due = Time::Later(Time::Now(), delay);

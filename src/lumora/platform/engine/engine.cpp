@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -127,26 +128,49 @@ EngineState& EngineState::Get() {
   return *state;
 }
 
+namespace {
+
+// A number of each thread's own, never given to another: the binding holds
+// it rather than the thread's id, which the system hands on to a later
+// thread once this one ends.
+std::uint64_t ThisThreadToken() {
+  static std::atomic<std::uint64_t> next{1};
+  thread_local const std::uint64_t token = next.fetch_add(1, std::memory_order_relaxed);
+  return token;
+}
+
+}  // namespace
+
 void Engine::BindMainThread() {
-  EngineState::Get().mainThread.store(std::this_thread::get_id(), std::memory_order_release);
+  EngineState::Get().mainThread.store(ThisThreadToken(), std::memory_order_release);
 }
 
 bool Engine::IsMainThread() {
-  auto& mainThread = EngineState::Get().mainThread;
-  const auto self = std::this_thread::get_id();
-  std::thread::id bound = mainThread.load(std::memory_order_acquire);
-  if (bound == std::thread::id()) {
-    // The first engine call binds its thread, unless another thread won the race.
-    if (mainThread.compare_exchange_strong(bound, self, std::memory_order_acq_rel)) {
-      return true;
-    }
-    return bound == self;
-  }
-  return bound == self;
+  return EngineState::Get().mainThread.load(std::memory_order_acquire) == ThisThreadToken();
+}
+
+bool detail::HasMainThread() {
+  return EngineState::Get().mainThread.load(std::memory_order_acquire) != 0;
 }
 
 void Engine::RequireMainThread(std::string_view operation) {
-  if (IsMainThread()) return;
+  auto& mainThread = EngineState::Get().mainThread;
+  const std::uint64_t self = ThisThreadToken();
+  std::uint64_t bound = mainThread.load(std::memory_order_acquire);
+  // The first such call starts the engine on its thread, unless another
+  // thread won the race to it.
+  if (bound == 0 && mainThread.compare_exchange_strong(bound, self, std::memory_order_acq_rel)) {
+    return;
+  }
+  if (bound == self) return;
+  detail::RefuseOffMainThread(operation);
+}
+
+void detail::RequireBoundMainThread(std::string_view operation) {
+  if (!Engine::IsMainThread()) RefuseOffMainThread(operation);
+}
+
+void detail::RefuseOffMainThread(std::string_view operation) {
   throw std::logic_error(std::string(operation) +
                          " called off the engine's main thread: the frames run on another thread");
 }

@@ -36,13 +36,22 @@ class Engine {
   // Runs frames until `done` returns true or `timeout` passes; returns whether it did.
   static bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
-  // The thread that drives the frame loop. The first engine call binds it.
+  // Whether the calling thread is the main thread: the one that drives the
+  // frame loop. It is the thread that calls BindMainThread, or else the one
+  // that starts the engine: the first call of RequireMainThread (a frame
+  // step, a scene operation, a game-facing ad or analytics call). Asking
+  // binds nothing, so a log entry, a SendMessage or a timed task asked for
+  // on another thread never takes the main thread. The binding belongs to
+  // the thread itself, not to its id, so a later thread that the system
+  // gives the same id is not the main thread.
   static bool IsMainThread();
   static void BindMainThread();
-  // Refuses a call made on any other thread: throws std::logic_error whose
-  // message names `operation` ("AdsManager::LoadRewardAds"). Every scene
-  // operation and every game-facing ad or analytics call checks it first;
-  // the doors meant for other threads (SendMessage, the log) do not.
+  // Refuses a call made on any other thread than the main one, before doing
+  // anything of it: throws std::logic_error whose message names `operation`
+  // ("AdsManager::LoadRewardAds"). When no thread is bound yet, it binds the
+  // calling one. Every scene operation and every game-facing ad or analytics
+  // call checks it first; the doors meant for other threads (SendMessage,
+  // the log) do not.
   static void RequireMainThread(std::string_view operation);
 };
 

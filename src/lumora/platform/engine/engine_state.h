@@ -78,9 +78,20 @@ struct EngineState {
   // unlimited.
   std::atomic<std::int64_t> messageBudgetUs{8000};
 
-  // The thread that drives the frame loop; empty until bound.
-  std::atomic<std::thread::id> mainThread{};
+  // The token of the thread that drives the frame loop (engine.cpp gives
+  // each thread one of its own); 0 until bound.
+  std::atomic<std::uint64_t> mainThread{0};
 };
+
+namespace detail {
+// Whether a main thread is bound yet.
+bool HasMainThread();
+// Throws the refusal of Engine::RequireMainThread for `operation`.
+[[noreturn]] void RefuseOffMainThread(std::string_view operation);
+// Engine::RequireMainThread for an operation that may not start the engine:
+// off a bound main thread, or before one is bound, it refuses.
+void RequireBoundMainThread(std::string_view operation);
+}  // namespace detail
 
 // Gives the engine's source files access to private parts of components.
 class EngineAccess {

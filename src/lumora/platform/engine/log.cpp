@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include <lumora/platform/engine/engine_state.h>
 #include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/quoted.h>
+#include <lumora/platform/engine/secrets.h>
 
 #if LUMORA_LOGCAT
 #include "logcat_sink.h"
@@ -47,11 +49,18 @@ struct BufferStack {
 thread_local BufferStack tBuffers;
 
 void Emit(LogType type, const std::string& message, const std::string& stackTrace) {
-  if (CurrentSink()) CurrentSink()(type, message);
+  // No secret's value leaves the log, in any sink or handler (an SDK's error
+  // may echo the key); the entry's own text stays as written, as its writer
+  // may go on reading it.
+  const std::optional<std::string> redactedMessage = SecretsRedacted(message);
+  const std::optional<std::string> redactedTrace = SecretsRedacted(stackTrace);
+  const std::string& shown = redactedMessage ? *redactedMessage : message;
+  const std::string& trace = redactedTrace ? *redactedTrace : stackTrace;
+  if (CurrentSink()) CurrentSink()(type, shown);
 #if LUMORA_LOGCAT
-  WriteToLogcat(type, message);
+  WriteToLogcat(type, shown);
 #endif
-  Log::messageReceived().Raise(message, stackTrace, type);
+  Log::messageReceived().Raise(shown, trace, type);
 }
 
 void Enqueue(LogType type, std::string message, std::string_view stackTrace) {
@@ -185,8 +194,11 @@ void Log::Exception(std::string_view message, std::string_view stackTrace) {
   Write(LogType::Exception, message, stackTrace);
 }
 
+// Until a main thread is bound there is no frame loop to hand an entry to,
+// so it is handled at once on the thread that writes it (and binds nothing).
 Log::Entry::Entry()
-    : onMainThread_(Engine::IsMainThread()), text_(onMainThread_ ? &tBuffers.Acquire() : &own_) {}
+    : onMainThread_(Engine::IsMainThread() || !detail::HasMainThread()),
+      text_(onMainThread_ ? &tBuffers.Acquire() : &own_) {}
 
 Log::Entry::~Entry() {
   if (onMainThread_) --tBuffers.depth;

@@ -4,7 +4,9 @@
 // default) and raises the log-message event with (message, stack trace, type).
 // Entries written on the main thread are handled at once; entries written on
 // any other thread are queued and handled by the next frame step, so the
-// event is always raised on the main thread.
+// event is raised on the main thread. Writing binds no main thread: before
+// one is bound (Engine::IsMainThread), an entry is handled at once on the
+// thread that writes it.
 
 #include <functional>
 #include <string>

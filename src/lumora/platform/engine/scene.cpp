@@ -21,7 +21,23 @@ std::shared_ptr<SceneObject> SceneObject::Create(std::string name) {
   return object;
 }
 
+bool SceneObject::IsAlive() const {
+  Engine::RequireMainThread("plexa::SceneObject::IsAlive");
+  return alive_;
+}
+
+void SceneObject::DontDestroyOnLoad() {
+  Engine::RequireMainThread("plexa::SceneObject::DontDestroyOnLoad");
+  persistent_ = true;
+}
+
+bool SceneObject::IsPersistent() const {
+  Engine::RequireMainThread("plexa::SceneObject::IsPersistent");
+  return persistent_;
+}
+
 std::vector<std::shared_ptr<Component>> SceneObject::Components() const {
+  Engine::RequireMainThread("plexa::SceneObject::Components");
   std::vector<std::shared_ptr<Component>> live;
   for (const auto& component : components_)
     if (component->IsAlive()) live.push_back(component);

@@ -3,7 +3,10 @@
 // Scene objects: named holders of components. Several objects may share a
 // name; FindObject returns the oldest live one, in constant time. LoadScene destroys every
 // object that was not marked with DontDestroyOnLoad. Scene operations belong
-// to the main thread (checked in debug builds).
+// to the main thread: each of them, reads and marks included (GetComponent,
+// IsAlive, DontDestroyOnLoad), refuses a call on any other thread with the
+// error of Engine::RequireMainThread before doing anything of it. The name
+// alone, fixed at creation, may be read anywhere.
 
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include <lumora/platform/engine/component.h>
+#include <lumora/platform/engine/engine.h>
 #include <lumora/platform/events/api.h>
 
 LUMORA_API_BEGIN
@@ -29,16 +33,17 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   static std::shared_ptr<SceneObject> Create(std::string name);
 
   const std::string& Name() const { return name_; }
-  bool IsAlive() const { return alive_; }
+  bool IsAlive() const;
 
   // Keeps this object alive across scene loads.
-  void DontDestroyOnLoad() { persistent_ = true; }
-  bool IsPersistent() const { return persistent_; }
+  void DontDestroyOnLoad();
+  bool IsPersistent() const;
 
   // The first live component of type T, or empty.
   template <class T>
   std::shared_ptr<T> GetComponent() const {
     static_assert(std::is_base_of_v<Component, T>);
+    Engine::RequireMainThread("plexa::SceneObject::GetComponent");
     for (const auto& component : components_) {
       if (!component->IsAlive()) continue;
       if (auto typed = std::dynamic_pointer_cast<T>(component)) return typed;
@@ -53,6 +58,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   template <class T>
   std::shared_ptr<T> AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
+    // Checked before the component is made, so nothing of a refused call is done.
+    Engine::RequireMainThread("plexa::SceneObject::AddComponent");
     std::shared_ptr<T> component;
     if constexpr (requires { typename T::ConstructionKey; }) {
       component = std::make_shared<T>(typename T::ConstructionKey{});

@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 
+#include <lumora/platform/engine/secrets.h>
 #include <lumora/platform/engine/settings.h>
 
 namespace plexa {
@@ -22,12 +23,15 @@ Store& TheStore() {
 void Settings::Set(std::string_view key, std::string value) {
   auto& store = TheStore();
   std::lock_guard lock(store.mutex);
+  // Told under the lock, so that the spellings follow the values in order.
+  if (IsSecretSetting(key)) detail::SecretSettingChanged(key, &value);
   store.values.insert_or_assign(std::string(key), std::move(value));
 }
 
 void Settings::Erase(std::string_view key) {
   auto& store = TheStore();
   std::lock_guard lock(store.mutex);
+  if (IsSecretSetting(key)) detail::SecretSettingChanged(key, nullptr);
   if (auto it = store.values.find(key); it != store.values.end()) store.values.erase(it);
 }
 

@@ -29,6 +29,7 @@ public final class SelfTest {
     check("initialisation sequence is recorded, key redacted", SelfTest::initSequence);
     check("rewarded load, show and reward", SelfTest::rewardedRoad);
     check("show of an ad that is not ready", SelfTest::showNotReady);
+    check("one full-screen ad at a time", SelfTest::oneShowAtATime);
     check("scripted load failure and no-fill", SelfTest::loadFailures);
     check("reload of a loaded slot", SelfTest::reloadOfLoaded);
     check("interstitial road", SelfTest::interstitialRoad);
@@ -116,6 +117,35 @@ public final class SelfTest {
             "Main Camera|AndroidInterstitialAdsCallBack|"
                 + "{\"functionName\":\"onError\",\"slotId\":\"9\",\"error\":\"ad not ready\"}"),
         captured, "show errors");
+  }
+
+  private static void oneShowAtATime() {
+    init();
+    LumoraSDKPlexa.loadRewardAd("1");
+    LumoraSDKPlexa.loadRewardAd("2");
+    LumoraSDKPlexa.loadInterstitialAd("3");
+    NetworkControl.awaitIdle(IDLE_MS);
+    captured.clear();
+    NetworkControl.showDurationMs(300);
+    LumoraSDKPlexa.showRewardAd("1");
+    LumoraSDKPlexa.showRewardAd("2");
+    LumoraSDKPlexa.showInterstitialAd("3");
+    expectEqual(true, LumoraSDKPlexa.isRewardAdReady("2"), "a refused show keeps its ad");
+    expectEqual(true, LumoraSDKPlexa.isInterstitialAdReady("3"), "and so does an interstitial");
+    NetworkControl.awaitIdle(IDLE_MS);
+    LumoraSDKPlexa.showRewardAd("2");
+    NetworkControl.awaitIdle(IDLE_MS);
+    String reward = "Main Camera|AndroidRewardAdsCallBack|";
+    String inter = "Main Camera|AndroidInterstitialAdsCallBack|";
+    expectEqual(List.of(reward + "{\"functionName\":\"onStart\",\"slotId\":\"1\"}",
+                    reward + "{\"functionName\":\"onShowError\",\"slotId\":\"2\","
+                        + "\"error\":\"another ad is showing\"}",
+                    inter + "{\"functionName\":\"onError\",\"slotId\":\"3\","
+                        + "\"error\":\"another ad is showing\"}",
+                    reward + "{\"functionName\":\"onFinish\",\"slotId\":\"1\",\"isReward\":\"true\"}",
+                    reward + "{\"functionName\":\"onStart\",\"slotId\":\"2\"}",
+                    reward + "{\"functionName\":\"onFinish\",\"slotId\":\"2\",\"isReward\":\"true\"}"),
+        captured, "payloads");
   }
 
   private static void loadFailures() {

@@ -34,6 +34,8 @@ public final class AdNetwork {
   static final int DEFAULT_SHOW_DURATION_MS = 100;
   static final String DEFAULT_NO_FILL_ERROR = "no fill";
   static final String DEFAULT_NOT_READY_ERROR = "ad not ready";
+  /** The error of a show asked while another full-screen ad is on screen. */
+  static final String ALREADY_SHOWING_ERROR = "another ad is showing";
   static final int DEFAULT_SEED = 1;
 
   private static final String KEY_FUNCTION_NAME = "functionName";
@@ -172,6 +174,8 @@ public final class AdNetwork {
   private static final Set<String> neverReady = new HashSet<>();
   private static final Map<String, String> showFailures = new HashMap<>();
   private static boolean clickOnShow;
+  // A full-screen ad (rewarded or interstitial) is on screen: from its show until its end is sent.
+  private static boolean showing;
   private static final Map<String, ScriptedThrow> scriptedThrows = new HashMap<>();
 
   // What the SDK was told and holds.
@@ -286,11 +290,20 @@ public final class AdNetwork {
    * Shows the ready ad of the slot, consuming it. Rewarded: "onStart", then after the show
    * duration "onFinish" with the reward. Interstitial: "onAdClosed" after the show duration. A
    * slot that is not ready reports a show error ("onShowError" rewarded, "onError" interstitial).
+   * One full-screen ad is on screen at a time: a show asked before the one on screen has ended
+   * reports the show error "another ad is showing" and keeps its ad ready, so every start has
+   * its end and every show request an answer.
    */
   public static void show(Format format, String slotId) {
     synchronized (LOCK) {
       if (callbackObject == null)
         return;
+      if (showing) {
+        schedule(0,
+            () -> send(format.receiver,
+                payload(format.showError, slotId, ALREADY_SHOWING_ERROR, null)));
+        return;
+      }
       Map<String, Slot> slots = ads.get(format);
       if (slots.get(slotId) != Slot.READY) {
         String error = notReadyError;
@@ -303,20 +316,19 @@ public final class AdNetwork {
         schedule(0, () -> send(format.receiver, payload(format.showError, slotId, error, null)));
         return;
       }
+      showing = true;
       if (format == Format.REWARDED) {
         String reward = random.nextDouble() < rewardRate ? "true" : "false";
         schedule(0, () -> send(format.receiver, payload("onStart", slotId, null, null)));
         if (clickOnShow) {
           schedule(0, () -> send(format.receiver, payload("onClick", slotId, null, null)));
         }
-        schedule(
-            showDurationMs, () -> send(format.receiver, payload("onFinish", slotId, null, reward)));
+        schedule(showDurationMs, () -> endShow(format, payload("onFinish", slotId, null, reward)));
       } else {
         if (clickOnShow) {
           schedule(0, () -> send(format.receiver, payload("onAdClicked", slotId, null, null)));
         }
-        schedule(
-            showDurationMs, () -> send(format.receiver, payload("onAdClosed", slotId, null, null)));
+        schedule(showDurationMs, () -> endShow(format, payload("onAdClosed", slotId, null, null)));
       }
     }
   }
@@ -387,6 +399,7 @@ public final class AdNetwork {
     neverReady.clear();
     showFailures.clear();
     clickOnShow = false;
+    showing = false;
     scriptedThrows.clear();
     callbackObject = null;
     activity = null;
@@ -652,6 +665,14 @@ public final class AdNetwork {
     } else {
       send(format.receiver, payload(format.loadError, slotId, outcome.error, null));
     }
+  }
+
+  /** The end of the ad on screen: the screen is free again before the game hears of it. */
+  private static void endShow(Format format, String payload) {
+    synchronized (LOCK) {
+      showing = false;
+    }
+    send(format.receiver, payload);
   }
 
   private static void completeBanner(Banner banner, Outcome outcome) {
