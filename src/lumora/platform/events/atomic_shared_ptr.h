@@ -1,33 +1,25 @@
 #pragma once
 
 // AtomicSharedPtr<T>: a shared pointer that many threads load and replace at
-// once. It is std::atomic<std::shared_ptr<T>> where the standard library has
-// it (libstdc++); where it does not (libc++, Apple's and the NDK's among
-// them), a mutex around the pointer, held only to copy or swap it. Either
-// way a replaced pointer is released by the operation that replaces it,
-// once no copy loaded before is held.
+// once: a mutex around the pointer, held only to copy or swap it. A replaced
+// pointer is released by the operation that replaces it, once no copy loaded
+// before is held.
+//
+// Not std::atomic<std::shared_ptr<T>>: libc++ (Apple's and the NDK's among
+// them) has none, and libstdc++ 12's load releases its internal lock with a
+// relaxed operation, so that on a weakly ordered processor its read of the
+// pointer may pass the release (ThreadSanitizer reports the race with the
+// next store).
 
-#include <atomic>
 #include <memory>
-#include <version>
-
-#if !defined(__cpp_lib_atomic_shared_ptr)
 #include <mutex>
 #include <utility>
-#endif
 
 #include <lumora/platform/events/api.h>
 
 LUMORA_API_BEGIN
 
 namespace plexa {
-
-#if defined(__cpp_lib_atomic_shared_ptr)
-
-template <class T>
-using AtomicSharedPtr = std::atomic<std::shared_ptr<T>>;
-
-#else
 
 template <class T>
 class AtomicSharedPtr {
@@ -68,8 +60,6 @@ class AtomicSharedPtr {
   mutable std::mutex mutex_;
   std::shared_ptr<T> value_;
 };
-
-#endif
 
 }  // namespace plexa
 
