@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <lumora/platform/json/payload_reader.h>
+#include <lumora/platform/text/utf8.h>
 
 namespace plexa::json {
 
@@ -130,24 +131,6 @@ long Hex4(std::string_view s, std::size_t at) {
   return unit;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // Unescapes the characters between the quotes of a JSON string as the parser
 // does, except that a \u escape of a surrogate that is not half of a pair
 // reads as U+FFFD. JSON's grammar allows such an escape (a server that cuts an
@@ -157,7 +140,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 // Unescaped bytes were checked by the parser's first stage (valid UTF-8, no
 // control characters).
 bool UnescapeWithReplacement(std::string_view in, std::string& out) {
-  constexpr std::uint32_t kReplacement = 0xFFFD;
   out.clear();
   std::size_t i = 0;
   while (i < in.size()) {
@@ -207,12 +189,12 @@ bool UnescapeWithReplacement(std::string_view in, std::string& out) {
         cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00);
         i += 6;
       } else {
-        cp = kReplacement;
+        cp = utf8::kReplacement;
       }
     } else if (cp >= 0xDC00 && cp < 0xE000) {
-      cp = kReplacement;
+      cp = utf8::kReplacement;
     }
-    AppendUtf8(out, cp);
+    utf8::Append(out, cp);
   }
   return true;
 }
