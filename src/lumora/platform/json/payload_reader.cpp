@@ -583,7 +583,7 @@ PayloadReader& PayloadReader::operator=(PayloadReader&&) noexcept = default;
 const PayloadMap* PayloadReader::Parse(std::string_view text) noexcept {
   std::vector<PayloadMap::Entry>& entries = impl_->map.entries_;
   entries.clear();
-  impl_->kept.clear();
+  if (!impl_->kept.empty()) impl_->kept.clear();
   try {
     error_ = impl_->Read(text, entries);
     if (error_ == PayloadError::kNone) {
