@@ -21,6 +21,9 @@ namespace {
 // Up to this many entries, duplicate keys are found by a plain scan.
 constexpr std::size_t kScanDedupLimit = 16;
 
+// The longest payload whose memory a reader keeps for the next one.
+constexpr std::size_t kKeptBytes = std::size_t{64} << 10;
+
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -537,6 +540,12 @@ struct PayloadReader::Impl {
     // A byte-order mark carries nothing in UTF-8; JSON readers may skip it.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    // What a long payload grew is given back at the next ordinary one, so
+    // that one long payload does not hold megabytes for good.
+    if (text.size() <= kKeptBytes && parser.capacity() > kKeptBytes) {
+      parser = od::parser{kMaxPayloadBytes};
+      std::string().swap(buffer);
+    }
     // Zeroed padding: the parser reads it but never takes it for the payload.
     buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
     // An empty view may have no data pointer at all.
