@@ -119,17 +119,22 @@ class HandlerList<void(Args...)> {
 
   static void Append(State& state, const HandlerType& handler, std::uint64_t ticket) {
     ++state.count;
-    std::shared_ptr<const Slots> current = state.slots.load();
-    std::shared_ptr<const Slots> next;
-    do {
-      // Reserved first: handlers are copied, never moved, so growing would
-      // copy every entry twice.
-      auto grown = std::make_shared<Slots>();
-      grown->reserve((current ? current->size() : 0) + 1);
-      if (current) grown->insert(grown->end(), current->begin(), current->end());
-      grown->push_back(Slot{handler, ticket});
-      next = std::move(grown);
-    } while (!state.slots.compare_exchange_weak(current, next));
+    try {
+      std::shared_ptr<const Slots> current = state.slots.load();
+      std::shared_ptr<const Slots> next;
+      do {
+        // Reserved first: handlers are copied, never moved, so growing would
+        // copy every entry twice.
+        auto grown = std::make_shared<Slots>();
+        grown->reserve((current ? current->size() : 0) + 1);
+        if (current) grown->insert(grown->end(), current->begin(), current->end());
+        grown->push_back(Slot{handler, ticket});
+        next = std::move(grown);
+      } while (!state.slots.compare_exchange_weak(current, next));
+    } catch (...) {
+      --state.count;  // nothing was added (out of memory)
+      throw;
+    }
   }
 
   template <class Matches>
