@@ -239,9 +239,14 @@ struct Scratch {
   std::string& Storage(bool keep) { return keep ? kept.emplace_back() : text; }
 };
 
+// KeyText, StringText and ReadText run for each member and are inlined into
+// the loop that reads the members: called, the texts they hand back through
+// memory stalled the loop on the store (half the reading of a short payload).
+
 // The text of the key of `field`. `keep`: whether the text must outlive the
 // next one read.
-error_code KeyText(od::field& field, Scratch& scratch, bool keep, std::string_view& out) {
+[[gnu::always_inline]] inline error_code KeyText(od::field& field, Scratch& scratch, bool keep,
+                                                 std::string_view& out) {
   const char* raw = field.key().raw();
   if (!scratch.escapes) {
     const void* quote = std::memchr(raw, '"', static_cast<std::size_t>(scratch.end - raw));
@@ -258,8 +263,9 @@ error_code KeyText(od::field& field, Scratch& scratch, bool keep, std::string_vi
 
 // The text of a string value whose token (trimmed) is `token`; `keep` as for
 // KeyText.
-error_code StringText(od::value& value, std::string_view token, Scratch& scratch, bool keep,
-                      std::string_view& out) {
+[[gnu::always_inline]] inline error_code StringText(od::value& value, std::string_view token,
+                                                    Scratch& scratch, bool keep,
+                                                    std::string_view& out) {
   if (!scratch.escapes) {
     // The value must still be consumed: the iteration would otherwise step
     // over it, and it steps over a string followed by ':' as if it were a
@@ -364,7 +370,8 @@ error_code AppendCompact(od::value& value, std::size_t depth, Scratch& scratch, 
 }
 
 // Sets `out` to the text of a value of the payload object (see the header).
-error_code ReadText(od::value& value, Scratch& scratch, std::string_view& out) {
+[[gnu::always_inline]] inline error_code ReadText(od::value& value, Scratch& scratch,
+                                                  std::string_view& out) {
   // The token runs from the value to the next token. Strings, the common
   // values, are told by it without asking the parser for the type.
   const std::string_view token = TrimToken(value.raw_json_token());
