@@ -249,8 +249,14 @@ struct Scratch {
                                                  std::string_view& out) {
   const char* raw = field.key().raw();
   if (!scratch.escapes) {
-    const void* quote = std::memchr(raw, '"', static_cast<std::size_t>(scratch.end - raw));
-    out = std::string_view(raw, static_cast<std::size_t>(static_cast<const char*>(quote) - raw));
+    // The parser has checked that the key is followed by a colon and then the
+    // value, with nothing but whitespace around the colon: the key's closing
+    // quote is the last one before the value.
+    const char* quote = field.value().raw_json_token().data() - 1;
+    while (IsJsonSpace(*quote)) --quote;
+    --quote;
+    while (IsJsonSpace(*quote)) --quote;
+    out = std::string_view(raw, static_cast<std::size_t>(quote - raw));
     return simdjson::SUCCESS;
   }
   const error_code e = field.unescaped_key().get(out);
