@@ -1,8 +1,8 @@
 #pragma once
 
 // Reader of callback payloads: the text of one JSON object whose values the
-// clients read as texts. It knows no ad format; clients name the keys they
-// want.
+// clients read as texts. It knows no ad format: both roads read the whole
+// payload into a map and take the keys they want from it.
 //
 // Text of a value:
 //   string          its characters, unescaped
