@@ -19,7 +19,7 @@ purpose=${1:-test}
 build_packages=(
   build-essential cmake ninja-build pkg-config
   openjdk-17-jdk-headless
-  libsimdjson-dev nlohmann-json3-dev libpcre2-dev libutf8proc-dev
+  libsimdjson-dev nlohmann-json3-dev libpcre2-dev libutf8proc-dev libfmt-dev
 )
 # Running the desktop player: the GUI layer (Dear ImGui, SDL2) and a CJK font.
 run_packages=(

@@ -1,6 +1,8 @@
 // Cost of reading a callback payload through the reader, against simdjson
-// On-Demand used directly on a ready padded buffer. Each iteration reads the
-// four Android keys and makes one direct call of a handler.
+// On-Demand used directly. Each iteration reads the four Android keys and
+// makes one direct call of a handler. The reader's fixed cost is
+// BM_PayloadReaderParse against BM_OnDemandParse; its per-byte cost at 1 MiB
+// against 64 KiB is BM_PayloadReaderParse/1048576 against /65536.
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <lumora/platform/json/payload_reader.h>
 
@@ -93,31 +94,14 @@ void BM_OnDemandParse(benchmark::State& state) {
 }
 BENCHMARK(BM_OnDemandParse);
 
-// The reader's slot form: copy into its padded buffer, check the whole
-// payload, read the four texts into reused strings.
+// The reader: the payload copied into its padded buffer, the whole of it
+// checked, a new map of every key per payload, the four texts read from it.
+// The pair of BM_OnDemandParse.
 void BM_PayloadReaderParse(benchmark::State& state) {
   plexa::json::PayloadReader reader;
-  std::array<std::string, 4> out;
   Finish finish;
   for (auto _ : state) {
-    if (!reader.ReadKeys(kPayload, kKeys, out)) {
-      state.SkipWithError("payload rejected");
-      break;
-    }
-    benchmark::DoNotOptimize(out[0].data());
-    benchmark::DoNotOptimize(out[2].data());
-    OnShowFinish(finish, out[1], out[3] == "true");
-  }
-  state.counters["calls"] = static_cast<double>(finish.calls);
-}
-BENCHMARK(BM_PayloadReaderParse);
-
-// The reader's map form: a new map of every key per payload.
-void BM_PayloadReaderParseMap(benchmark::State& state) {
-  plexa::json::PayloadReader reader;
-  Finish finish;
-  for (auto _ : state) {
-    const auto map = reader.Parse(kPayload);
+    const auto* map = reader.Parse(kPayload);
     if (!map) {
       state.SkipWithError("payload rejected");
       break;
@@ -128,38 +112,19 @@ void BM_PayloadReaderParseMap(benchmark::State& state) {
   }
   state.counters["calls"] = static_cast<double>(finish.calls);
 }
-BENCHMARK(BM_PayloadReaderParseMap);
+BENCHMARK(BM_PayloadReaderParse);
 
-// The reader's slot form on a long payload.
+// The reader on a long payload.
 void BM_PayloadReaderParseLong(benchmark::State& state) {
   const std::string payload = bench::LongPayload(static_cast<std::size_t>(state.range(0)));
   plexa::json::PayloadReader reader;
-  std::array<std::string, 4> out;
   for (auto _ : state) {
-    if (!reader.ReadKeys(payload, kKeys, out)) {
+    const auto* map = reader.Parse(payload);
+    if (!map) {
       state.SkipWithError("payload rejected");
       break;
     }
-    benchmark::DoNotOptimize(out[2].data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
-}
-
-// The reader's in-place slot form on a long payload: the text already lies in
-// a buffer with room for the padding, as a caller that receives it there
-// leaves it.
-void BM_PayloadReaderInPlaceLong(benchmark::State& state) {
-  const std::string payload = bench::LongPayload(static_cast<std::size_t>(state.range(0)));
-  std::vector<char> buffer(payload.begin(), payload.end());
-  buffer.resize(payload.size() + plexa::json::kPaddingBytes);
-  plexa::json::PayloadReader reader;
-  std::array<std::string, 4> out;
-  for (auto _ : state) {
-    if (!reader.ReadKeysInPlace(buffer, payload.size(), kKeys, out)) {
-      state.SkipWithError("payload rejected");
-      break;
-    }
-    benchmark::DoNotOptimize(out[2].data());
+    benchmark::DoNotOptimize(map->Get("error").data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
 }
@@ -196,5 +161,4 @@ void LongPayloadSizes(benchmark::internal::Benchmark* family) {
 
 // Named so that the reader's figure and simdjson's pair by payload size.
 BENCHMARK(BM_PayloadReaderParseLong)->Name("BM_PayloadReaderParse")->Apply(LongPayloadSizes);
-BENCHMARK(BM_PayloadReaderInPlaceLong)->Name("BM_PayloadReaderInPlace")->Apply(LongPayloadSizes);
 BENCHMARK(BM_DomParse)->Apply(LongPayloadSizes);

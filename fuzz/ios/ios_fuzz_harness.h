@@ -89,7 +89,7 @@ inline void DeliverAndCheck(plexa::Component& receiver, const char* method, cons
   Check(lines[2] == "进入了方法", "method line", lines[2]);
   Check(lines[3] == "传入的data为:" + text, "payload line", lines[3]);
 
-  const std::optional<plexa::json::PayloadMap> map = reference.Parse(text);
+  const plexa::json::PayloadMap* map = reference.Parse(text);
   if (!map) {
     Check(lines.size() == 5, "lines after a payload that is no object", text);
     Check(lines[4] == "解析的dic为:", "map line of a payload that is no object", lines[4]);

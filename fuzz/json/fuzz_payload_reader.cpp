@@ -1,7 +1,5 @@
-// Feeds arbitrary bytes to one long-lived payload reader, through both of its
-// forms, and checks after every input that:
-//  - its forms agree (success, reason, and the texts of the keys read), the
-//    in-place one leaving the text as it was;
+// Feeds arbitrary bytes to one long-lived payload reader and checks after
+// every input that:
 //  - the reader accepts exactly the JSON objects that an independent parser
 //    (nlohmann::json) accepts, within the reader's size and depth limits, and
 //    gives the same texts for their string, literal and null values (an
@@ -11,16 +9,14 @@
 //  - a fixed valid payload still reads to its expected texts afterwards.
 // Any disagreement aborts, so the fuzzer reports it as a crash.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <lumora/platform/json/payload_reader.h>
@@ -34,8 +30,6 @@ using plexa::json::PayloadReader;
 
 constexpr std::string_view kValidPayload =
     R"({"functionName":"onFinish","slotId":"60300","error":"","isReward":"true"})";
-constexpr std::array<std::string_view, 4> kAndroidKeys = {"functionName", "slotId", "error",
-                                                          "isReward"};
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
   std::fprintf(stderr, "fuzz_payload_reader: %s %.*s\n", what, static_cast<int>(detail.size()),
@@ -105,8 +99,7 @@ std::size_t Depth(const nlohmann::json& value) {
   return 0;
 }
 
-void CheckAgainstReference(std::string_view text, const std::optional<PayloadMap>& map,
-                           PayloadError error) {
+void CheckAgainstReference(std::string_view text, const PayloadMap* map, PayloadError error) {
   // The reference reads a NUL byte as the end of its input; the reader does
   // not, so such inputs are left to the other checks.
   if (text.find('\0') != std::string_view::npos) return;
@@ -119,18 +112,18 @@ void CheckAgainstReference(std::string_view text, const std::optional<PayloadMap
     // hold; the reader keeps its text.
     return;
   } catch (const nlohmann::json::exception&) {
-    Check(!map.has_value(), "accepted what the reference rejects:", text);
+    Check(map == nullptr, "accepted what the reference rejects:", text);
     return;
   }
   if (!reference.is_object()) {
-    Check(!map.has_value(), "accepted a payload that is no object:", text);
+    Check(map == nullptr, "accepted a payload that is no object:", text);
     return;
   }
   if (Depth(reference) > plexa::json::kMaxDepth) {
-    Check(!map.has_value() && error == PayloadError::kTooDeep, "too deep but not refused:", text);
+    Check(map == nullptr && error == PayloadError::kTooDeep, "too deep but not refused:", text);
     return;
   }
-  Check(map.has_value(), "rejected a valid object:", Describe(error));
+  Check(map != nullptr, "rejected a valid object:", Describe(error));
   Check(map->size() == reference.size(), "key count differs from the reference:", text);
   for (const auto& [key, value] : reference.items()) {
     Check(map->Contains(key), "key missing:", key);
@@ -155,17 +148,12 @@ void CheckAgainstReference(std::string_view text, const std::optional<PayloadMap
 }
 
 void CheckFixedPayload(PayloadReader& reader) {
-  const auto map = reader.Parse(kValidPayload);
-  Check(map.has_value(), "fixed payload rejected:", Describe(reader.error()));
+  const PayloadMap* map = reader.Parse(kValidPayload);
+  Check(map != nullptr, "fixed payload rejected:", Describe(reader.error()));
   Check(map->Get("functionName") == "onFinish" && map->Get("slotId") == "60300" &&
             map->Get("error").empty() && map->Contains("error") && map->Get("isReward") == "true" &&
             map->size() == 4,
         "fixed payload read wrong:", map->ToText());
-
-  std::array<std::string, 4> out;
-  Check(reader.ReadKeys(kValidPayload, kAndroidKeys, out), "fixed payload rejected by ReadKeys");
-  Check(out[0] == "onFinish" && out[1] == "60300" && out[2].empty() && out[3] == "true",
-        "fixed payload read wrong by ReadKeys");
 }
 
 }  // namespace
@@ -174,48 +162,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static PayloadReader reader;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  const std::optional<PayloadMap> map = reader.Parse(text);
+  const PayloadMap* map = reader.Parse(text);
   const PayloadError error = reader.error();
-  Check(map.has_value() == (error == PayloadError::kNone), "success and reason disagree");
-
-  // The slot form, asked for the Android keys and for the first keys found.
-  std::array<std::string_view, 6> keys = {kAndroidKeys[0], kAndroidKeys[1], kAndroidKeys[2],
-                                          kAndroidKeys[3]};
-  std::size_t count = kAndroidKeys.size();
-  if (map) {
-    for (std::size_t i = 0; i < map->size() && count < keys.size(); ++i) {
-      keys[count++] = map->entries()[i].key;
-    }
-  }
-  std::array<std::string, 6> out;
-  const bool read =
-      reader.ReadKeys(text, std::span(keys).first(count), std::span(out).first(count));
-  Check(read == map.has_value(), "the two forms disagree on success");
-  Check(reader.error() == error, "the two forms disagree on the reason");
-  for (std::size_t i = 0; i < count; ++i) {
-    Check(out[i] == (map ? map->Get(keys[i]) : std::string_view{}), "slot text differs:", keys[i]);
-  }
-
-  // The in-place form on the text followed by padding that is not blank.
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.resize(text.size() + plexa::json::kPaddingBytes, '"');
-  std::array<std::string, 6> in_place;
-  const bool read_in_place = reader.ReadKeysInPlace(
-      buffer, text.size(), std::span(keys).first(count), std::span(in_place).first(count));
-  Check(read_in_place == read && reader.error() == error, "the in-place form disagrees");
-  Check(std::string_view(buffer.data(), text.size()) == text, "the in-place form changed the text");
-  for (std::size_t i = 0; i < count; ++i) {
-    Check(in_place[i] == out[i], "in-place slot text differs:", keys[i]);
-  }
+  Check((map != nullptr) == (error == PayloadError::kNone), "success and reason disagree");
 
   CheckAgainstReference(text, map, error);
 
   if (map) {
+    // The map's texts are views of the reader's memory: kept by value before
+    // the reader reads again.
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& entry : map->entries()) before.emplace_back(entry.key, entry.text);
     const std::string form = map->ToText();
     if (form.size() <= plexa::json::kMaxPayloadBytes) {
-      const auto again = reader.Parse(form);
-      Check(again.has_value(), "text form rejected:", Describe(reader.error()));
-      Check(again->entries() == map->entries(), "text form reads back differently:", form);
+      const PayloadMap* again = reader.Parse(form);
+      Check(again != nullptr, "text form rejected:", Describe(reader.error()));
+      std::vector<std::pair<std::string, std::string>> after;
+      for (const auto& entry : again->entries()) after.emplace_back(entry.key, entry.text);
+      Check(after == before, "text form reads back differently:", form);
     }
   }
 

@@ -31,8 +31,7 @@ enum class SummaryLine { WithReward, WithoutReward };
 void ParseAndDispatch(const std::string& data, SummaryLine summary, std::span<const ParseRow> rows);
 
 // A callback's whole road: logs "get Android callback data: " and the
-// payload, then runs the parse step on it. On the main thread the payload is
-// read where that line holds it, so it is copied once, into the line.
+// payload, then runs the parse step on it.
 void LogParseAndDispatch(const std::string& data, SummaryLine summary,
                          std::span<const ParseRow> rows);
 

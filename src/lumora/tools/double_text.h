@@ -11,8 +11,7 @@ namespace Tools {
 // C locale.
 //
 // std::to_chars of a double is not used because Apple's libc++ makes it
-// unavailable below iOS 16.3; this is built on snprintf and strtod, which
-// every C library has.
+// unavailable below iOS 16.3; {fmt} (header-only) gives the digits.
 std::string ShortestDoubleText(double value);
 
 }  // namespace Tools

@@ -1,3 +1,4 @@
+#include <lumora/platform/text/utf8.h>
 #include <lumora/tools/double_text.h>
 #include <lumora/tools/string_tools.h>
 
@@ -258,67 +259,21 @@ std::int32_t ParseVersionPart(std::string_view part, std::string_view version) {
 // --- UTF-8 to UTF-16 ---------------------------------------------------------
 
 std::u16string Utf8ToUtf16(std::string_view text) {
-  const auto fail = [](size_t offset) {
-    return std::invalid_argument("invalid UTF-8 at byte " + std::to_string(offset));
-  };
-  std::u16string units;
-  units.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, cp = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, cp = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-      throw fail(i);
-    }
-    if (extra > text.size() - i - 1) throw fail(i);
-    for (size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) throw fail(i);
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms, encoded surrogates and code points past U+10FFFF are
-    // not UTF-8.
-    if (cp < min || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) throw fail(i);
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      units.push_back(static_cast<char16_t>(cp));
-    }
-    i += extra + 1;
+  std::u16string units(text.size(), u'\0');  // never more units than bytes
+  char16_t* to = units.data();
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [code, length] = plexa::utf8::Decode(text, i, plexa::utf8::Malformed::kThrow);
+    to = plexa::utf8::EncodeUtf16(code, to);
+    i += length;
   }
+  units.resize(static_cast<std::size_t>(to - units.data()));
   return units;
 }
 
 std::optional<std::string> EncodeUtf8(char32_t cp) {
-  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
+  if (!plexa::utf8::IsScalar(cp)) return std::nullopt;
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  plexa::utf8::Append(out, cp);
   return out;
 }
 

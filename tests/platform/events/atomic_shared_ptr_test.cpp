@@ -14,7 +14,6 @@ using plexa::AtomicSharedPtr;
 TEST(AtomicSharedPtr, LoadsWhatWasStoredAndReleasesWhatIsReplaced) {
   AtomicSharedPtr<const int> cell;
   EXPECT_EQ(cell.load(), nullptr);
-  EXPECT_TRUE(cell.empty());
   auto first = std::make_shared<const int>(1);
   std::weak_ptr<const int> weakFirst = first;
   cell.store(std::move(first));
@@ -26,10 +25,8 @@ TEST(AtomicSharedPtr, LoadsWhatWasStoredAndReleasesWhatIsReplaced) {
   EXPECT_EQ(*held, 1);  // a loaded copy keeps its object
   held.reset();
   EXPECT_TRUE(weakFirst.expired());  // no read under way: released at once
-  EXPECT_FALSE(cell.empty());
   cell.store(nullptr);
   EXPECT_EQ(cell.load(), nullptr);
-  EXPECT_TRUE(cell.empty());
 }
 
 TEST(AtomicSharedPtr, CompareExchangeReplacesOnlyTheExpectedPointer) {
@@ -51,6 +48,9 @@ TEST(AtomicSharedPtr, CompareExchangeReplacesOnlyTheExpectedPointer) {
   EXPECT_EQ(*expected, 4);
 }
 
+// Where the readers put what they read, so that the reads are kept.
+std::atomic<int> readSink{0};
+
 // A value that counts the live ones of its kind.
 struct Value {
   explicit Value(int n) : n(n) { ++live; }
@@ -60,12 +60,16 @@ struct Value {
   static inline std::atomic<int> live{0};
 };
 
-// Readers load without pause while writers replace the pointer: every read
-// sees a whole object, none is released under a reader (the sanitizers
-// watch), none is lost or leaked, and increments by compare-and-swap all land.
+// Readers load without pause while writers replace the pointer, by
+// compare-and-swap and by store: every read sees a whole object, none is
+// released under a reader (the sanitizers watch), none is lost or leaked,
+// increments by compare-and-swap all land, and once the threads have ended
+// every replaced value has been released, with no operation after them to
+// release it.
 TEST(AtomicSharedPtrConcurrency, ReadersAndWritersRace) {
   constexpr int kWriters = 4;
   constexpr int kPerWriter = 2000;
+  constexpr int kStores = 2000;
   {
     AtomicSharedPtr<const Value> cell(std::make_shared<const Value>(0));
     std::atomic<bool> done{false};
@@ -91,14 +95,47 @@ TEST(AtomicSharedPtrConcurrency, ReadersAndWritersRace) {
       });
     }
     for (auto& w : writers) w.join();
+    const int counted = cell.load()->n;
+    std::thread storer([&] {
+      for (int i = 1; i <= kStores; ++i) cell.store(std::make_shared<const Value>(counted + i));
+    });
+    storer.join();
     done = true;
     for (auto& r : readers) r.join();
     EXPECT_EQ(torn.load(), 0);
-    // This read ends with no other under way: it releases what is still retired.
-    EXPECT_EQ(cell.load()->n, kWriters * kPerWriter);
-    EXPECT_EQ(Value::live.load(), 1);  // every replaced value released once the reads ended
+    EXPECT_EQ(counted, kWriters * kPerWriter);
+    // Nothing runs any more: only the current value is alive.
+    EXPECT_EQ(Value::live.load(), 1);
+    EXPECT_EQ(cell.load()->n, counted + kStores);
   }
   EXPECT_EQ(Value::live.load(), 0);
+}
+
+// Short rounds of two readers and a writer that stores: when a round's
+// threads have ended, the values it replaced are gone, with no operation
+// after them. (A pointer that kept replaced values for the next operation
+// once all reads had ended failed 11 to 52 rounds of the thousand.)
+TEST(AtomicSharedPtrConcurrency, ReplacedValuesGoWhenTheOperationsEnd) {
+  constexpr int kRounds = 1000;
+  AtomicSharedPtr<const Value> cell(std::make_shared<const Value>(0));
+  int kept = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    std::atomic<bool> stored{false};
+    const auto read = [&] {
+      while (!stored) readSink = cell.load()->n;
+    };
+    std::thread first(read);
+    std::thread second(read);
+    std::thread writer([&] {
+      for (int i = 0; i < 5; ++i) cell.store(std::make_shared<const Value>(i));
+      stored = true;
+    });
+    writer.join();
+    first.join();
+    second.join();
+    if (Value::live.load() != 1) ++kept;
+  }
+  EXPECT_EQ(kept, 0) << "rounds that left a replaced value alive";
 }
 
 }  // namespace

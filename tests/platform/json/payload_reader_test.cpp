@@ -25,7 +25,6 @@ namespace {
 using plexa::json::Describe;
 using plexa::json::kMaxDepth;
 using plexa::json::kMaxPayloadBytes;
-using plexa::json::kPaddingBytes;
 using plexa::json::PayloadError;
 using plexa::json::PayloadMap;
 using plexa::json::PayloadReader;
@@ -41,37 +40,11 @@ std::string NestedArrays(std::size_t levels) {
   return R"({"v":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
 }
 
-// The two slot forms of the reader: a copy of the text, and the text read in
-// place from a buffer with its padding. The buffer's padding is filled with
-// bytes that would change the payload if they were read as part of it, and the
-// text must come back unchanged.
-struct SlotForm {
-  const char* name;
-  bool (*read)(PayloadReader&, std::string_view, std::span<const std::string_view>,
-               std::span<std::string>);
-};
-
-bool ReadCopy(PayloadReader& reader, std::string_view text, std::span<const std::string_view> keys,
-              std::span<std::string> out) {
-  return reader.ReadKeys(text, keys, out);
-}
-
-bool ReadInPlace(PayloadReader& reader, std::string_view text,
-                 std::span<const std::string_view> keys, std::span<std::string> out) {
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.resize(text.size() + kPaddingBytes, '"');
-  const bool read = reader.ReadKeysInPlace(buffer, text.size(), keys, out);
-  EXPECT_EQ(std::string_view(buffer.data(), text.size()), text) << "the text was changed";
-  return read;
-}
-
-constexpr SlotForm kSlotForms[] = {{"ReadKeys", ReadCopy}, {"ReadKeysInPlace", ReadInPlace}};
-
 // Expects that `reader` is ready for the next payload after whatever came
 // before.
 void ExpectReadsAndroidFinish(PayloadReader& reader) {
-  const auto map = reader.Parse(kAndroidFinish);
-  ASSERT_TRUE(map.has_value()) << Describe(reader.error());
+  const auto* map = reader.Parse(kAndroidFinish);
+  ASSERT_NE(map, nullptr) << Describe(reader.error());
   EXPECT_EQ(map->Get("functionName"), "onFinish");
   EXPECT_EQ(map->Get("slotId"), "60300");
   EXPECT_EQ(map->Get("isReward"), "true");
@@ -160,125 +133,111 @@ TEST(PayloadReaderText, ParseGivesTheTextOfEachKindOfValue) {
   PayloadReader reader;
   for (const TextCase& c : TextCases()) {
     SCOPED_TRACE(c.payload);
-    const auto map = reader.Parse(c.payload);
-    ASSERT_TRUE(map.has_value()) << Describe(reader.error());
+    const auto* map = reader.Parse(c.payload);
+    ASSERT_NE(map, nullptr) << Describe(reader.error());
     EXPECT_EQ(map->Get(c.key), c.expected);
     EXPECT_EQ(map->Contains(c.key), c.present);
   }
 }
 
-TEST(PayloadReaderText, SlotFormsGiveTheSameTextsAsParse) {
+TEST(PayloadReaderText, ReadsTheFourAndroidKeysAmongOthers) {
   PayloadReader reader;
-  std::array<std::string, 2> out;
-  for (const SlotForm& form : kSlotForms) {
-    for (const TextCase& c : TextCases()) {
-      SCOPED_TRACE(std::string(form.name) + " " + c.payload);
-      out = {"stale", "stale"};
-      const std::array<std::string_view, 2> keys = {c.key, "noSuchKey"};
-      ASSERT_TRUE(form.read(reader, c.payload, keys, out)) << Describe(reader.error());
-      EXPECT_EQ(out[0], c.expected);
-      EXPECT_EQ(out[1], "");
-    }
-  }
+  const auto* map = reader.Parse(
+      R"({"functionName":"onLoadError","slotId":60300,"error":"no fill","other":[1,{}]})");
+  ASSERT_NE(map, nullptr) << Describe(reader.error());
+  EXPECT_EQ(map->Get("functionName"), "onLoadError");
+  EXPECT_EQ(map->Get("slotId"), "60300");
+  EXPECT_EQ(map->Get("error"), "no fill");
+  EXPECT_EQ(map->Get("isReward"), "");
 }
 
-TEST(PayloadReaderText, ReadsTheFourAndroidKeysIntoTheirSlots) {
-  PayloadReader reader;
-  constexpr std::array<std::string_view, 4> keys = {"functionName", "slotId", "error", "isReward"};
-  std::array<std::string, 4> out;
-  ASSERT_TRUE(reader.ReadKeys(
-      R"({"functionName":"onLoadError","slotId":60300,"error":"no fill","other":[1,{}]})", keys,
-      out));
-  EXPECT_THAT(out, ::testing::ElementsAre("onLoadError", "60300", "no fill", ""));
-
-  ASSERT_TRUE(reader.ReadKeys(kAndroidFinish, keys, out));
-  EXPECT_THAT(out, ::testing::ElementsAre("onFinish", "60300", "", "true"));
-}
-
-TEST(PayloadReaderText, SlotFormsReadKeysInAnyOrderWithEscapesAnywhere) {
-  // Keys out of the asked order, unwanted members between them, escapes in
-  // keys and values early and late, a key given twice.
+TEST(PayloadReaderText, ReadsKeysInAnyOrderWithEscapesAnywhere) {
+  // Keys out of order, other members between them, escapes in keys and
+  // values early and late, a key given twice.
   const std::string payload =
       R"({"isReward":"true","x":"a\"b","error":"e\u00e9","slotId":"7",)"
       R"("fun\u0063tionName":"onFinish","y":"plain","z":{"k\n":"\t"},"slotId":"8"})";
-  constexpr std::array<std::string_view, 4> keys = {"functionName", "slotId", "error", "isReward"};
   PayloadReader reader;
-  for (const SlotForm& form : kSlotForms) {
-    SCOPED_TRACE(form.name);
-    std::array<std::string, 4> out;
-    ASSERT_TRUE(form.read(reader, payload, keys, out)) << Describe(reader.error());
-    EXPECT_THAT(out, ::testing::ElementsAre("onFinish", "8", "e\u00e9", "true"));
-  }
+  const auto* map = reader.Parse(payload);
+  ASSERT_NE(map, nullptr) << Describe(reader.error());
+  EXPECT_EQ(map->Get("functionName"), "onFinish");
+  EXPECT_EQ(map->Get("slotId"), "8");
+  EXPECT_EQ(map->Get("error"), "e\u00e9");
+  EXPECT_EQ(map->Get("isReward"), "true");
+  EXPECT_EQ(map->Get("x"), "a\"b");
+  EXPECT_EQ(map->Get("z"), R"({"k\n":"\t"})");
 }
 
-TEST(PayloadReaderText, AKeyAskedForTwiceFillsBothSlots) {
+TEST(PayloadReaderText, TheMapHoldsUntilTheNextPayload) {
   PayloadReader reader;
-  constexpr std::array<std::string_view, 3> keys = {"slotId", "error", "slotId"};
-  std::array<std::string, 3> out;
-  ASSERT_TRUE(reader.ReadKeys(R"({"slotId":"7","slotId":"8"})", keys, out));
-  EXPECT_THAT(out, ::testing::ElementsAre("8", "", "8"));
-}
-
-TEST(PayloadReaderText, ReadKeysRefusesSpansOfDifferentLength) {
-  PayloadReader reader;
-  constexpr std::array<std::string_view, 2> keys = {"functionName", "slotId"};
-  std::array<std::string, 1> out = {"stale"};
-  EXPECT_FALSE(reader.ReadKeys(kAndroidFinish, keys, out));
-  EXPECT_EQ(reader.error(), PayloadError::kKeyCountMismatch);
-  EXPECT_EQ(out[0], "");
-  ExpectReadsAndroidFinish(reader);
+  // Texts that the reader makes itself (compact, replaced surrogates) and
+  // texts of the payload, then a payload that reads differently.
+  const auto* map = reader.Parse(R"({"o":{"a":[1]},"e":"x\ud800","s":"plain"})");
+  ASSERT_NE(map, nullptr) << Describe(reader.error());
+  const Entries first = {{"o", R"({"a":[1]})"}, {"e", "x\uFFFD"}, {"s", "plain"}};
+  EXPECT_EQ(map->entries(), first);
+  const auto* next = reader.Parse(R"({"s":"other","o":[]})");
+  ASSERT_NE(next, nullptr) << Describe(reader.error());
+  EXPECT_EQ(next->entries(), (Entries{{"s", "other"}, {"o", "[]"}}));
 }
 
 // --- The map ------------------------------------------------------------------
 
 TEST(PayloadReaderMap, KeepsKeysInTheOrderTheyFirstAppearWithTheLastValue) {
   PayloadReader reader;
-  const auto map = reader.Parse(R"({"b":"1","a":"2","b":"3","c":4,"a":true})");
-  ASSERT_TRUE(map.has_value());
+  const auto* map = reader.Parse(R"({"b":"1","a":"2","b":"3","c":4,"a":true})");
+  ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->entries(), (Entries{{"b", "3"}, {"a", "True"}, {"c", "4"}}));
 }
 
 TEST(PayloadReaderMap, DropsDuplicatesOfALargeMapTheSameWay) {
   // Past the size where duplicates are found by a plain scan.
   std::string payload = "{";
-  Entries expected;
+  // The expected keys and texts; the entries are views of them.
+  std::vector<std::pair<std::string, std::string>> texts;
   for (int i = 0; i < 40; ++i) {
     payload += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
-    expected.push_back({"k" + std::to_string(i), std::to_string(i)});
+    texts.emplace_back("k" + std::to_string(i), std::to_string(i));
   }
   for (int i = 0; i < 40; i += 3) {
     payload += "\"k" + std::to_string(i) + "\":\"again" + std::to_string(i) + "\",";
     payload += "\"k" + std::to_string(i) + "\":\"last" + std::to_string(i) + "\",";
-    expected[i].text = "last" + std::to_string(i);
+    texts[i].second = "last" + std::to_string(i);
   }
   payload += "\"end\":null}";
-  expected.push_back({"end", ""});
+  texts.emplace_back("end", "");
+  Entries expected;
+  for (const auto& [key, text] : texts) expected.push_back({key, text});
 
   PayloadReader reader;
-  const auto map = reader.Parse(payload);
-  ASSERT_TRUE(map.has_value()) << Describe(reader.error());
+  const auto* map = reader.Parse(payload);
+  ASSERT_NE(map, nullptr) << Describe(reader.error());
   EXPECT_EQ(map->entries(), expected);
 }
 
 TEST(PayloadReaderMap, TextFormIsOneLineOfJsonThatReadsBackToTheSameMap) {
   PayloadReader reader;
-  const auto map =
+  const auto* map =
       reader.Parse(R"({"callbackFunc":"AdDidClose","unitIdKey":60300,"shouldReward":true,)"
                    R"("errorMsg":"line1\nline2 \"q\" \\ 中","extra":{"a":[1]},"none":null})");
-  ASSERT_TRUE(map.has_value());
+  ASSERT_NE(map, nullptr);
   const std::string text = map->ToText();
+  // The map's texts are views of the reader's memory: kept by value.
+  std::vector<std::pair<std::string, std::string>> before, after;
+  for (const auto& e : map->entries()) before.emplace_back(e.key, e.text);
   EXPECT_EQ(text, R"({"callbackFunc":"AdDidClose","unitIdKey":"60300","shouldReward":"True",)"
                   R"("errorMsg":"line1\nline2 \"q\" \\ 中","extra":"{\"a\":[1]}","none":""})");
 
-  const auto again = reader.Parse(text);
-  ASSERT_TRUE(again.has_value()) << Describe(reader.error());
-  EXPECT_EQ(again->entries(), map->entries());
+  const auto* again = reader.Parse(text);
+  ASSERT_NE(again, nullptr) << Describe(reader.error());
+  for (const auto& e : again->entries()) after.emplace_back(e.key, e.text);
+  EXPECT_EQ(after, before);
 }
 
 TEST(PayloadReaderMap, TextFormOfAnEmptyMap) {
   PayloadReader reader;
-  const auto map = reader.Parse("{ }");
-  ASSERT_TRUE(map.has_value());
+  const auto* map = reader.Parse("{ }");
+  ASSERT_NE(map, nullptr);
   EXPECT_TRUE(map->empty());
   EXPECT_EQ(map->ToText(), "{}");
 }
@@ -370,91 +329,31 @@ TEST(PayloadReaderReject, YieldsNoMapAndTheReasonThenReadsTheNextPayload) {
   PayloadReader reader;
   for (const RejectCase& c : RejectCases()) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(reader.Parse(c.payload), std::nullopt);
+    EXPECT_EQ(reader.Parse(c.payload), nullptr);
     EXPECT_EQ(reader.error(), c.error) << Describe(reader.error());
     ExpectReadsAndroidFinish(reader);
   }
 }
 
-TEST(PayloadReaderReject, SlotFormsFailWithEverySlotEmptyThenReadTheNextPayload) {
-  PayloadReader reader;
-  constexpr std::array<std::string_view, 2> keys = {"a", "functionName"};
-  std::array<std::string, 2> out;
-  for (const SlotForm& form : kSlotForms) {
-    for (const RejectCase& c : RejectCases()) {
-      SCOPED_TRACE(std::string(form.name) + " " + c.name);
-      // A payload that fails late must not leave the texts read before.
-      ASSERT_TRUE(form.read(reader, R"({"a":"old","functionName":"old"})", keys, out));
-      EXPECT_FALSE(form.read(reader, c.payload, keys, out));
-      EXPECT_EQ(reader.error(), c.error) << Describe(reader.error());
-      EXPECT_THAT(out, ::testing::ElementsAre("", ""));
-    }
-    ASSERT_TRUE(form.read(reader, kAndroidFinish, keys, out));
-    EXPECT_THAT(out, ::testing::ElementsAre("", "onFinish"));
-  }
-}
-
-TEST(PayloadReaderReject, InPlaceWithoutRoomForThePaddingReadsNothing) {
-  PayloadReader reader;
-  constexpr std::array<std::string_view, 1> keys = {"functionName"};
-  std::array<std::string, 1> out;
-  const std::string text(kAndroidFinish);
-  struct Room {
-    std::size_t buffer_size;
-    std::size_t length;
-  };
-  for (const Room room :
-       {Room{text.size() + kPaddingBytes - 1, text.size()}, Room{text.size(), text.size()},
-        Room{text.size(), text.size() + 1}, Room{0, 0}}) {
-    SCOPED_TRACE(std::to_string(room.buffer_size) + " for " + std::to_string(room.length));
-    ASSERT_TRUE(reader.ReadKeys(R"({"functionName":"old"})", keys, out));
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.resize(room.buffer_size, 'x');
-    const std::vector<char> before = buffer;
-    EXPECT_FALSE(reader.ReadKeysInPlace(buffer, room.length, keys, out));
-    EXPECT_EQ(reader.error(), PayloadError::kNoPadding);
-    EXPECT_EQ(out[0], "");
-    EXPECT_EQ(buffer, before);
-  }
-  ExpectReadsAndroidFinish(reader);
-}
-
-TEST(PayloadReaderReject, InPlaceReadsOnlyTheGivenLength) {
-  // The text is followed by what would make it malformed, then the padding.
-  std::string buffer = R"({"slotId":"7"}{"slotId":8,)";
-  const std::size_t length = buffer.find('}') + 1;
-  buffer.resize(length + kPaddingBytes + 3, '{');
-  PayloadReader reader;
-  constexpr std::array<std::string_view, 1> keys = {"slotId"};
-  std::array<std::string, 1> out;
-  ASSERT_TRUE(reader.ReadKeysInPlace(buffer, length, keys, out)) << Describe(reader.error());
-  EXPECT_EQ(out[0], "7");
-  EXPECT_EQ(buffer.substr(0, length), R"({"slotId":"7"})");
-}
-
 TEST(PayloadReaderReject, NoTextAtAllIsAnEmptyPayload) {
   PayloadReader reader;
-  EXPECT_EQ(reader.Parse(std::string_view{}), std::nullopt);
-  EXPECT_EQ(reader.error(), PayloadError::kEmpty);
-  std::array<std::string, 1> out;
-  constexpr std::array<std::string_view, 1> keys = {"slotId"};
-  EXPECT_FALSE(reader.ReadKeys(std::string_view{}, keys, out));
+  EXPECT_EQ(reader.Parse(std::string_view{}), nullptr);
   EXPECT_EQ(reader.error(), PayloadError::kEmpty);
   ExpectReadsAndroidFinish(reader);
 }
 
 TEST(PayloadReaderReject, KeysReadBeforeTheFaultAreNotHandedOut) {
   PayloadReader reader;
-  constexpr std::array<std::string_view, 1> keys = {"functionName"};
-  std::array<std::string, 1> out;
-  EXPECT_FALSE(reader.ReadKeys(R"({"functionName":"onFinish","slotId":"60300",})", keys, out));
-  EXPECT_EQ(out[0], "");
+  ASSERT_NE(reader.Parse(R"({"functionName":"old"})"), nullptr);
+  EXPECT_EQ(reader.Parse(R"({"functionName":"onFinish","slotId":"60300",})"), nullptr);
+  EXPECT_EQ(reader.error(), PayloadError::kMalformed);
+  ExpectReadsAndroidFinish(reader);
 }
 
 TEST(PayloadReaderLimits, AcceptsTheDeepestAndTheLongestPayloadAllowed) {
   PayloadReader reader;
-  const auto deep = reader.Parse(NestedArrays(kMaxDepth));
-  ASSERT_TRUE(deep.has_value()) << Describe(reader.error());
+  const auto* deep = reader.Parse(NestedArrays(kMaxDepth));
+  ASSERT_NE(deep, nullptr) << Describe(reader.error());
   EXPECT_EQ(deep->Get("v"), std::string(kMaxDepth - 1, '[') + std::string(kMaxDepth - 1, ']'));
 
   const std::string prefix = R"({"slotId":"7","pad":")";
@@ -462,44 +361,38 @@ TEST(PayloadReaderLimits, AcceptsTheDeepestAndTheLongestPayloadAllowed) {
   const std::string longest =
       prefix + std::string(kMaxPayloadBytes - prefix.size() - suffix.size(), 'x') + suffix;
   ASSERT_EQ(longest.size(), kMaxPayloadBytes);
-  const auto map = reader.Parse(longest);
-  ASSERT_TRUE(map.has_value()) << Describe(reader.error());
+  const auto* map = reader.Parse(longest);
+  ASSERT_NE(map, nullptr) << Describe(reader.error());
   EXPECT_EQ(map->Get("slotId"), "7");
   EXPECT_EQ(map->Get("pad").size(), kMaxPayloadBytes - prefix.size() - suffix.size());
 
-  EXPECT_EQ(reader.Parse(longest + " "), std::nullopt);
+  EXPECT_EQ(reader.Parse(longest + " "), nullptr);
   EXPECT_EQ(reader.error(), PayloadError::kTooLarge);
   ExpectReadsAndroidFinish(reader);
 }
 
 TEST(PayloadReaderLimits, ReadsRunsOfLongPayloadsWithShortOnesBetween) {
-  // The reader's buffers grow, stay grown and are given back along the way.
+  // The reader's buffers grow and are reused along the way.
   const auto payload = [](std::size_t pad) {
     return R"({"slotId":"7","pad":")" + std::string(pad, 'x') + R"("})";
   };
   PayloadReader reader;
-  constexpr std::array<std::string_view, 2> keys = {"slotId", "pad"};
-  for (const SlotForm& form : kSlotForms) {
-    for (const std::size_t pad : {std::size_t{300} << 10, kMaxPayloadBytes - 64, std::size_t{0},
-                                  kMaxPayloadBytes - 64, std::size_t{400} << 10, std::size_t{5}}) {
-      SCOPED_TRACE(std::string(form.name) + " " + std::to_string(pad));
-      std::array<std::string, 2> out;
-      ASSERT_TRUE(form.read(reader, payload(pad), keys, out)) << Describe(reader.error());
-      EXPECT_EQ(out[0], "7");
-      EXPECT_EQ(out[1], std::string(pad, 'x'));
-    }
-    ExpectReadsAndroidFinish(reader);
+  for (const std::size_t pad : {std::size_t{300} << 10, kMaxPayloadBytes - 64, std::size_t{0},
+                                kMaxPayloadBytes - 64, std::size_t{400} << 10, std::size_t{5}}) {
+    SCOPED_TRACE(pad);
+    const auto* map = reader.Parse(payload(pad));
+    ASSERT_NE(map, nullptr) << Describe(reader.error());
+    EXPECT_EQ(map->Get("slotId"), "7");
+    EXPECT_EQ(map->Get("pad"), std::string(pad, 'x'));
   }
+  ExpectReadsAndroidFinish(reader);
 }
 
 TEST(PayloadReaderLimits, ReasonsAreDistinctOneLineTexts) {
   const std::vector<PayloadError> errors = {
-      PayloadError::kNone,        PayloadError::kEmpty,
-      PayloadError::kTooLarge,    PayloadError::kInvalidUtf8,
-      PayloadError::kNotAnObject, PayloadError::kMalformed,
-      PayloadError::kTooDeep,     PayloadError::kTrailingContent,
-      PayloadError::kOutOfMemory, PayloadError::kKeyCountMismatch,
-      PayloadError::kNoPadding};
+      PayloadError::kNone,        PayloadError::kEmpty,           PayloadError::kTooLarge,
+      PayloadError::kInvalidUtf8, PayloadError::kNotAnObject,     PayloadError::kMalformed,
+      PayloadError::kTooDeep,     PayloadError::kTrailingContent, PayloadError::kOutOfMemory};
   std::set<std::string_view> seen;
   for (PayloadError e : errors) {
     const std::string_view text = Describe(e);

@@ -13,6 +13,7 @@
 #include <lumora/ios/ios_sdk_contract.h>
 #include <lumora/ios/lumora_ios_native.h>
 #include <lumora/ios/standin/ios_sdk_standin.h>
+#include <lumora/platform/engine/quoted.h>
 
 namespace IOSSdk::Standin {
 namespace {
@@ -27,47 +28,6 @@ constexpr const char* kDefaultLoadError = "no fill";
 constexpr const char* kDefaultNotReadyError = "ad not ready";
 constexpr const char* kAlreadyShowingError = "another ad is showing";
 
-// Appends `text` with control characters escaped as JSON writes them.
-void AppendEscaped(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (u < 0x20) {
-          out += "\\u00";
-          out += kHex[u >> 4];
-          out += kHex[u & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (char c : text) {
-    if (c == '"') {
-      out += "\\\"";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else {
-      AppendEscaped(out, std::string_view(&c, 1));
-    }
-  }
-  out += '"';
-}
-
 // One iOS payload, keys in the order the receivers' documentation gives.
 std::string Payload(std::string_view function, std::string_view unitId,
                     std::optional<std::string_view> error = {},
@@ -75,9 +35,9 @@ std::string Payload(std::string_view function, std::string_view unitId,
   std::string out = "{";
   const auto field = [&out](const char* key, std::string_view value) {
     if (out.size() > 1) out += ',';
-    AppendJsonString(out, key);
+    out += plexa::Quoted(key);
     out += ':';
-    AppendJsonString(out, value);
+    out += plexa::Quoted(value);
   };
   field(contract::kKeyCallbackFunc, function);
   field(contract::kKeyUnitId, unitId);
@@ -200,11 +160,11 @@ struct State {
   void Send(const char* receiver, std::string payload) {
     if (!callbackObject) return;
     std::string line = "SendMessage(";
-    AppendEscaped(line, *callbackObject);
+    line += plexa::ControlsEscaped(*callbackObject);
     line += ", ";
     line += receiver;
     line += ", ";
-    AppendEscaped(line, payload);
+    line += plexa::ControlsEscaped(payload);
     line += ')';
     reports.push_back(std::move(line));
     if (LumoraIOS_SendMessage(callbackObject->c_str(), receiver, payload.c_str()) !=
@@ -376,7 +336,7 @@ std::string CallLine(const char* function, std::initializer_list<std::string_vie
   for (std::string_view arg : args) {
     if (!first) line += ", ";
     first = false;
-    AppendEscaped(line, arg);
+    line += plexa::ControlsEscaped(arg);
   }
   line += ')';
   return line;

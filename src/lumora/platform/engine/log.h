@@ -66,13 +66,12 @@ class Log {
   // otherwise than by exit() (or returning from main) calls it first.
   static void FlushOutput();
 
+ private:
   // One entry being written: the thread is checked once, when it begins. On
   // the main thread the text is joined in a reused buffer (one per nesting
   // depth, so a log handler that logs again does not overwrite the text
-  // being raised), and it stays there after Write until the entry ends, so
-  // that the writer may go on using it (read a text where its line holds it,
-  // say); on another thread it is joined in a string of its own, which Write
-  // moves into the queue.
+  // being raised); on another thread it is joined in a string of its own,
+  // which Write moves into the queue.
   class Entry {
    public:
     Entry();
@@ -80,9 +79,6 @@ class Log {
     Entry& operator=(const Entry&) = delete;
     ~Entry();
     std::string& text() { return *text_; }
-    // Whether Write hands the entry to the sink and the handlers at once, the
-    // text staying in place, rather than moving it into the queue.
-    bool HandledAtOnce() const { return onMainThread_; }
     // Hands the entry to the sink and the handlers, or queues it.
     void Write(LogType type, std::string_view stackTrace = {});
 
@@ -92,7 +88,6 @@ class Log {
     std::string own_;
   };
 
- private:
   template <class... Pieces>
   static void WritePieces(LogType type, const Pieces&... pieces) {
     Entry entry;

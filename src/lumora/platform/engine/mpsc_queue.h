@@ -1,18 +1,15 @@
 #pragma once
 
-// A first-in first-out queue that any number of threads push to without locks
-// and one thread (the main thread) takes from, one item at a time. The items
-// form a singly linked list from the oldest to the newest: a push swaps its
-// node in as the newest with one atomic exchange and then links it behind the
-// one it replaced; a pop unlinks the oldest. A pusher never waits for the
-// taker, and a pop costs the same however long the queue is, so a taker that
-// stops after a few items leaves the rest where they are.
-//
-// A push that has made the exchange but not yet linked its node hides itself
-// and every later item from the taker for that moment: Pop then reports the
-// queue empty, and the next Pop finds them, still in order.
+// A first-in first-out queue that any number of threads push to and one
+// thread (the main thread) takes from, one item at a time. Pushers append
+// under a mutex; the taker swaps the pushed items for its own empty deque
+// when it has taken every item of its own, so the lock is held for an append
+// or a swap, and a pop costs the same however long the queue is (each item
+// goes as it is taken): a taker that stops after a few items leaves the rest
+// where they are.
 
-#include <atomic>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,29 +22,23 @@ class MpscQueue {
   MpscQueue() = default;
   MpscQueue(const MpscQueue&) = delete;
   MpscQueue& operator=(const MpscQueue&) = delete;
-  ~MpscQueue() {
-    while (oldest_ != nullptr) {
-      Node* next = oldest_->next.load(std::memory_order_acquire);
-      delete oldest_;
-      oldest_ = next;
-    }
-  }
 
   void Push(T value) {
-    Node* node = new Node{std::move(value), {nullptr}};
-    Node* previous = newest_.exchange(node, std::memory_order_acq_rel);
-    previous->next.store(node, std::memory_order_release);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    pushed_.push_back(std::move(value));
   }
 
   // The oldest item, taken off the queue; nothing when the queue is empty.
   // Taker's thread only.
   std::optional<T> Pop() {
-    Node* next = oldest_->next.load(std::memory_order_acquire);
-    if (next == nullptr) return std::nullopt;
-    // `oldest_` is a spent node whose item was taken before; `next` becomes it.
-    std::optional<T> value(std::move(next->value));
-    delete oldest_;
-    oldest_ = next;
+    if (taken_.empty()) {
+      // Every item taken before is older than every item pushed since.
+      const std::lock_guard<std::mutex> lock(mutex_);
+      taken_.swap(pushed_);
+    }
+    if (taken_.empty()) return std::nullopt;
+    std::optional<T> value(std::move(taken_.front()));
+    taken_.pop_front();
     return value;
   }
 
@@ -57,14 +48,9 @@ class MpscQueue {
   }
 
  private:
-  struct Node {
-    T value;
-    std::atomic<Node*> next;
-  };
-
-  // The list starts with a spent node, so a push always has a node to link behind.
-  Node* oldest_ = new Node{T{}, {nullptr}};  // taker's thread only
-  std::atomic<Node*> newest_{oldest_};
+  std::mutex mutex_;
+  std::deque<T> pushed_;  // guarded by mutex_
+  std::deque<T> taken_;   // taker's thread only
 };
 
 }  // namespace plexa

@@ -11,9 +11,11 @@
 // reaches the raiser. A removed handler's target is released as soon as no
 // raise still holds a snapshot with it.
 //
-// The snapshot's pointer (see AtomicSharedPtr) is read without a lock or a
-// wait on every standard library; an empty list holds none, so the raise of
-// an event nobody listens to (most log entries) reads one pointer.
+// The snapshot's pointer is an AtomicSharedPtr. A count of the entries is kept
+// beside it, never below the truth: an add counts its entry before it swaps
+// it in, a remove uncounts after it has swapped it out. So a raise that reads
+// a count of zero finds the list empty without loading the pointer, and the
+// raise of an event nobody listens to (most log entries) reads one atomic.
 //
 // Subscribe adds like Add and returns a Connection that removes this entry
 // when it is destroyed. The snapshot lives in a shared state that connections
@@ -64,12 +66,13 @@ class HandlerList<void(Args...)> {
 
   // Calls every handler of the current snapshot in order.
   void Raise(Args... args) const {
+    if (Empty()) return;
     const std::shared_ptr<const Slots> snapshot = state_->slots.load();
     if (!snapshot) return;
     for (const Slot& slot : *snapshot) slot.handler(args...);
   }
 
-  bool Empty() const { return state_->slots.empty(); }
+  bool Empty() const { return state_->count.load() == 0; }
   std::size_t Size() const {
     const auto snapshot = state_->slots.load();
     return snapshot ? snapshot->size() : 0;
@@ -109,21 +112,29 @@ class HandlerList<void(Args...)> {
   // An empty list holds no snapshot.
   struct State {
     AtomicSharedPtr<const Slots> slots;
+    // Entries counted in and not yet out (see the top of this file).
+    std::atomic<std::size_t> count{0};
     std::atomic<std::uint64_t> lastTicket{kNoTicket};
   };
 
   static void Append(State& state, const HandlerType& handler, std::uint64_t ticket) {
-    std::shared_ptr<const Slots> current = state.slots.load();
-    std::shared_ptr<const Slots> next;
-    do {
-      // Reserved first: handlers are copied, never moved, so growing would
-      // copy every entry twice.
-      auto grown = std::make_shared<Slots>();
-      grown->reserve((current ? current->size() : 0) + 1);
-      if (current) grown->insert(grown->end(), current->begin(), current->end());
-      grown->push_back(Slot{handler, ticket});
-      next = std::move(grown);
-    } while (!state.slots.compare_exchange_weak(current, next));
+    ++state.count;
+    try {
+      std::shared_ptr<const Slots> current = state.slots.load();
+      std::shared_ptr<const Slots> next;
+      do {
+        // Reserved first: handlers are copied, never moved, so growing would
+        // copy every entry twice.
+        auto grown = std::make_shared<Slots>();
+        grown->reserve((current ? current->size() : 0) + 1);
+        if (current) grown->insert(grown->end(), current->begin(), current->end());
+        grown->push_back(Slot{handler, ticket});
+        next = std::move(grown);
+      } while (!state.slots.compare_exchange_weak(current, next));
+    } catch (...) {
+      --state.count;  // nothing was added (out of memory)
+      throw;
+    }
   }
 
   template <class Matches>
@@ -142,7 +153,10 @@ class HandlerList<void(Args...)> {
         shrunk->insert(shrunk->end(), current->begin() + index, current->end());
         next = std::move(shrunk);
       }
-      if (state.slots.compare_exchange_weak(current, next)) return;
+      if (state.slots.compare_exchange_weak(current, next)) {
+        --state.count;
+        return;
+      }
     }
   }
 

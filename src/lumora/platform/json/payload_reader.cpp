@@ -3,28 +3,26 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <numeric>
 #include <utility>
 
 #include <lumora/platform/json/payload_reader.h>
+#include <lumora/platform/text/utf8.h>
 
 namespace plexa::json {
 
 namespace od = simdjson::ondemand;
 using simdjson::error_code;
 
-static_assert(kPaddingBytes == simdjson::SIMDJSON_PADDING,
-              "the padding a caller leaves is the padding the parser reads");
-
 namespace {
 
-// Up to this many entries, duplicate keys are found by a plain scan; larger
-// maps are sorted so that a huge payload of distinct keys stays linearithmic.
+// Up to this many entries, duplicate keys are found by a plain scan.
 constexpr std::size_t kScanDedupLimit = 16;
 
-// What a new reader allocates, enough for any ordinary payload.
-constexpr std::size_t kInitialBytes = std::size_t{16} << 10;
+// The longest payload whose memory a reader keeps for the next one.
+constexpr std::size_t kKeptBytes = std::size_t{64} << 10;
 
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -136,24 +134,6 @@ long Hex4(std::string_view s, std::size_t at) {
   return unit;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // Unescapes the characters between the quotes of a JSON string as the parser
 // does, except that a \u escape of a surrogate that is not half of a pair
 // reads as U+FFFD. JSON's grammar allows such an escape (a server that cuts an
@@ -163,7 +143,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 // Unescaped bytes were checked by the parser's first stage (valid UTF-8, no
 // control characters).
 bool UnescapeWithReplacement(std::string_view in, std::string& out) {
-  constexpr std::uint32_t kReplacement = 0xFFFD;
   out.clear();
   std::size_t i = 0;
   while (i < in.size()) {
@@ -213,12 +192,12 @@ bool UnescapeWithReplacement(std::string_view in, std::string& out) {
         cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00);
         i += 6;
       } else {
-        cp = kReplacement;
+        cp = utf8::kReplacement;
       }
     } else if (cp >= 0xDC00 && cp < 0xE000) {
-      cp = kReplacement;
+      cp = utf8::kReplacement;
     }
-    AppendUtf8(out, cp);
+    utf8::Append(out, cp);
   }
   return true;
 }
@@ -239,92 +218,75 @@ std::string_view StringBody(const char* begin, const char* end) {
   return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
-// Where the payload ends in the buffer, where its next backslash is, and room
-// for the texts of strings that the parser cannot unescape itself (see
-// UnescapeWithReplacement).
+// Where the payload ends in the reader's buffer, whether it holds a
+// backslash anywhere, and the texts made while reading it.
 //
-// Strings without a backslash are their raw bytes: the parser's first stage
-// has checked the whole input for UTF-8 and for unescaped control characters,
-// so only strings with escapes go through an unescaping copy. Strings are read
-// in the order of the payload, and the search for a backslash goes on from
-// where the last one was found, so that it passes over each byte of the
-// payload once at most, however many strings there are.
-struct Reading {
-  Reading(const char* begin, const char* end, std::string& key, std::string& text)
-      : end(end), key(key), text(text), backslash(begin) {}
-
-  // Whether the bytes [begin, stop) of a string hold a backslash; `begin`
-  // follows the strings asked about before.
-  bool HasBackslash(const char* begin, const char* stop) {
-    if (backslash < begin) {
-      const void* found = std::memchr(begin, '\\', static_cast<std::size_t>(end - begin));
-      backslash = found != nullptr ? static_cast<const char*>(found) : end;
-    }
-    return backslash < stop;
-  }
-
+// The map's texts are views: of the payload's own bytes (keys and strings
+// without escapes, numbers), of the parser's string buffer (strings it
+// unescaped), of constants ("True", "False") or of `kept`, which holds the
+// texts made here (compact objects and arrays, strings the parser refuses).
+// In a payload without a backslash every string is its raw bytes: the
+// parser's first stage has checked the whole input for UTF-8 and unescaped
+// control characters, so no string is copied at all.
+struct Scratch {
   const char* end;
-  // The key of the payload's member being read, kept while its value is read.
-  std::string& key;
-  // Any other string, used before the next one is read.
+  bool escapes;
+  // Texts of the map; a deque, so that adding one moves none.
+  std::deque<std::string>& kept;
+  // A text used only until the next one is read.
   std::string& text;
 
- private:
-  // The first backslash at or after the string last asked about, or `end`.
-  const char* backslash;
+  std::string& Storage(bool keep) { return keep ? kept.emplace_back() : text; }
 };
 
 // KeyText, StringText and ReadText run for each member and are inlined into
-// the loops that read the members: the calls cost as much as the reading of a
-// short string did (a payload of four short strings took a fifth more
-// instructions with them).
+// the loop that reads the members: called, the texts they hand back through
+// memory stalled the loop on the store (half the reading of a short payload).
 
-// The text of the key of `field`; `storage` holds it when it must be
-// unescaped here.
-[[gnu::always_inline]] inline error_code KeyText(od::field& field, Reading& reading,
-                                                 std::string& storage, std::string_view& out) {
+// The text of the key of `field`. `keep`: whether the text must outlive the
+// next one read.
+[[gnu::always_inline]] inline error_code KeyText(od::field& field, Scratch& scratch, bool keep,
+                                                 std::string_view& out) {
   const char* raw = field.key().raw();
-  // The parser has checked that the key is followed by a colon and then the
-  // value, with nothing but whitespace around the colon: the key's closing
-  // quote is the last one before the value.
-  const char* quote = field.value().raw_json_token().data() - 1;
-  while (IsJsonSpace(*quote)) --quote;
-  --quote;
-  while (IsJsonSpace(*quote)) --quote;
-  if (!reading.HasBackslash(raw, quote)) {
+  if (!scratch.escapes) {
+    // The parser has checked that the key is followed by a colon and then the
+    // value, with nothing but whitespace around the colon: the key's closing
+    // quote is the last one before the value.
+    const char* quote = field.value().raw_json_token().data() - 1;
+    while (IsJsonSpace(*quote)) --quote;
+    --quote;
+    while (IsJsonSpace(*quote)) --quote;
     out = std::string_view(raw, static_cast<std::size_t>(quote - raw));
     return simdjson::SUCCESS;
   }
   const error_code e = field.unescaped_key().get(out);
   if (e != simdjson::STRING_ERROR) return e;
-  if (!UnescapeWithReplacement(StringBody(raw, reading.end), storage)) return e;
+  std::string& storage = scratch.Storage(keep);
+  if (!UnescapeWithReplacement(StringBody(raw, scratch.end), storage)) return e;
   out = storage;
   return simdjson::SUCCESS;
 }
 
-// The text of a string value whose token (trimmed) is `token`; `storage`
-// holds it when it must be unescaped here.
+// The text of a string value whose token (trimmed) is `token`; `keep` as for
+// KeyText.
 [[gnu::always_inline]] inline error_code StringText(od::value& value, std::string_view token,
-                                                    Reading& reading, std::string& storage,
+                                                    Scratch& scratch, bool keep,
                                                     std::string_view& out) {
-  const bool quoted = token.size() >= 2 && token.front() == '"' && token.back() == '"';
-  const std::string_view inner = quoted ? token.substr(1, token.size() - 2) : std::string_view();
-  // The token runs from the opening quote to the next token, so a quote
-  // inside it is an escaped one: without a backslash the string is its bytes.
-  if (quoted && !reading.HasBackslash(inner.data(), inner.data() + inner.size())) {
+  if (!scratch.escapes) {
     // The value must still be consumed: the iteration would otherwise step
     // over it, and it steps over a string followed by ':' as if it were a
     // key, so that {"a":"b":1} would pass.
     od::raw_json_string raw;
     SIMDJSON_TRY(value.get_raw_json_string().get(raw));
-    out = inner;
+    out = token.substr(1, token.size() - 2);
     return simdjson::SUCCESS;
   }
   // A refused string has been consumed all the same, so the iteration goes on
   // after it when it is read again here.
   const error_code e = value.get_string().get(out);
-  if (e != simdjson::STRING_ERROR || !quoted) return e;
-  if (!UnescapeWithReplacement(inner, storage)) return e;
+  if (e != simdjson::STRING_ERROR || token.size() < 2 || token.back() != '"') return e;
+  std::string& storage = scratch.Storage(keep);
+  if (!UnescapeWithReplacement(token.substr(1, token.size() - 2), storage)) return e;
   out = storage;
   return simdjson::SUCCESS;
 }
@@ -359,7 +321,7 @@ simdjson::simdjson_result<std::string_view> ScalarToken(od::value& value, od::js
 
 // Appends the compact JSON text of `value`, checking all of it. `depth` is the
 // nesting level of the container that holds the value.
-error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, std::string& out) {
+error_code AppendCompact(od::value& value, std::size_t depth, Scratch& scratch, std::string& out) {
   od::json_type type;
   SIMDJSON_TRY(value.type().get(type));
   switch (type) {
@@ -373,12 +335,12 @@ error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, 
         SIMDJSON_TRY(field_result.error());
         od::field& field = field_result.value_unsafe();
         std::string_view key;
-        SIMDJSON_TRY(KeyText(field, reading, reading.text, key));
+        SIMDJSON_TRY(KeyText(field, scratch, false, key));
         if (!first) out.push_back(',');
         first = false;
         AppendQuoted(out, key);
         out.push_back(':');
-        SIMDJSON_TRY(AppendCompact(field.value(), depth + 1, reading, out));
+        SIMDJSON_TRY(AppendCompact(field.value(), depth + 1, scratch, out));
       }
       out.push_back('}');
       return simdjson::SUCCESS;
@@ -393,15 +355,14 @@ error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, 
         SIMDJSON_TRY(element_result.error());
         if (!first) out.push_back(',');
         first = false;
-        SIMDJSON_TRY(AppendCompact(element_result.value_unsafe(), depth + 1, reading, out));
+        SIMDJSON_TRY(AppendCompact(element_result.value_unsafe(), depth + 1, scratch, out));
       }
       out.push_back(']');
       return simdjson::SUCCESS;
     }
     case od::json_type::string: {
       std::string_view text;
-      SIMDJSON_TRY(
-          StringText(value, TrimToken(value.raw_json_token()), reading, reading.text, text));
+      SIMDJSON_TRY(StringText(value, TrimToken(value.raw_json_token()), scratch, false, text));
       AppendQuoted(out, text);
       return simdjson::SUCCESS;
     }
@@ -414,84 +375,33 @@ error_code AppendCompact(od::value& value, std::size_t depth, Reading& reading, 
   }
 }
 
-// Finds the slots of a payload's keys among the keys asked for. Payloads
-// mostly give their keys in the order they are asked for, so the search starts
-// after the slot found last; when a key is asked for twice it starts at the
-// first slot, so that the first of the equal slots is the one found.
-class SlotFinder {
- public:
-  explicit SlotFinder(std::span<const std::string_view> keys) : keys_(keys) {
-    // Checked once a payload: the keys are a handful.
-    for (std::size_t i = 1; i < keys.size() && !repeated_; ++i) {
-      const auto at = keys.begin() + static_cast<std::ptrdiff_t>(i);
-      repeated_ = std::find(keys.begin(), at, *at) != at;
-    }
-  }
-
-  // The slot of `key`, or keys.size() when it is not asked for.
-  std::size_t Find(std::string_view key) {
-    const std::size_t n = keys_.size();
-    std::size_t i = repeated_ ? 0 : next_;
-    for (std::size_t tried = 0; tried < n; ++tried) {
-      if (keys_[i] == key) {
-        next_ = i + 1 == n ? 0 : i + 1;
-        return i;
-      }
-      if (++i == n) i = 0;
-    }
-    return n;
-  }
-
-  // Gives each later slot of a key asked for twice the text of its first.
-  void FillRepeated(std::span<std::string> out) const {
-    if (!repeated_) return;
-    for (std::size_t i = 1; i < keys_.size(); ++i) {
-      const std::size_t first = FirstOf(i);
-      if (first != i) out[i] = out[first];
-    }
-  }
-
- private:
-  // The first slot whose key is that of slot i (i itself when none before it
-  // has that key).
-  std::size_t FirstOf(std::size_t i) const {
-    const auto begin = keys_.begin();
-    return static_cast<std::size_t>(
-        std::find(begin, begin + static_cast<std::ptrdiff_t>(i), keys_[i]) - begin);
-  }
-
-  std::span<const std::string_view> keys_;
-  bool repeated_ = false;
-  std::size_t next_ = 0;
-};
-
 // Sets `out` to the text of a value of the payload object (see the header).
-[[gnu::always_inline]] inline error_code ReadText(od::value& value, Reading& reading,
-                                                  std::string& out) {
-  // Strings, the common values, are told by their token without asking the
-  // parser for the type.
+[[gnu::always_inline]] inline error_code ReadText(od::value& value, Scratch& scratch,
+                                                  std::string_view& out) {
+  // The token runs from the value to the next token. Strings, the common
+  // values, are told by it without asking the parser for the type.
   const std::string_view token = TrimToken(value.raw_json_token());
-  if (token.starts_with('"')) {
-    std::string_view text;
-    SIMDJSON_TRY(StringText(value, token, reading, reading.text, text));
-    out.assign(text);
-    return simdjson::SUCCESS;
-  }
-  out.clear();
+  if (token.starts_with('"')) return StringText(value, token, scratch, true, out);
   od::json_type type;
   SIMDJSON_TRY(value.type().get(type));
   switch (type) {
     case od::json_type::object:
-    case od::json_type::array:
-      return AppendCompact(value, 1, reading, out);
+    case od::json_type::array: {
+      std::string& compact = scratch.kept.emplace_back();
+      SIMDJSON_TRY(AppendCompact(value, 1, scratch, compact));
+      out = compact;
+      return simdjson::SUCCESS;
+    }
     default: {
       std::string_view scalar;
       SIMDJSON_TRY(ScalarToken(value, type).get(scalar));
       if (type == od::json_type::boolean) {
-        out.assign(scalar == "true" ? "True" : "False");
+        out = scalar == "true" ? "True" : "False";
       } else if (type == od::json_type::number) {
-        out.assign(scalar);
-      }  // null: the empty text
+        out = scalar;
+      } else {
+        out = {};  // null: the empty text
+      }
       return simdjson::SUCCESS;
     }
   }
@@ -523,6 +433,57 @@ PayloadError FromWalkError(error_code error) {
   }
 }
 
+// Keeps the last text of each key, at the place of its first appearance.
+// Up to kScanDedupLimit entries, duplicates are found by a plain scan; larger
+// maps are sorted, so that a long payload of distinct keys stays
+// linearithmic.
+void DropDuplicateKeys(std::vector<PayloadMap::Entry>& entries) {
+  const std::size_t n = entries.size();
+  if (n <= kScanDedupLimit) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto kept_end = entries.begin() + static_cast<std::ptrdiff_t>(kept);
+      const auto earlier = std::find_if(entries.begin(), kept_end, [&](const auto& entry) {
+        return entry.key == entries[i].key;
+      });
+      if (earlier != kept_end) {
+        earlier->text = entries[i].text;
+      } else {
+        if (kept != i) entries[kept] = entries[i];
+        ++kept;
+      }
+    }
+    entries.resize(kept);
+    return;
+  }
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return entries[a].key < entries[b].key;
+  });
+  std::vector<bool> dropped(n, false);
+  bool any = false;
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && entries[order[j]].key == entries[order[i]].key) ++j;
+    // Stable: order[i] is the first appearance, order[j - 1] the last.
+    if (j - i > 1) {
+      entries[order[i]].text = entries[order[j - 1]].text;
+      for (std::size_t k = i + 1; k < j; ++k) dropped[order[k]] = true;
+      any = true;
+    }
+    i = j;
+  }
+  if (!any) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (dropped[i]) continue;
+    if (kept != i) entries[kept] = entries[i];
+    ++kept;
+  }
+  entries.resize(kept);
+}
+
 }  // namespace
 
 std::string_view Describe(PayloadError error) noexcept {
@@ -545,10 +506,6 @@ std::string_view Describe(PayloadError error) noexcept {
       return "payload has content after the JSON object";
     case PayloadError::kOutOfMemory:
       return "out of memory while reading the payload";
-    case PayloadError::kKeyCountMismatch:
-      return "keys and slots differ in number";
-    case PayloadError::kNoPadding:
-      return "payload buffer has no room for the reader's padding";
   }
   return "unknown payload error";
 }
@@ -583,114 +540,52 @@ std::string PayloadMap::ToText() const {
 
 struct PayloadReader::Impl {
   od::parser parser{kMaxPayloadBytes};
-  // The payload copied with the zeroed padding the parser reads past its end.
-  std::unique_ptr<char[]> buffer;
-  std::size_t buffer_capacity = 0;
-  // Text of values that ReadKeys was not asked for: read to check them, then
-  // dropped.
-  std::string scratch;
-  // Texts of strings unescaped by the reader itself (see Reading).
-  std::string key_text;
-  std::string string_text;
-  // Scratch of DropDuplicateKeys for large maps.
-  std::vector<std::uint32_t> order;
-  std::vector<bool> dropped;
-  // Whether the last payload was longer than kRetainedBytes (see Fit).
-  bool long_payloads = false;
+  // The payload copied with the padding the parser reads past its end.
+  std::string buffer;
+  // The map of the last payload read, and the texts it holds (see Scratch).
+  PayloadMap map;
+  std::deque<std::string> kept;
+  std::string text;
 
-  Impl() {
-    // Sized so that ordinary payloads never make the parser reallocate.
-    AllocateParser(kInitialBytes);
-    Reserve(kInitialBytes);
-  }
-
-  void AllocateParser(std::size_t capacity) {
-    if (parser.allocate(capacity) != simdjson::SUCCESS) {
-      // Out of memory: the parser allocates again when it next needs to.
-    }
-  }
-
-  // At least double `capacity` when it must grow to `needed`, up to `most`:
-  // payloads that grow a little each time reallocate a few times in all.
-  static std::size_t Grown(std::size_t capacity, std::size_t needed, std::size_t most) {
-    return std::max(needed, std::min(2 * capacity, most));
-  }
-
-  // Grows the buffer, left uninitialised: every call writes the payload and
-  // its padding before the parser reads them.
-  void Reserve(std::size_t length) {
-    const std::size_t needed = length + kPaddingBytes;
-    if (needed <= buffer_capacity) return;
-    const std::size_t capacity = Grown(buffer_capacity, needed, kMaxPayloadBytes + kPaddingBytes);
-    buffer.reset();
-    buffer_capacity = 0;
-    buffer.reset(new char[capacity]);
-    buffer_capacity = capacity;
-  }
-
-  // Fits the parser and the strings to a payload of `length` bytes. They
-  // grow for a long payload and stay grown while long payloads follow one
-  // another, so that a run of them allocates nothing; the first payload of
-  // an ordinary length after them gives the memory back. The padded buffer
-  // is kept (at most the longest payload accepted).
-  void Fit(std::size_t length) {
-    if (length > kRetainedBytes) {
-      long_payloads = true;
-    } else if (long_payloads) {
-      long_payloads = false;
-      AllocateParser(kInitialBytes);
-      for (std::string* text : {&scratch, &key_text, &string_text}) {
-        if (text->capacity() > kRetainedBytes) std::string().swap(*text);
-      }
-    }
-    if (length > parser.capacity()) {
-      AllocateParser(Grown(parser.capacity(), length, kMaxPayloadBytes));
-    }
-  }
-
-  // Copies `text` into the padded buffer; false when it is too long.
-  bool CopyIn(std::string_view text) {
-    if (text.size() > kMaxPayloadBytes) return false;
-    Reserve(text.size());
-    // An empty view may have no data pointer at all.
-    if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
-    return true;
-  }
-
-  std::span<char> Buffer() const { return {buffer.get(), buffer_capacity}; }
-
-  // Parses the text buffer[0, length) as one JSON object and calls
-  // on_field(field, reading) for each member, in order; on_field reads the
-  // field's key and value and returns a simdjson error code. The text stays as it is; its padding
-  // is zeroed.
-  template <class OnField>
-  PayloadError Walk(std::span<char> in, std::size_t length, OnField&& on_field) {
-    if (length > in.size() || in.size() - length < kPaddingBytes) return PayloadError::kNoPadding;
-    if (length > kMaxPayloadBytes) return PayloadError::kTooLarge;
-    std::memset(in.data() + length, 0, kPaddingBytes);
-    char* data = in.data();
+  // Reads the payload into `entries`, in order, duplicates kept.
+  PayloadError Read(std::string_view text, std::vector<PayloadMap::Entry>& entries) {
+    if (text.size() > kMaxPayloadBytes) return PayloadError::kTooLarge;
     // A byte-order mark carries nothing in UTF-8; JSON readers may skip it.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (std::string_view(data, length).starts_with(kByteOrderMark)) {
-      data += kByteOrderMark.size();
-      length -= kByteOrderMark.size();
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    // What a long payload grew is given back at the next ordinary one, so
+    // that one long payload does not hold megabytes for good.
+    if (text.size() <= kKeptBytes && parser.capacity() > kKeptBytes) {
+      parser = od::parser{kMaxPayloadBytes};
+      std::string().swap(buffer);
     }
-
-    Fit(length);
-    Reading reading(data, data + length, key_text, string_text);
+    // Zeroed padding: the parser reads it but never takes it for the payload.
+    buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
+    // An empty view may have no data pointer at all.
+    if (!text.empty()) std::memcpy(buffer.data(), text.data(), text.size());
+    std::memset(buffer.data() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    const bool escapes = text.find('\\') != std::string_view::npos;
+    Scratch scratch{buffer.data() + text.size(), escapes, kept, this->text};
     od::document doc;
-    if (error_code e = parser.iterate(data, length, length + kPaddingBytes).get(doc)) {
+    if (error_code e = parser.iterate(buffer.data(), text.size(), buffer.size()).get(doc)) {
       return FromIterateError(e);
     }
     od::object object;
     if (error_code e = doc.get_object().get(object)) {
       return e == simdjson::INCORRECT_TYPE ? PayloadError::kNotAnObject : PayloadError::kMalformed;
     }
-    // The fields are used where the iteration holds them: copies of them
-    // cost more than the rest of the reading of a short value.
     for (auto field_result : object) {
       error_code e = field_result.error();
-      if (!e) e = on_field(field_result.value_unsafe(), reading);
+      if (!e) {
+        od::field& field = field_result.value_unsafe();
+        std::string_view key;
+        e = KeyText(field, scratch, true, key);
+        if (!e) {
+          PayloadMap::Entry& entry = entries.emplace_back();
+          entry.key = key;
+          e = ReadText(field.value(), scratch, entry.text);
+        }
+      }
       if (e) return FromWalkError(e);
     }
     // The iterator stands past the last token only when nothing follows the
@@ -700,54 +595,6 @@ struct PayloadReader::Impl {
     }
     return PayloadError::kNone;
   }
-
-  // Keeps the last text of each key, at the place of its first appearance.
-  void DropDuplicateKeys(std::vector<PayloadMap::Entry>& entries) {
-    const std::size_t n = entries.size();
-    if (n <= kScanDedupLimit) {
-      std::size_t kept = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        const auto kept_end = entries.begin() + static_cast<std::ptrdiff_t>(kept);
-        const auto earlier = std::find_if(entries.begin(), kept_end, [&](const auto& entry) {
-          return entry.key == entries[i].key;
-        });
-        if (earlier != kept_end) {
-          earlier->text = std::move(entries[i].text);
-        } else {
-          if (kept != i) entries[kept] = std::move(entries[i]);
-          ++kept;
-        }
-      }
-      entries.resize(kept);
-      return;
-    }
-    order.resize(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return entries[a].key < entries[b].key;
-    });
-    dropped.assign(n, false);
-    bool any = false;
-    for (std::size_t i = 0; i < n;) {
-      std::size_t j = i + 1;
-      while (j < n && entries[order[j]].key == entries[order[i]].key) ++j;
-      // Stable: order[i] is the first appearance, order[j - 1] the last.
-      if (j - i > 1) {
-        entries[order[i]].text = std::move(entries[order[j - 1]].text);
-        for (std::size_t k = i + 1; k < j; ++k) dropped[order[k]] = true;
-        any = true;
-      }
-      i = j;
-    }
-    if (!any) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (dropped[i]) continue;
-      if (kept != i) entries[kept] = std::move(entries[i]);
-      ++kept;
-    }
-    entries.resize(kept);
-  }
 };
 
 PayloadReader::PayloadReader() : impl_(std::make_unique<Impl>()) {}
@@ -755,67 +602,21 @@ PayloadReader::~PayloadReader() = default;
 PayloadReader::PayloadReader(PayloadReader&&) noexcept = default;
 PayloadReader& PayloadReader::operator=(PayloadReader&&) noexcept = default;
 
-std::optional<PayloadMap> PayloadReader::Parse(std::string_view text) noexcept {
+const PayloadMap* PayloadReader::Parse(std::string_view text) noexcept {
+  std::vector<PayloadMap::Entry>& entries = impl_->map.entries_;
+  entries.clear();
+  if (!impl_->kept.empty()) impl_->kept.clear();
   try {
-    PayloadMap map;
-    map.entries_.reserve(8);
-    error_ = PayloadError::kTooLarge;
-    if (impl_->CopyIn(text)) {
-      error_ = impl_->Walk(impl_->Buffer(), text.size(), [&](od::field& field, Reading& reading) {
-        std::string_view key;
-        SIMDJSON_TRY(KeyText(field, reading, reading.key, key));
-        PayloadMap::Entry& entry = map.entries_.emplace_back();
-        entry.key.assign(key);
-        return ReadText(field.value(), reading, entry.text);
-      });
+    error_ = impl_->Read(text, entries);
+    if (error_ == PayloadError::kNone) {
+      DropDuplicateKeys(entries);
+      return &impl_->map;
     }
-    if (error_ == PayloadError::kNone) impl_->DropDuplicateKeys(map.entries_);
-    if (error_ != PayloadError::kNone) return std::nullopt;
-    return map;
-  } catch (const std::bad_alloc&) {
-    error_ = PayloadError::kOutOfMemory;
-    return std::nullopt;
-  }
-}
-
-bool PayloadReader::ReadKeys(std::string_view text, std::span<const std::string_view> keys,
-                             std::span<std::string> out) noexcept {
-  PayloadError copy_error = PayloadError::kTooLarge;
-  try {
-    if (impl_->CopyIn(text)) return ReadKeysInPlace(impl_->Buffer(), text.size(), keys, out);
-  } catch (const std::bad_alloc&) {
-    copy_error = PayloadError::kOutOfMemory;
-  }
-  for (std::string& slot : out) slot.clear();
-  error_ = keys.size() != out.size() ? PayloadError::kKeyCountMismatch : copy_error;
-  return false;
-}
-
-bool PayloadReader::ReadKeysInPlace(std::span<char> buffer, std::size_t length,
-                                    std::span<const std::string_view> keys,
-                                    std::span<std::string> out) noexcept {
-  for (std::string& slot : out) slot.clear();
-  if (keys.size() != out.size()) {
-    error_ = PayloadError::kKeyCountMismatch;
-    return false;
-  }
-  try {
-    std::string& scratch = impl_->scratch;
-    SlotFinder slots(keys);
-    error_ = impl_->Walk(buffer, length, [&](od::field& field, Reading& reading) {
-      std::string_view key;
-      SIMDJSON_TRY(KeyText(field, reading, reading.key, key));
-      const std::size_t slot = slots.Find(key);
-      return ReadText(field.value(), reading, slot < out.size() ? out[slot] : scratch);
-    });
-    // A key asked for twice fills both slots.
-    if (error_ == PayloadError::kNone) slots.FillRepeated(out);
   } catch (const std::bad_alloc&) {
     error_ = PayloadError::kOutOfMemory;
   }
-  if (error_ == PayloadError::kNone) return true;
-  for (std::string& slot : out) slot.clear();
-  return false;
+  entries.clear();
+  return nullptr;
 }
 
 }  // namespace plexa::json

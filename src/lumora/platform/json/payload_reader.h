@@ -1,8 +1,8 @@
 #pragma once
 
 // Reader of callback payloads: the text of one JSON object whose values the
-// clients read as texts. It knows no ad format; clients name the keys they
-// want.
+// clients read as texts. It knows no ad format: both roads read the whole
+// payload into a map and take the keys they want from it.
 //
 // Text of a value:
 //   string          its characters, unescaped
@@ -29,19 +29,15 @@
 // the last failure is kept for a one-line log, and the reader is ready for the
 // next payload at once.
 //
-// A reader reuses its parser and buffers between calls: buffers grown for a
-// payload of up to kRetainedBytes are kept, so reading such payloads
-// allocates nothing in steady state beyond the strings it hands out. The
-// parser's buffers grown for longer ones are kept while long payloads follow
-// one another, and given back at the next payload of up to kRetainedBytes;
-// the buffer the payload is copied into keeps its size (kMaxPayloadBytes and
-// a little padding at most). Nothing is cleared per payload beyond the
-// padding. It is not thread-safe: use one reader per thread.
+// A reader reuses its parser, its copy of the payload and its map between
+// calls, and the map's texts are views of that memory, so reading ordinary
+// payloads allocates nothing in steady state. The map and its texts hold
+// until the reader's next call: a caller that hands them on to code that may
+// read another payload with the same reader copies them first. It is not
+// thread-safe: use one reader per thread.
 
 #include <cstddef>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +52,6 @@ namespace plexa::json {
 inline constexpr std::size_t kMaxPayloadBytes = std::size_t{1} << 20;
 // Deepest nesting accepted; the payload object itself is level 1.
 inline constexpr std::size_t kMaxDepth = 64;
-// Longest payload whose buffers a reader keeps for the next one.
-inline constexpr std::size_t kRetainedBytes = std::size_t{256} << 10;
-// Bytes past the end of a payload that the reader may read and overwrite when
-// it reads the payload in place (see ReadKeysInPlace).
-inline constexpr std::size_t kPaddingBytes = 64;
 
 enum class PayloadError {
   kNone,
@@ -72,8 +63,6 @@ enum class PayloadError {
   kTooDeep,
   kTrailingContent,
   kOutOfMemory,
-  kKeyCountMismatch,
-  kNoPadding,
 };
 
 // A short English reason, e.g. "payload is not a JSON object".
@@ -82,9 +71,10 @@ std::string_view Describe(PayloadError error) noexcept;
 // Keys and value texts of one payload, in the order the keys first appear.
 class PayloadMap {
  public:
+  // Views of the reader's memory, valid until its next call.
   struct Entry {
-    std::string key;
-    std::string text;
+    std::string_view key;
+    std::string_view text;
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
@@ -113,23 +103,10 @@ class PayloadReader {
   PayloadReader(PayloadReader&&) noexcept;
   PayloadReader& operator=(PayloadReader&&) noexcept;
 
-  // The map of every key of the payload, or nothing when it is no valid JSON
-  // object (see error()).
-  std::optional<PayloadMap> Parse(std::string_view text) noexcept;
-
-  // Reads only the wanted keys: out[i] becomes the text under keys[i] (empty
-  // when missing), reusing the capacity of the strings. The whole payload is
-  // still checked. Returns false, with every slot emptied, when the payload
-  // is no valid JSON object or the two spans differ in length.
-  bool ReadKeys(std::string_view text, std::span<const std::string_view> keys,
-                std::span<std::string> out) noexcept;
-
-  // ReadKeys on the text buffer[0, length), read where it lies instead of
-  // being copied. The buffer must hold kPaddingBytes more than the text
-  // (else the call fails with kNoPadding and reads nothing); the reader may
-  // overwrite buffer[length, buffer.size()) and leaves the text as it is.
-  bool ReadKeysInPlace(std::span<char> buffer, std::size_t length,
-                       std::span<const std::string_view> keys, std::span<std::string> out) noexcept;
+  // The map of every key of the payload, or null when it is no valid JSON
+  // object (see error()). The map is the reader's: it holds until the next
+  // call, which reuses its memory.
+  const PayloadMap* Parse(std::string_view text) noexcept;
 
   // Why the last call failed; kNone after a success.
   PayloadError error() const noexcept { return error_; }
