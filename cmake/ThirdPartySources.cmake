@@ -1,5 +1,5 @@
-# Where the plugin's C and C++ libraries (simdjson, PCRE2 8-bit, utf8proc and
-# nlohmann's JSON headers) come from:
+# Where the plugin's C and C++ libraries (simdjson, PCRE2 8-bit, utf8proc, and
+# the headers of nlohmann's JSON and {fmt}) come from:
 #   -DLUMORA_THIRD_PARTY=system   the platform's packages, found with
 #                                 find_package and pkg-config where the
 #                                 plugin's folders link them (the default)
@@ -8,8 +8,8 @@
 #                                 toolchain in use: the way a device artifact
 #                                 (the iOS archives, an Android library) gets
 #                                 them, since no package exists for it
-# The sources are LUMORA_THIRD_PARTY_SOURCE_DIR's simdjson/, pcre2/, utf8proc/
-# and nlohmann-json3/ (scripts/fetch-third-party-sources.sh fills such a folder with
+# The sources are LUMORA_THIRD_PARTY_SOURCE_DIR's simdjson/, pcre2/, utf8proc/,
+# nlohmann-json3/ and fmtlib/ (scripts/fetch-third-party-sources.sh fills such a folder with
 # Debian's source packages), or else the pinned upstream releases below,
 # fetched with FetchContent and checked against their SHA256 (the same
 # tarballs as Debian's orig.tar.gz, whose hashes these are).
@@ -126,5 +126,13 @@ file(WRITE ${nlohmann_json_DIR}/nlohmann_jsonConfig.cmake
   "  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES\n"
   "    INTERFACE_INCLUDE_DIRECTORIES \"${nlohmann_json_dir}/include\")\n"
   "endif()\n")
+
+# {fmt}, header-only (the string tools' double text): its include folder, where
+# src/lumora/tools looks for it. Debian repacks the release without its
+# documentation (9.1.0+ds1); the headers are the release's.
+lumora_third_party_source(fmt_dir fmtlib
+  https://github.com/fmtlib/fmt/archive/9.1.0.tar.gz
+  5dea48d1fcddc3ec571ce2058e13910a0d4a6bab4cc09a809d8b1dd1c88ae6f2)
+set(LUMORA_FMT_INCLUDE_DIR ${fmt_dir}/include CACHE PATH "{fmt}'s headers" FORCE)
 
 set(LUMORA_THIRD_PARTY_LIBRARIES lumora_simdjson lumora_pcre2 lumora_utf8proc)

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Fetches the sources of the C and C++ libraries the plugin compiles into its
-# device artifacts (simdjson, PCRE2, utf8proc, and nlohmann's JSON headers) as
+# device artifacts (simdjson, PCRE2, utf8proc, and the headers of nlohmann's
+# JSON and {fmt}) as
 # Debian's source packages,
 # unpacked with Debian's patches into a cache folder:
 #   scripts/fetch-third-party-sources.sh [CACHE]
 # CACHE defaults to $LUMORA_THIRD_PARTY_SOURCE_DIR or
 # /opt/lumora/third-party-sources. It ends up holding simdjson/, pcre2/,
-# utf8proc/ and nlohmann-json3/ (links to the unpacked versioned folders),
+# utf8proc/, nlohmann-json3/ and fmtlib/ (links to the unpacked versioned
+# folders),
 # which a build uses with
 # -DLUMORA_THIRD_PARTY=source -DLUMORA_THIRD_PARTY_SOURCE_DIR=CACHE
 # (cmake/ThirdPartySources.cmake).
@@ -17,7 +19,7 @@
 # Safe to run again: a package already unpacked is not fetched again.
 set -euo pipefail
 cache=${1:-${LUMORA_THIRD_PARTY_SOURCE_DIR:-/opt/lumora/third-party-sources}}
-packages=(simdjson pcre2 utf8proc nlohmann-json3)
+packages=(simdjson pcre2 utf8proc nlohmann-json3 fmtlib)
 
 have_all() {
   for p in "${packages[@]}"; do
