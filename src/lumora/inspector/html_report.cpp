@@ -16,7 +16,7 @@
 #include <lumora/inspector/html_text.h>
 #include <lumora/inspector/lanes.h>
 #include <lumora/inspector/names.h>
-#include <lumora/platform/engine/settings.h>
+#include <lumora/platform/engine/secrets.h>
 #include <lumora/platform/engine/write_file.h>
 
 namespace lumora::inspector {
@@ -96,26 +96,11 @@ const KindStyle& StyleOf(MarkKind kind) { return kKinds[static_cast<std::size_t>
 
 std::string KindClass(MarkKind kind) { return "k-" + std::string(MarkName(kind)); }
 
-// The value of every secret setting in `text` as "<secret>", as a recording
-// writes it: a key that reached an error text or a slot id stays out.
-std::string SecretsHidden(std::string_view text) {
-  static constexpr std::array<std::string_view, 4> kSecretSettings = {
-      "lumora.pubKey", "appsflyer.devKey", "appsflyer.appId", "talkingdata.appKey"};
-  static constexpr std::string_view kSecret = "<secret>";
-  std::string result(text);
-  for (std::string_view key : kSecretSettings) {
-    const std::optional<std::string> value = plexa::Settings::Get(key);
-    if (!value || value->empty()) continue;
-    for (std::size_t at = result.find(*value); at != std::string::npos;
-         at = result.find(*value, at + kSecret.size())) {
-      result.replace(at, value->size(), kSecret);
-    }
-  }
-  return result;
-}
-
 // Text from the game or the SDK, as the page holds it.
-std::string Safe(std::string_view text) { return HtmlText(SecretsHidden(text)); }
+// Secret settings' values in it, in any spelling, are "<secret>".
+std::string Safe(std::string_view text) {
+  return HtmlText(plexa::SecretsRedacted(text).value_or(std::string(text)));
+}
 
 std::string Seconds(Millis at) {
   char text[32];
