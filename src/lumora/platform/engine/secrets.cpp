@@ -14,9 +14,10 @@ namespace {
 constexpr std::array<std::string_view, 4> kSecretSettings = {
     "lumora.pubKey", "appsflyer.devKey", "appsflyer.appId", "talkingdata.appKey"};
 
-// A JSON string's content as the recording's writer gives it (nlohmann's,
-// as the SDKs' payloads write it too: `"`, `\` and control characters
-// escaped, the rest as it is); with `escapeSlash`, `/` as `\/` too.
+// A JSON string's content as a common JSON writer gives it (nlohmann's: `"`,
+// `\` and C0 control characters escaped, the rest as it is), the way an SDK's
+// payload may echo a key; with `escapeSlash`, `/` as `\/` too, as some
+// writers do. The recording's own writer is Escaped, among the spellings below.
 std::string JsonEscaped(std::string_view text, bool escapeSlash) {
   const std::string quoted = nlohmann::json(std::string(text))
                                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
