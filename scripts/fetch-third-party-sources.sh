@@ -71,7 +71,12 @@ apt_options=(
   -o "Dir::Cache=$apt/cache"
 )
 echo "fetch-third-party-sources: updating the source lists in $apt"
-"${sudo_cmd[@]}" apt-get "${apt_options[@]}" update -qq
+# A repository that publishes no sources fails its part of the update; the
+# others still give their lists, and apt-get source below says plainly if a
+# package is then not found.
+if ! "${sudo_cmd[@]}" apt-get "${apt_options[@]}" update -qq; then
+  echo "fetch-third-party-sources: some source lists could not be updated; going on with the others" >&2
+fi
 work=$cache/download
 rm -rf "$work"
 mkdir -p "$work"

@@ -38,6 +38,8 @@ jobs=${LUMORA_JOBS:-$(nproc 2>/dev/null || sysctl -n hw.ncpu)}
 headers() {
   local staged
   staged=$out/install-$(basename "$1")
+  # Afresh on every run, so that a header the project no longer has is gone.
+  rm -rf "$staged" "$2"
   cmake --install "$1" --prefix "$staged" --component lumora >/dev/null
   mkdir -p "$2"
   cp -R "$staged/include/lumora" "$2/"

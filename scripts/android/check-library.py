@@ -163,8 +163,15 @@ def listed(names: list[str], limit: int = 8) -> str:
     return shown + (f" and {len(names) - limit} more" if len(names) > limit else "")
 
 
+# A name of the NDK's libc++ itself: an entity of std::__ndk1 (a const or
+# volatile member too), or its vtable, typeinfo, typeinfo name or guard
+# variable. A name that only mentions the namespace (a plugin function taking
+# a std::string) is not one.
+NDK_LIBCXX_NAME = re.compile(r"_Z(?:T[VIS]|GV)?N[VKrO]*St6__ndk1")
+
+
 def is_cxx_runtime(mangled: str, demangled: str) -> bool:
-    if "std::__ndk1::" in demangled or mangled.startswith(("_ZNSt6__ndk1", "_ZNKSt6__ndk1")):
+    if NDK_LIBCXX_NAME.match(mangled):
         return True
     if any(fnmatch.fnmatchcase(mangled, p) for p in CXXABI_C_NAMES):
         return True

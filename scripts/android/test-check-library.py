@@ -88,6 +88,11 @@ void host_string_destroy(void *) __asm__("_ZNSt3__112basic_stringIcNS_11char_tra
 __attribute__((visibility("default"))) void host(void *p) __asm__("_ZN6lumora4hostEPv");
 void host(void *p) { host_string_destroy(p); }
 #endif
+#ifdef UNDEFINED_PLUGIN_CALL
+void missing(const void *) __asm__("_ZN6lumora7missingERKNSt6__ndk112basic_stringIcNS0_11char_traitsIcEENS0_9allocatorIcEEEE");
+__attribute__((visibility("default"))) void caller(const void *p) __asm__("_ZN6lumora6callerEPKv");
+void caller(const void *p) { missing(p); }
+#endif
 #ifdef UNLISTED_EXPORT
 __attribute__((visibility("default"))) int internal_helper(int x) { return x; }
 #endif
@@ -124,6 +129,9 @@ CASES = [
     ("another libc++", ["-DHOST_LIBCXX"], [], [], False,
      r"1 C\+\+ symbols that are neither the NDK's libc\+\+ \(std::__ndk1\) nor libc\+\+abi's: "
      r"std::__1::basic_string"),
+    ("a plugin call left undefined", ["-DUNDEFINED_PLUGIN_CALL"], [NO_UNDEFINED], [], False,
+     r"1 C\+\+ symbols that are neither the NDK's libc\+\+ \(std::__ndk1\) nor libc\+\+abi's: "
+     r"lumora::missing\(std::__ndk1::basic_string"),
     ("an export the list does not name", ["-DUNLISTED_EXPORT"], [EXPORT_LIST], [EVERYTHING], False,
      r"exports 1 symbols that android-exports\.map does not name: internal_helper"),
     ("a std:: export", ["-DSTD_EXPORT"], [EXPORT_LIST], [EVERYTHING], False,

@@ -144,6 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LogcatGap{"SameDay", "06-15 10:00:00.000", "06-15 10:00:01.250", 2027, 1250}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Across the year's end another app's lines come out of order (merged
+// buffers): a December line after the first of January is a late line of the
+// old year, and the next payload still comes 200 ms after the last one.
+TEST(LogImport, ALateDecemberLineStartsNoSecondNewYear) {
+  const auto payload = [](const char* time, const char* event) {
+    return std::string(time) + "  1234  5678 I Lumora  : 回调数据为:{\"callbackFunc\":\"" + event +
+           "\",\"unitIdKey\":\"1\"}\n" + time + "  1234  5678 I Lumora  : Plexa激励视频\n";
+  };
+  const auto other = [](const char* time) {
+    return std::string(time) + "   999   999 I Other   : hello\n";
+  };
+  const auto read =
+      ImportLog(payload("12-31 23:59:59.900", "AdLoadSuccess") + other("01-01 00:00:00.000") +
+                    other("12-31 23:59:59.950") + payload("01-01 00:00:00.100", "AdDidClose"),
+                2026);
+  ASSERT_TRUE(read.recording);
+  ASSERT_EQ(read.recording->entries.size(), 2u);
+  EXPECT_EQ(PayloadAt(*read.recording, 1).ms, 200);
+}
+
 // The standard-output sink writes control characters as escapes
 // (plexa::ControlsEscaped); the import gives back the payload as delivered.
 // (A JSON text holds control characters outside its strings only, as

@@ -20,6 +20,7 @@
 #include <lumora/ios/lm_reward_ads_client_ios.h>
 #include <lumora/ios/standin/ios_sdk_standin.h>
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/engine/settings.h>
 #include <lumora/replay/log_import.h>
@@ -164,6 +165,37 @@ TEST_F(ReplaySessionTest, RecordsRequestsAnswersAndPayloadsButNoKey) {
           "loadRewardAd 60300",
           R"(AdsObject.OCRewardAdsCallBack {"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})",
           "isRewardAdReady 60300 -> true"}));
+}
+
+// A payload longer than any reader takes stays out of the recording, with a
+// warning, so that the recording's other lines still read and replay.
+TEST_F(ReplaySessionTest, APayloadTooLongToReadIsNotRecorded) {
+  IOSSdk::Standin::Install();
+  IOSSdk::Standin::Network::Reset();
+  lumora::replay::Recorder::Start(path_);
+  ASSERT_TRUE(LMAds::InitializeSDK("AdsObject", "3234", kPubKey));
+  const std::string longPayload = R"({"callbackFunc":"AdLoadFail","unitIdKey":"60300","errMsg":")" +
+                                  std::string(lumora::replay::kMaxPayloadBytes, 'x') + R"("})";
+  plexa::SendMessage("AdsObject", "OCRewardAdsCallBack", longPayload);
+  plexa::SendMessage("AdsObject", "OCRewardAdsCallBack",
+                     R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})");
+  Frames(1);
+  lumora::replay::Recorder::Stop();
+
+  const auto read = lumora::replay::ReadRecording(ReadFile(path_));
+  ASSERT_TRUE(read.recording);
+  ASSERT_EQ(read.recording->entries.size(), 2u);
+  EXPECT_EQ(std::get<RecordedPayload>(read.recording->entries[1]).text,
+            R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"60300"})");
+  Texts warnings;
+  for (const auto& entry : log.Entries()) {
+    if (entry.type == plexa::LogType::Warning && entry.message.starts_with("recorder:")) {
+      warnings.push_back(entry.message);
+    }
+  }
+  EXPECT_EQ(warnings, (Texts{"recorder: a payload of " + std::to_string(longPayload.size()) +
+                             " bytes to AdsObject.OCRewardAdsCallBack is longer than the 1048576 "
+                             "a payload may have; it is not recorded"}));
 }
 
 // Lines are written once a frame: the first write that fails is told in

@@ -1,4 +1,6 @@
 #include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
 
 #include <lumora/replay/json_members.h>
 
@@ -125,14 +127,16 @@ class MembersReader {
     }
   }
 
+  // Through an index of the names kept, so that an object of many members
+  // costs its length, not the square of its member count.
   JsonMember& Put(JsonMember member) {
-    for (auto& [name, value] : members.members) {
-      if (name == key_) return value = std::move(member);
-    }
+    const auto [at, added] = index_.try_emplace(key_, members.members.size());
+    if (!added) return members.members[at->second].second = std::move(member);
     return members.members.emplace_back(std::move(key_), std::move(member)).second;
   }
 
   std::string& why_;
+  std::unordered_map<std::string, std::size_t> index_;
   std::size_t depth_ = 0;
   std::string key_;
   JsonMember* list_ = nullptr;

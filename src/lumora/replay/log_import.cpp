@@ -91,7 +91,8 @@ std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
 
 // Logcat's "MM-DD HH:MM:SS.mmm" has no year: the dump is taken to be of
 // `year`, and an entry of January after one of December of the following
-// year, so that times count on across a month's or a year's end.
+// year (once: a December line after it stays in the year before), so that
+// times count on across a month's or a year's end.
 class LogcatClock {
  public:
   explicit LogcatClock(int year) : year_(year) {}
@@ -107,9 +108,20 @@ class LogcatClock {
     const int month = Number(text, 0, 2);
     const int day = Number(text, 3, 2);
     if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    if (month == 1 && lastMonth_ == 12) ++year_;
-    lastMonth_ = month;
-    const std::int64_t days = DaysFromCivil(year_, month, day);
+    // The year that puts the entry nearest the one before: a month more than
+    // half a year back starts the next year, one more than half a year on
+    // is a late line of the year before (merged buffers, another app's
+    // line), which moves nothing.
+    int year = year_;
+    if (lastMonth_ != 0 && lastMonth_ - month > 6) {
+      year = ++year_;
+      lastMonth_ = month;
+    } else if (lastMonth_ != 0 && month - lastMonth_ > 6) {
+      year = year_ - 1;
+    } else {
+      lastMonth_ = month;
+    }
+    const std::int64_t days = DaysFromCivil(year, month, day);
     const std::int64_t seconds =
         ((days * 24 + Number(text, 6, 2)) * 60 + Number(text, 9, 2)) * 60 + Number(text, 12, 2);
     return seconds * 1000 + Number(text, 15, 3);

@@ -74,6 +74,15 @@ class RecorderTap final : public NativeSdkTap, public std::enable_shared_from_th
     // Only what reached a callback method of the road the requests took.
     if (!road_ || !IsCallbackMethod(RoadName(*road_), method)) return;
     RecordedPayload payload{Elapsed(), object, method, Redacted(text)};
+    // The payload reader refuses a longer one, and so would the recording's:
+    // it stays out, so that the rest of the recording still replays.
+    if (payload.text.size() > kMaxPayloadBytes) {
+      plexa::Log::Warning("recorder: a payload of " + std::to_string(payload.text.size()) +
+                          " bytes to " + object + "." + method + " is longer than the " +
+                          std::to_string(kMaxPayloadBytes) +
+                          " a payload may have; it is not recorded");
+      return;
+    }
     Write(*road_, PayloadLine(payload));
   }
 

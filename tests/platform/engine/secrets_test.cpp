@@ -57,6 +57,7 @@ std::vector<std::string> Spellings(const std::string& key) {
     all.push_back(once);
     all.push_back(Json(once));
     all.push_back(plexa::Escaped(once));
+    all.push_back(plexa::ControlsEscaped(once));
   }
   return all;
 }
@@ -102,6 +103,20 @@ TEST_F(SecretsTest, TextWithoutASecretIsLeftAloneAndOtherSettingsAreNoSecrets) {
   plexa::Settings::Set("lumora.pubKey", "fedcba9876543210fedcba9876543210");
   EXPECT_FALSE(SecretsRedacted("K3y\"quo\\te/sl"));
   EXPECT_EQ(SecretsRedacted("fedcba9876543210fedcba9876543210"), "<secret>");
+}
+
+// One secret holding another (a dev key that contains the app id): the
+// longer is hidden whole, whichever setting the shorter is.
+TEST_F(SecretsTest, ASecretHoldingAnotherIsHiddenWhole) {
+  for (const auto& [longer, shorter] : {std::pair{"appsflyer.devKey", "appsflyer.appId"},
+                                        std::pair{"appsflyer.appId", "appsflyer.devKey"}}) {
+    plexa::Settings::Set(longer, "Zq8abc123XyZ");
+    plexa::Settings::Set(shorter, "abc123");
+    EXPECT_EQ(SecretsRedacted("devKey=Zq8abc123XyZ appId=abc123"), "devKey=<secret> appId=<secret>")
+        << longer;
+    plexa::Settings::Erase(longer);
+    plexa::Settings::Erase(shorter);
+  }
 }
 
 using lumora::testing::StdoutFile;

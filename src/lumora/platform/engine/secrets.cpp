@@ -43,6 +43,7 @@ std::vector<std::string> SpellingsOf(const std::string& value) {
     spellings.push_back(JsonEscaped(spelling, false));
     spellings.push_back(JsonEscaped(spelling, true));
     spellings.push_back(Escaped(spelling));
+    spellings.push_back(ControlsEscaped(spelling));
   }
   std::sort(spellings.begin(), spellings.end(), [](const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() > b.size() : a < b;
@@ -69,6 +70,7 @@ std::string PlainCore(std::string_view value) {
 }
 
 struct Spellings {
+  std::size_t length = 0;  // of the value itself
   std::string core;
   std::vector<std::string> all;
 };
@@ -94,8 +96,15 @@ std::optional<std::string> SecretsRedacted(std::string_view text) {
   if (text.empty()) return std::nullopt;
   Secrets& secrets = TheSecrets();
   std::lock_guard lock(secrets.mutex);
+  // The longest secret first: one that holds a shorter one is replaced
+  // whole before the shorter one could cut it.
+  std::vector<const Spellings*> order;
+  for (const auto& [key, spellings] : secrets.spellings) order.push_back(&spellings);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Spellings* a, const Spellings* b) { return a->length > b->length; });
   std::optional<std::string> redacted;
-  for (const auto& [key, spellings] : secrets.spellings) {
+  for (const Spellings* secret : order) {
+    const Spellings& spellings = *secret;
     if (text.find(spellings.core) == std::string_view::npos) continue;
     for (const std::string& spelling : spellings.all) {
       std::string_view current = redacted ? std::string_view(*redacted) : text;
@@ -113,7 +122,7 @@ std::optional<std::string> SecretsRedacted(std::string_view text) {
 void detail::SecretSettingChanged(std::string_view key, const std::string* value) {
   Secrets& secrets = TheSecrets();
   Spellings spellings;
-  if (value && !value->empty()) spellings = {PlainCore(*value), SpellingsOf(*value)};
+  if (value && !value->empty()) spellings = {value->size(), PlainCore(*value), SpellingsOf(*value)};
   std::lock_guard lock(secrets.mutex);
   if (spellings.all.empty()) {
     if (auto it = secrets.spellings.find(key); it != secrets.spellings.end()) {

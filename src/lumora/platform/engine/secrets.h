@@ -28,8 +28,9 @@ bool IsSecretSetting(std::string_view key);
 // characters, as the SDKs' payloads and a recording's lines write it, `/`
 // as it is or as `\/`); as Escaped and Quoted (quoted.h) write it; as the
 // standard-output sink writes it (ControlsEscaped); and each of these
-// JSON-escaped or Escaped once more (a payload inside a recording line, a
-// payload quoted in a message). Any thread.
+// JSON-escaped, Escaped or ControlsEscaped once more (a payload inside a
+// recording line, a payload quoted in a message, one in a log line). A
+// longer secret is replaced before a shorter one it holds. Any thread.
 std::optional<std::string> SecretsRedacted(std::string_view text);
 
 namespace detail {
