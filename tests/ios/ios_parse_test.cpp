@@ -391,4 +391,20 @@ TEST_F(IosParseTest, HandlerThatParsesAnotherPayloadSeesItsOwnTexts) {
   EXPECT_EQ(seen, (std::vector<std::string>{"outer begins outer e1", "inner e2", "outer e1"}));
 }
 
+// A log handler that hands another payload to a receiver while the first
+// one's map line is written: the first payload still raises its own texts.
+TEST_F(IosParseTest, ALogHandlerThatParsesAnotherPayloadLeavesTheFirstItsTexts) {
+  bool nested = false;
+  const auto handler = plexa::Log::MessageEvent::HandlerType::Of(
+      [&nested](const std::string& message, const std::string&, plexa::LogType) {
+        if (nested || !message.starts_with("解析的dic为:")) return;
+        nested = true;
+        Reward::DataParse(R"({"callbackFunc":"AdLoadError","unitIdKey":"B","errorMsg":"e"})");
+      });
+  plexa::Log::messageReceived().Add(handler);
+  Deliver(kReward, R"({"callbackFunc":"AdLoadSuccess","unitIdKey":"A"})");
+  plexa::Log::messageReceived().Remove(handler);
+  EXPECT_EQ(raised, (std::vector<std::string>{"loadError B e", "load A"}));
+}
+
 }  // namespace

@@ -29,14 +29,14 @@ void ParseAndDispatch(const std::string& data, std::span<const ParseRow> rows) {
     plexa::Log::Info("解析的dic为:");
     return;
   }
-  plexa::Log::Info("解析的dic为:", map->ToText());
-
-  // Copied out of the reader's map, which a handler that reads another
-  // payload replaces.
+  // Copied out of the reader's map before anything is logged: a handler (of
+  // the log too) that reads another payload replaces the map.
+  const std::string dic = map->ToText();
   const std::string callbackFunc(map->Get(contract::kKeyCallbackFunc));
   const std::string unitId(map->Get(contract::kKeyUnitId));
   const std::string errorMsg(map->Get(contract::kKeyErrorMsg));
   const std::string shouldReward(map->Get(contract::kKeyShouldReward));
+  plexa::Log::Info("解析的dic为:", dic);
   const PayloadTexts texts{callbackFunc, unitId, errorMsg, shouldReward};
   plexa::Log::Info("unitId:", unitId, ",funcName:", callbackFunc, ",errMsg:", errorMsg);
   if (callbackFunc.empty() || unitId.empty()) {
