@@ -14,6 +14,7 @@
 #include <lumora/android/interstitial_ad.h>
 #include <lumora/android/reward_ad.h>
 #include <lumora/platform/engine/engine.h>
+#include <lumora/platform/engine/log.h>
 #include <lumora/platform/engine/messages.h>
 #include <lumora/platform/engine/scene.h>
 #include <lumora/platform/java/exception.h>
@@ -177,6 +178,24 @@ TEST_F(ApiWiringTest, InterstitialAndBannerEventsReachTheirApiLists) {
   Deliver("AndroidBannerAdsCallBack", R"({"functionName":"onAdLoaded","slotId":"7"})");
   EXPECT_EQ(game, (std::vector<std::string>{"inter close 60300", "inter error 60300 no fill",
                                             "banner close 60300", "banner load 7"}));
+}
+
+// An interstitial load logs "实现插屏广告回调" and "调用Android插屏", then wires
+// its API onto the client's lists, then makes the Java call.
+TEST_F(ApiWiringTest, AnInterstitialLoadLogsBothLinesBeforeItWires) {
+  Lines seen;
+  const auto handler = plexa::Log::MessageEvent::HandlerType::Of(
+      [&seen](const std::string& message, const std::string&, plexa::LogType) {
+        if (message == "实现插屏广告回调" || message == "调用Android插屏") {
+          seen.push_back(message + ", wired " +
+                         std::to_string(InterstitialAd::onLoadSuccessHandler.Size()));
+        }
+      });
+  plexa::Log::messageReceived().Add(handler);
+  LoadInterstitial();
+  plexa::Log::messageReceived().Remove(handler);
+  EXPECT_EQ(seen, (Lines{"实现插屏广告回调, wired 0", "调用Android插屏, wired 0"}));
+  EXPECT_EQ(InterstitialAd::onLoadSuccessHandler.Size(), 1u);
 }
 
 TEST_F(ApiWiringTest, ReadinessQueriesDoNotWire) {

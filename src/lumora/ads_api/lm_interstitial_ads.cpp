@@ -43,6 +43,8 @@ void LMInterstitialAds::LoadAd(const std::string&, const std::string& unitId) {
   const lumora::ObservedRequest request(kFormat, AdActivity::LoadRequest, unitId);
   plexa::Log::Info(text::kLoadInterstitial);
   lumora::AdRoad& road = lumora::UseAdRoad();
+  // Both lines are logged before the wiring, the Java call after it.
+  road.NoteInterstitialLoad();
   lumora::detail::WireInterstitialApi(road);
   road.LoadInterstitialAd(unitId);
 }

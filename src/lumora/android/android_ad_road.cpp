@@ -47,10 +47,8 @@ class AndroidRoad final : public AdRoad {
   void PlayRewardAd(const std::string& unitId) override { RewardAd::Show(unitId); }
   bool IsRewardAdReady(const std::string& unitId) override { return RewardAd::IsReady(unitId); }
 
-  void LoadInterstitialAd(const std::string& unitId) override {
-    plexa::Log::Info(kLoadInterstitialAndroid);
-    InterstitialAd::LoadAd(unitId);
-  }
+  void NoteInterstitialLoad() override { plexa::Log::Info(kLoadInterstitialAndroid); }
+  void LoadInterstitialAd(const std::string& unitId) override { InterstitialAd::LoadAd(unitId); }
   void ShowInterstitialAd(const std::string& unitId) override { InterstitialAd::Show(unitId); }
   bool IsInterstitialAdReady(const std::string& unitId) override {
     return InterstitialAd::IsReady(unitId);

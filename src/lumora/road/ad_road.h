@@ -66,6 +66,9 @@ class AdRoad {
   virtual void PlayRewardAd(const std::string& unitId) = 0;
   virtual bool IsRewardAdReady(const std::string& unitId) = 0;
 
+  // What the road logs of an interstitial load before the API wires onto its
+  // lists (the Android road's "调用Android插屏"); nothing by default.
+  virtual void NoteInterstitialLoad() {}
   virtual void LoadInterstitialAd(const std::string& unitId) = 0;
   virtual void ShowInterstitialAd(const std::string& unitId) = 0;
   virtual bool IsInterstitialAdReady(const std::string& unitId) = 0;
